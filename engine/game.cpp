@@ -1,0 +1,231 @@
+#include "platform/game.h"
+
+#include <algorithm>
+
+#include "engine/scheduler.h"
+
+namespace plat {
+
+void SceneRegistry::Register(int index, std::string name, SceneBuilder builder) {
+    builders_[index] = {std::move(name), std::move(builder)};
+}
+const SceneBuilder* SceneRegistry::Find(int index) const {
+    auto it = builders_.find(index);
+    return it == builders_.end() ? nullptr : &it->second.second;
+}
+std::string SceneRegistry::Name(int index) const {
+    auto it = builders_.find(index);
+    return it == builders_.end() ? std::string() : it->second.first;
+}
+std::vector<int> SceneRegistry::Indices() const {
+    std::vector<int> out;
+    for (auto& [k, v] : builders_) out.push_back(k);
+    return out;
+}
+
+Game::Game(GameOptions options, SceneRegistry registry)
+    : registry_(std::move(registry)), platform_(options.platform), seed_(options.seed) {
+    log_.SetEcho(options.echoLog);
+    clock_ = options.clock ? std::move(options.clock) : std::make_unique<SystemClock>();
+    store_ = options.savePath.empty() ? KeyValueStore::InMemory(log_) : KeyValueStore::Open(options.savePath, log_);
+    routines_ = std::make_unique<RoutineScheduler>(*this);
+    invokes_ = std::make_unique<InvokeScheduler>(*this);
+}
+
+Game::~Game() {
+    if (scene_) {
+        std::vector<std::unique_ptr<GameObject>> kept;
+        for (auto& o : scene_->objects()) o->kept_ = false;
+        scene_->UnloadAll(kept);
+    }
+    routines_->StopAll();
+    scene_.reset();
+    systems_.clear();
+    if (store_) store_->Flush();
+}
+
+void Game::Guard(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_.Exception(std::string(what) + ": " + e.what());
+    } catch (...) {
+        log_.Exception(std::string(what) + ": unknown exception");
+    }
+}
+
+bool Game::LoadFirstScene(int index) {
+    if (!registry_.Has(index)) {
+        log_.Error("No scene with index " + std::to_string(index));
+        return false;
+    }
+    DoLoad(index);
+    return true;
+}
+
+void Game::LoadScene(int index) {
+    if (!registry_.Has(index)) {
+        log_.Error("No scene with index " + std::to_string(index));
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+void Game::DoLoad(int index) {
+    const SceneBuilder* builder = registry_.Find(index);
+    std::vector<std::unique_ptr<GameObject>> kept;
+    if (scene_) scene_->UnloadAll(kept);
+    scene_.reset();
+    ++loadCount_;
+    // Each load gets its own stream of draws from the run's seed.
+    scene_ = std::make_unique<Scene>(*this, index, seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(loadCount_));
+    scene_->AdoptKept(kept);
+    Guard("scene builder", [&] { (*builder)(*scene_); });
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->OnSceneBuilt();
+    scene_->LoadPass();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneLoaded(*scene_);
+}
+
+void Game::SetTimeScale(double s) {
+    if (!(s >= 0)) {
+        log_.Warning("Time scale must be 0 or more");
+        return;
+    }
+    pendingTimeScale_ = s;
+}
+
+void Game::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+
+RoutineHandle Game::StartAsync(Routine routine) {
+    if (!routine.Valid()) return {};
+    return routines_->Start(nullptr, std::move(routine), {});
+}
+
+void Game::DontDestroyOnLoad(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent()) root = root->parent();
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->kept_ = true;
+        for (auto* ch : o->children()) stack.push_back(ch);
+    }
+}
+
+void Game::RunPhysicsSteps() {
+    accumulator_ += 5.0 * time_.timeScale;
+    int steps = 0;
+    while (accumulator_ >= 6.0 - 1e-9 && steps < 8) {
+        accumulator_ -= 6.0;
+        ++steps;
+        ++time_.physicsStepCount;
+        double frameDelta = time_.deltaTime;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        if (scene_) {
+            scene_->CallList(kCallFixedUpdate);
+            for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->PhysicsStep(time_.fixedDeltaTime);
+        }
+        routines_->ResumePhysics();
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    if (steps == 8) accumulator_ = std::min(accumulator_, 6.0);
+}
+
+void Game::StepFrame() {
+    // Time advances once, at the start of the frame.
+    if (pendingTimeScale_ != time_.timeScale) {
+        scaleBaseTime_ = time_.time;
+        scaleBaseFrame_ = time_.frameCount;
+        time_.timeScale = pendingTimeScale_;
+    }
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = 1.0 / 60.0;
+    time_.deltaTime = time_.timeScale / 60.0;
+    time_.time = scaleBaseTime_ + static_cast<double>(time_.frameCount - scaleBaseFrame_) * time_.timeScale / 60.0;
+    time_.unscaledTime = static_cast<double>(time_.frameCount) / 60.0;
+    time_.realtimeSinceStartup = time_.unscaledTime;
+    clock_->OnFrame();
+
+    step_ = 1;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin();
+    {
+        std::vector<std::function<void()>> work;
+        work.swap(posted_);
+        for (auto& w : work) Guard("callback", w);
+    }
+    routines_->ResumeAsync();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterCallbacks();
+
+    if (scene_) {
+        step_ = 2;
+        scene_->RunStarts();
+        step_ = 3;
+        scene_->RunStarts();
+    }
+    step_ = 3;
+    RunPhysicsSteps();
+
+    step_ = 4;
+    if (scene_) scene_->RunStarts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
+    if (scene_) {
+        for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->BeforeUpdate();
+        scene_->CallList(kCallUpdate);
+    }
+
+    step_ = 5;
+    routines_->ResumeFrame();
+
+    step_ = 6;
+    invokes_->Run();
+
+    step_ = 7;
+    if (scene_) {
+        std::vector<SceneSystem*> order;
+        for (auto& s : scene_->systems()) order.push_back(s.get());
+        std::stable_sort(order.begin(), order.end(),
+                         [](SceneSystem* a, SceneSystem* b) { return a->Step7Order() < b->Step7Order(); });
+        for (auto* s : order) s->Step7();
+    }
+
+    step_ = 8;
+    if (scene_) {
+        scene_->RunStarts();
+        scene_->CallList(kCallLateUpdate);
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+
+    step_ = 9;
+    if (scene_) {
+        for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->BeforeDestroys();
+        scene_->RunDestroys();
+    }
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        DoLoad(index);
+    }
+    step_ = 0;
+}
+
+void Game::StepFrames(int64_t n) {
+    for (int64_t i = 0; i < n; ++i) StepFrame();
+}
+
+void Game::StepSeconds(double seconds) {
+    int64_t frames = static_cast<int64_t>(seconds * 60.0 + 0.5);
+    StepFrames(frames);
+}
+
+bool Game::StepUntil(const std::function<bool()>& condition, int64_t maxFrames) {
+    for (int64_t i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        StepFrame();
+    }
+    return condition();
+}
+
+}  // namespace plat

@@ -1,0 +1,356 @@
+#include <algorithm>
+#include <typeinfo>
+
+#include <cxxabi.h>
+
+#include "engine/scheduler.h"
+#include "platform/game.h"
+
+namespace plat {
+
+// ---- Transform ----
+
+void Transform::Written() {
+    // Engine parts on this object and below follow code-written poses at once.
+    std::vector<GameObject*> stack{&owner_};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->alive_)
+            for (auto& c : o->components_)
+                if (!c->destroyed_) c->EngineTransformWritten();
+        for (auto* ch : o->children_) stack.push_back(ch);
+    }
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Written();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Written();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Written();
+}
+void Transform::SetLocalPose(const Vec3& p, const Quat& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    Written();
+}
+
+Mat4 Transform::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.f), localScale_);
+    if (owner_.parent_) return owner_.parent_->transform_.localToWorld() * local;
+    return local;
+}
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const {
+    if (!owner_.parent_) return localPosition_;
+    return owner_.parent_->transform_.TransformPoint(localPosition_);
+}
+Quat Transform::rotation() const {
+    if (!owner_.parent_) return localRotation_;
+    return glm::normalize(owner_.parent_->transform_.rotation() * localRotation_);
+}
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (GameObject* p = owner_.parent_; p; p = p->parent_) s *= p->transform_.localScale_;
+    return s;
+}
+void Transform::SetPosition(const Vec3& p) {
+    localPosition_ = owner_.parent_ ? owner_.parent_->transform_.InverseTransformPoint(p) : p;
+    Written();
+}
+void Transform::SetRotation(const Quat& q) {
+    localRotation_ = owner_.parent_ ? glm::normalize(glm::inverse(owner_.parent_->transform_.rotation()) * q)
+                                    : glm::normalize(q);
+    Written();
+}
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    localPosition_ = owner_.parent_ ? owner_.parent_->transform_.InverseTransformPoint(p) : p;
+    localRotation_ = owner_.parent_ ? glm::normalize(glm::inverse(owner_.parent_->transform_.rotation()) * q)
+                                    : glm::normalize(q);
+    Written();
+}
+
+Vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+void Transform::SetEulerAngles(const Vec3& d) { SetRotation(Euler(d)); }
+Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(Euler(d)); }
+
+Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+void Transform::SetForward(const Vec3& f) { SetRotation(LookRotation(f, Vec3(0, 1, 0))); }
+
+void Transform::Translate(const Vec3& d) { SetPosition(position() + d); }
+void Transform::Rotate(const Vec3& e) { SetLocalRotation(localRotation_ * Euler(e)); }
+void Transform::RotateWorld(const Vec3& e) { SetRotation(Euler(e) * rotation()); }
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+    Vec3 d = target - position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    SetRotation(LookRotation(d, up));
+}
+
+Vec3 Transform::TransformPoint(const Vec3& l) const { return Vec3(localToWorld() * glm::vec4(l, 1.f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& w) const { return Vec3(worldToLocal() * glm::vec4(w, 1.f)); }
+Vec3 Transform::TransformDirection(const Vec3& l) const { return rotation() * l; }
+Vec3 Transform::InverseTransformDirection(const Vec3& w) const { return glm::inverse(rotation()) * w; }
+
+GameObject* Transform::parent() const { return owner_.parent_; }
+int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+GameObject* Transform::GetChild(int i) const {
+    if (i < 0 || i >= childCount()) return nullptr;
+    return owner_.children_[i];
+}
+
+void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == owner_.parent_) return;
+    if (newParent && (newParent == &owner_ || newParent->IsDescendantOf(owner_))) {
+        owner_.game().log().Warning("SetParent: " + owner_.name_ + " cannot become a child of its own subtree");
+        return;
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasActive = owner_.activeInHierarchy();
+    if (owner_.parent_) owner_.parent_->DetachChild(&owner_);
+    if (newParent) newParent->AttachChild(&owner_);
+    if (worldPositionStays) {
+        if (newParent) {
+            localPosition_ = newParent->transform_.InverseTransformPoint(wp);
+            localRotation_ = glm::normalize(glm::inverse(newParent->transform_.rotation()) * wr);
+            localScale_ = ws / newParent->transform_.lossyScale();
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    Written();
+    bool nowActive = owner_.activeInHierarchy();
+    Scene& scene = owner_.scene();
+    if (wasActive != nowActive && scene.live_ && owner_.alive_) {
+        if (nowActive) scene.ActivateTree(owner_);
+        else {
+            std::vector<GameObject*> was;
+            std::vector<GameObject*> stack{&owner_};
+            while (!stack.empty()) {
+                auto* o = stack.back();
+                stack.pop_back();
+                if (!o->activeSelf_) continue;
+                was.push_back(o);
+                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+            }
+            scene.DeactivateTree(owner_, was);
+        }
+    }
+}
+
+// ---- Component ----
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+Game& Component::game() const { return object_->scene().game(); }
+const TimeState& Component::time() const { return game().time(); }
+Log& Component::log() const { return game().log(); }
+KeyValueStore& Component::store() const { return game().store(); }
+Random& Component::random() const { return scene().random(); }
+
+std::string Component::TypeName() const {
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    auto pos = out.rfind("::");
+    return pos == std::string::npos ? out : out.substr(pos + 2);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && awoken_ && object_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on || destroyed_) return;
+    enabled_ = on;
+    if (!awoken_ || !object_->alive_ || !object_->activeInHierarchy()) return;
+    if (on) scene().EnableComponent(*this);
+    else scene().DisableComponent(*this);
+}
+
+bool Component::HasMethod(const std::string& name) const {
+    const MethodTable* t = Methods();
+    return t && (t->FindCall(name) || t->FindRoutine(name));
+}
+
+bool Component::CallByName(const std::string& name, const Arg& arg) {
+    const MethodTable* t = Methods();
+    if (t) {
+        if (const auto* call = t->FindCall(name)) {
+            game().Guard(name.c_str(), [&] { (*call)(*this, arg); });
+            return true;
+        }
+        if (t->FindRoutine(name)) {
+            StartRoutine(name, arg);
+            return true;
+        }
+    }
+    log().Warning("No method named \"" + name + "\" on " + TypeName() + " (" + object_->name() + ")");
+    return false;
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!routine.Valid()) return {};
+    if (destroyed_ || !object_->activeInHierarchy() || !object_->alive_) {
+        log().Warning("Cannot start a routine on " + TypeName() + " because its object " + object_->name() +
+                      " is not active");
+        return {};
+    }
+    return game().routines().Start(this, std::move(routine), {});
+}
+
+RoutineHandle Component::StartRoutine(const std::string& name, const Arg& arg) {
+    const MethodTable* t = Methods();
+    const MethodTable::Starter* starter = t ? t->FindRoutine(name) : nullptr;
+    if (!starter) {
+        log().Warning("No routine named \"" + name + "\" on " + TypeName() + " (" + object_->name() + ")");
+        return {};
+    }
+    if (destroyed_ || !object_->activeInHierarchy() || !object_->alive_) {
+        log().Warning("Cannot start routine " + name + " on " + TypeName() + " because its object " +
+                      object_->name() + " is not active");
+        return {};
+    }
+    return game().routines().Start(this, (*starter)(*this, arg), name);
+}
+
+void Component::StopRoutine(const RoutineHandle& h) { h.Stop(); }
+void Component::StopRoutine(const std::string& name) { game().routines().StopHostNamed(this, name); }
+void Component::StopAllRoutines() { game().routines().StopHost(this); }
+
+void Component::Invoke(const std::string& name, double delay) {
+    const MethodTable* t = Methods();
+    if (!t || !t->FindCall(name)) {
+        log().Warning("Invoke: no method named \"" + name + "\" on " + TypeName() + " (" + object_->name() + ")");
+        return;
+    }
+    if (destroyed_) return;
+    game().invokes().Schedule(*this, name, delay);
+}
+void Component::CancelInvoke(const std::string& name) { game().invokes().Cancel(*this, &name); }
+void Component::CancelInvoke() { game().invokes().Cancel(*this, nullptr); }
+bool Component::IsInvoking(const std::string& name) const { return game().invokes().IsInvoking(*this, &name); }
+bool Component::IsInvoking() const { return game().invokes().IsInvoking(*this, nullptr); }
+
+void Component::Destroy(GameObject& obj) const { obj.scene().Destroy(obj); }
+void Component::Destroy(Component& c) const { c.scene().Destroy(c); }
+
+// ---- GameObject ----
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+Game& GameObject::game() const { return scene_->game(); }
+
+void GameObject::SetLayer(int l) {
+    if (l < 0 || l > 31) {
+        game().log().Warning("Layer " + std::to_string(l) + " is out of range on " + name_);
+        return;
+    }
+    layer_ = l;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool on) {
+    if (on == activeSelf_) return;
+    if (on) {
+        activeSelf_ = true;
+        if (scene_->live_ && activeInHierarchy() && !destroyed_) scene_->ActivateTree(*this);
+        return;
+    }
+    std::vector<GameObject*> was;
+    if (activeInHierarchy()) {
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            auto* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf_) continue;
+            was.push_back(o);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    activeSelf_ = false;
+    if (scene_->live_ && !was.empty()) scene_->DeactivateTree(*this, was);
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto* ch : children_) {
+        if (ch->name_ == head) {
+            if (slash == std::string::npos) return ch;
+            if (auto* r = ch->FindChild(path.substr(slash + 1))) return r;
+        }
+    }
+    if (slash == std::string::npos)
+        for (auto* ch : children_)
+            if (auto* r = ch->FindChild(path)) return r;
+    return nullptr;
+}
+
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+
+bool GameObject::IsDescendantOf(const GameObject& other) const {
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        if (o == &other) return true;
+    return false;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned mask) {
+    Component& ref = *c;
+    ref.object_ = this;
+    ref.order_ = (order_ << 16) | components_.size();
+    ref.callMask_ = mask;
+    components_.push_back(std::move(c));
+    if (alive_ && !destroyed_ && activeInHierarchy()) {
+        ref.EngineLive();
+        scene_->AwakeComponent(ref);
+    }
+}
+
+void GameObject::AttachChild(GameObject* child) {
+    child->parent_ = this;
+    children_.push_back(child);
+}
+
+void GameObject::DetachChild(GameObject* child) {
+    std::erase(children_, child);
+    child->parent_ = nullptr;
+}
+
+int GameObject::SendMessage(const std::string& name, const Arg& arg, bool warnIfNone) {
+    int count = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_ || !c->HasMethod(name)) continue;
+        c->CallByName(name, arg);
+        ++count;
+    }
+    if (count == 0 && warnIfNone) game().log().Warning("No component of " + name_ + " has a method named \"" + name + "\"");
+    return count;
+}
+
+}  // namespace plat

@@ -1,0 +1,210 @@
+#include <algorithm>
+
+#include "engine/scheduler.h"
+#include "platform/game.h"
+
+namespace plat {
+
+void SuspendRoutine(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait) {
+    RoutineEntry* e = h.promise().entry;
+    e->scheduler->Suspend(*e, std::move(wait));
+}
+
+bool RoutineHandle::Running() const {
+    auto e = entry_.lock();
+    return e && !e->done;
+}
+
+void RoutineHandle::Stop() const {
+    if (auto e = entry_.lock(); e && !e->done) e->scheduler->Stop(*e);
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineHandle RoutineScheduler::Start(Component* host, Routine routine, std::string name) {
+    auto e = std::make_shared<RoutineEntry>();
+    e->h = routine.Release();
+    e->host = host;
+    if (host) e->hostToken = host->LifeToken();
+    e->name = std::move(name);
+    e->scheduler = this;
+    e->h.promise().entry = e.get();
+    entries_.push_back(e);
+    Resume(e);  // the first step runs at once
+    return RoutineHandle(e);
+}
+
+void RoutineScheduler::Suspend(RoutineEntry& e, RoutineWait wait) {
+    const auto& t = game_.time();
+    bool async = e.host == nullptr;
+    e.sinceFrame = t.frameCount;
+    e.sinceStep = t.physicsStepCount;
+    e.until = 0;
+    if (wait.kind == WaitKind::GameSeconds && async) wait.kind = WaitKind::RealSeconds;
+    if (wait.kind == WaitKind::GameSeconds) e.until = t.time + wait.seconds - 1e-6;
+    if (wait.kind == WaitKind::RealSeconds) e.until = t.realtimeSinceStartup + wait.seconds - 1e-6;
+    e.wait = std::move(wait);
+}
+
+void RoutineScheduler::Finish(RoutineEntry& e) {
+    e.done = true;
+    if (!e.running && e.h) {
+        e.h.destroy();
+        e.h = {};
+    }
+}
+
+void RoutineScheduler::Stop(RoutineEntry& e) { Finish(e); }
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineEntry>& e) {
+    if (e->done) return;
+    e->running = true;
+    e->wait = {};
+    ++resumeDepth_;
+    e->h.resume();
+    --resumeDepth_;
+    e->running = false;
+    if (e->h.done()) {
+        if (auto err = e->h.promise().error) {
+            std::string what = "unknown exception";
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& ex) {
+                what = ex.what();
+            } catch (...) {
+            }
+            std::string where = e->host ? e->host->TypeName() : std::string("game");
+            game_.log().Exception("Exception in routine " + (e->name.empty() ? std::string("(unnamed)") : e->name) +
+                                  " of " + where + ": " + what);
+        }
+        Finish(*e);
+    } else if (e->done) {
+        Finish(*e);  // stopped during its own step
+    }
+}
+
+bool RoutineScheduler::Due(const RoutineEntry& e, bool async) const {
+    if (e.done || (e.host == nullptr) != async) return false;
+    const auto& t = game_.time();
+    if (t.frameCount <= e.sinceFrame) return false;
+    switch (e.wait.kind) {
+        case WaitKind::None:
+        case WaitKind::Frame: return true;
+        case WaitKind::GameSeconds: return t.time >= e.until;
+        case WaitKind::RealSeconds: return t.realtimeSinceStartup >= e.until;
+        case WaitKind::PhysicsStep: return false;
+        case WaitKind::Condition: {
+            bool holds = false;
+            try {
+                holds = !e.wait.condition || e.wait.condition();
+            } catch (const std::exception& ex) {
+                game_.log().Exception(std::string("Exception in routine wait condition: ") + ex.what());
+                return false;
+            }
+            return holds;
+        }
+    }
+    return false;
+}
+
+void RoutineScheduler::ResumeFrame() {
+    size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto e = entries_[i];
+        if (Due(*e, false)) Resume(e);
+    }
+    Compact();
+}
+
+void RoutineScheduler::ResumeAsync() {
+    size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto e = entries_[i];
+        if (Due(*e, true)) Resume(e);
+    }
+    Compact();
+}
+
+void RoutineScheduler::ResumePhysics() {
+    const auto& t = game_.time();
+    size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto e = entries_[i];
+        if (!e->done && e->wait.kind == WaitKind::PhysicsStep && t.physicsStepCount > e->sinceStep) Resume(e);
+    }
+    Compact();
+}
+
+void RoutineScheduler::StopHost(const Component* host) {
+    for (auto& e : entries_)
+        if (e->host == host && !e->done) Finish(*e);
+}
+
+void RoutineScheduler::StopHostNamed(const Component* host, const std::string& name) {
+    for (auto& e : entries_)
+        if (e->host == host && !e->done && e->name == name) Finish(*e);
+}
+
+void RoutineScheduler::StopObject(const GameObject& obj) {
+    for (auto& e : entries_)
+        if (e->host && !e->done && &e->host->gameObject() == &obj) Finish(*e);
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& e : entries_)
+        if (!e->done) Finish(*e);
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    if (resumeDepth_ > 0) return;
+    std::erase_if(entries_, [](const std::shared_ptr<RoutineEntry>& e) { return e->done && !e->running; });
+}
+
+size_t RoutineScheduler::Count() const {
+    return std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->done; });
+}
+
+// ---- delayed calls ----
+
+void InvokeScheduler::Schedule(Component& target, const std::string& name, double delay) {
+    const auto& t = game_.time();
+    auto e = std::make_shared<InvokeEntry>(InvokeEntry{&target, target.LifeToken(), name, t.time + delay - 1e-6,
+                                                       ++seq_, t.frameCount, game_.currentStep() >= 6});
+    entries_.push_back(std::move(e));
+}
+
+void InvokeScheduler::Cancel(const Component& target, const std::string* name) {
+    for (auto& e : entries_)
+        if (e->target == &target && (!name || e->name == *name)) e->cancelled = true;
+}
+
+bool InvokeScheduler::IsInvoking(const Component& target, const std::string* name) const {
+    if (target.destroyed()) return false;
+    return std::any_of(entries_.begin(), entries_.end(), [&](const std::shared_ptr<InvokeEntry>& e) {
+        return !e->cancelled && !e->ran && e->target == &target && (!name || e->name == *name);
+    });
+}
+
+void InvokeScheduler::Run() {
+    const auto& t = game_.time();
+    std::vector<std::shared_ptr<InvokeEntry>> due;
+    for (auto& e : entries_) {
+        if (e->cancelled || e->token.expired() || e->target->destroyed()) {
+            e->cancelled = true;
+            continue;
+        }
+        bool eligible = e->frame < t.frameCount || !e->late;
+        if (eligible && t.time >= e->due) due.push_back(e);
+    }
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    for (auto& e : due) {
+        // A call of this step may cancel or destroy what comes after it.
+        if (e->cancelled || e->token.expired() || e->target->destroyed()) continue;
+        e->ran = true;
+        e->target->CallByName(e->name);
+    }
+    std::erase_if(entries_, [](auto& e) { return e->cancelled || e->ran || e->token.expired(); });
+}
+
+}  // namespace plat

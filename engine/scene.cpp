@@ -1,0 +1,390 @@
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/scheduler.h"
+#include "platform/game.h"
+
+namespace plat {
+
+static const char* kDefaultLayers[32] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+
+Scene::Scene(Game& game, int index, uint64_t seed) : game_(game), index_(index), random_(seed) {
+    for (int i = 0; i < 32; ++i) {
+        layerNames_[i] = i < 6 ? kDefaultLayers[i] : "";
+        layerCollide_[i] = 0xffffffffu;
+    }
+}
+
+Scene::~Scene() {
+    // Objects go first: their engine parts unregister from the scene's systems.
+    pendingStart_.clear();
+    pendingList_.clear();
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, name);
+    obj->order_ = game_.NextOrder();
+    GameObject& ref = *obj;
+    if (parent) parent->AttachChild(&ref);
+    objects_.push_back(std::move(obj));
+    return ref;
+}
+
+void Scene::Spawn(GameObject& root) {
+    if (live_ && !root.destroyed() && root.activeInHierarchy()) ActivateTree(root);
+}
+
+GameObject& Scene::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, GameObject* parent) {
+    bool wasLive = live_;
+    live_ = false;  // the builder's SetActive calls only set flags
+    GameObject& root = t.build(*this);
+    live_ = wasLive;
+    if (!t.name.empty()) root.SetName(t.name);
+    if (root.parent() != parent) root.transform().SetParent(parent, false);
+    root.transform().SetPositionAndRotation(position, rotation);
+    Spawn(root);
+    return root;
+}
+
+GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
+    bool wasLive = live_;
+    live_ = false;
+    GameObject& root = t.build(*this);
+    live_ = wasLive;
+    if (!t.name.empty()) root.SetName(t.name);
+    if (root.parent() != parent) root.transform().SetParent(parent, false);
+    Spawn(root);
+    return root;
+}
+
+static void PreOrder(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) {
+    if (activeOnly && !root.activeSelf()) return;
+    out.push_back(&root);
+    for (auto* ch : root.children()) PreOrder(*ch, out, activeOnly);
+}
+
+void Scene::BringToLife(GameObject& obj) {
+    obj.alive_ = true;
+    for (size_t i = 0; i < obj.components_.size(); ++i)
+        if (!obj.components_[i]->destroyed_) obj.components_[i]->EngineLive();
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        if (!obj.activeInHierarchy() || obj.destroyed_) break;
+        Component& c = *obj.components_[i];
+        if (c.destroyed_ || c.awoken_) continue;
+        AwakeComponent(c);
+    }
+}
+
+void Scene::AwakeComponent(Component& c) {
+    c.awoken_ = true;
+    if (c.callMask_ && !c.listed_) {
+        c.listed_ = true;
+        pendingList_.push_back(&c);
+    }
+    game_.Guard("Awake", [&] { c.Awake(); });
+    if (c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy()) EnableComponent(c);
+}
+
+void Scene::EnableComponent(Component& c) {
+    game_.Guard("OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_) QueueStart(c);
+}
+
+void Scene::DisableComponent(Component& c) { game_.Guard("OnDisable", [&] { c.OnDisable(); }); }
+
+void Scene::QueueStart(Component& c) {
+    if (c.startQueued_ || c.started_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+}
+
+void Scene::RunStarts() {
+    if (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when it is enabled
+            c->started_ = true;
+            game_.Guard("Start", [&] { c->Start(); });
+        }
+    }
+    MergePending();
+}
+
+void Scene::MergePending() {
+    if (pendingList_.empty()) return;
+    auto byOrder = [](Component* a, Component* b) { return a->order_ < b->order_; };
+    auto merge = [&](std::vector<Component*>& list, unsigned bit) {
+        size_t old = list.size();
+        for (Component* c : pendingList_)
+            if (c->callMask_ & bit) list.push_back(c);
+        if (list.size() == old) return;
+        std::sort(list.begin() + old, list.end(), byOrder);
+        std::inplace_merge(list.begin(), list.begin() + old, list.end(), byOrder);
+    };
+    merge(fixedList_, kCallFixedUpdate);
+    merge(updateList_, kCallUpdate);
+    merge(lateList_, kCallLateUpdate);
+    pendingList_.clear();
+}
+
+void Scene::CallList(unsigned mask) {
+    std::vector<Component*>& list = mask == kCallUpdate ? updateList_ : mask == kCallFixedUpdate ? fixedList_ : lateList_;
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+        try {
+            if (mask == kCallUpdate) c->Update();
+            else if (mask == kCallFixedUpdate) c->FixedUpdate();
+            else c->LateUpdate();
+        } catch (const std::exception& e) {
+            game_.log().Exception(c->TypeName() + ": " + e.what());
+        }
+    }
+}
+
+void Scene::ActivateTree(GameObject& root) {
+    std::vector<GameObject*> order;
+    PreOrder(root, order, true);
+    for (GameObject* o : order) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        if (!o->alive_) {
+            BringToLife(*o);
+            continue;
+        }
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (!o->components_[i]->destroyed_) o->components_[i]->EngineActiveChanged(true);
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!o->activeInHierarchy() || o->destroyed_) break;
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            if (!c.awoken_) AwakeComponent(c);
+            else if (c.enabled_) EnableComponent(c);
+        }
+    }
+}
+
+void Scene::DeactivateTree(GameObject&, const std::vector<GameObject*>& wasActive) {
+    for (GameObject* o : wasActive) {
+        if (!o->alive_) continue;
+        game_.routines().StopObject(*o);
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_ && c.enabled_ && !c.destroyed_) DisableComponent(c);
+        }
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (!o->components_[i]->destroyed_) o->components_[i]->EngineActiveChanged(false);
+    }
+}
+
+void Scene::Destroy(GameObject& obj) {
+    if (obj.destroyed_) return;
+    std::vector<GameObject*> tree;
+    PreOrder(obj, tree, false);
+    for (GameObject* o : tree) {
+        o->destroyed_ = true;
+        game_.routines().StopObject(*o);
+        for (auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            c->EngineDestroyed();
+        }
+    }
+    destroyQueue_.push_back(&obj);
+}
+
+void Scene::Destroy(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    game_.routines().StopHost(&c);
+    c.EngineDestroyed();
+    componentDestroyQueue_.push_back(&c);
+}
+
+static bool ActiveIgnoringDestroy(const GameObject& o) { return o.activeInHierarchy(); }
+
+void Scene::RunDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<GameObject*> roots;
+        roots.swap(destroyQueue_);
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        std::unordered_set<const Component*> gone;
+        std::unordered_set<const GameObject*> goneObjects;
+        for (Component* c : comps) {
+            if (goneObjects.count(c->object_)) continue;
+            if (c->awoken_ && c->enabled_ && c->object_->alive_ && ActiveIgnoringDestroy(*c->object_))
+                DisableComponent(*c);
+            if (c->awoken_) game_.Guard("OnDestroy", [&] { c->OnDestroy(); });
+            gone.insert(c);
+        }
+        std::vector<GameObject*> all;
+        for (GameObject* r : roots) {
+            std::vector<GameObject*> tree;
+            PreOrder(*r, tree, false);
+            for (GameObject* o : tree) {
+                if (goneObjects.count(o)) continue;
+                bool active = o->alive_ && ActiveIgnoringDestroy(*o);
+                for (auto& c : o->components_)
+                    if (c->awoken_ && c->enabled_ && active) DisableComponent(*c);
+                for (auto& c : o->components_)
+                    if (c->awoken_) game_.Guard("OnDestroy", [&] { c->OnDestroy(); });
+                for (auto& c : o->components_) gone.insert(c.get());
+                goneObjects.insert(o);
+                all.push_back(o);
+            }
+        }
+        auto drop = [&](std::vector<Component*>& list) {
+            std::erase_if(list, [&](Component* c) { return gone.count(c) != 0; });
+        };
+        drop(fixedList_);
+        drop(updateList_);
+        drop(lateList_);
+        drop(pendingList_);
+        drop(pendingStart_);
+        for (Component* c : comps) {
+            if (goneObjects.count(c->object_)) continue;
+            auto& v = c->object_->components_;
+            std::erase_if(v, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        for (GameObject* r : roots)
+            if (r->parent_ && !goneObjects.count(r->parent_)) r->parent_->DetachChild(r);
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return goneObjects.count(p.get()) != 0; });
+    }
+}
+
+void Scene::LoadPass() {
+    live_ = true;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.alive_ && !o.destroyed_ && o.activeInHierarchy()) BringToLife(o);
+    }
+}
+
+void Scene::UnloadAll(std::vector<std::unique_ptr<GameObject>>& kept) {
+    for (auto& o : objects_) {
+        if (o->kept_ || !o->alive_ || o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (c->awoken_ && c->enabled_ && !c->destroyed_) DisableComponent(*c);
+    }
+    for (auto& o : objects_) {
+        if (o->kept_) continue;
+        game_.routines().StopObject(*o);
+        for (auto& c : o->components_)
+            if (c->awoken_ && !c->destroyed_) game_.Guard("OnDestroy", [&] { c->OnDestroy(); });
+    }
+    std::unordered_set<const Component*> keptComps;
+    for (auto& o : objects_) {
+        if (!o->kept_) continue;
+        for (auto& c : o->components_) keptComps.insert(c.get());
+        kept.push_back(std::move(o));
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    auto drop = [&](std::vector<Component*>& list) {
+        std::erase_if(list, [&](Component* c) { return keptComps.count(c) != 0; });
+    };
+    drop(fixedList_);
+    drop(updateList_);
+    drop(lateList_);
+    drop(pendingList_);
+    drop(pendingStart_);
+    for (auto& o : kept)
+        for (auto& c : o->components_) c->EngineSceneLeft();
+}
+
+void Scene::AdoptKept(std::vector<std::unique_ptr<GameObject>>& kept) {
+    for (auto& o : kept) {
+        o->scene_ = this;
+        for (auto& c : o->components_) {
+            if (c->listed_) pendingList_.push_back(c.get());
+            if (c->startQueued_) pendingStart_.push_back(c.get());
+        }
+        objects_.push_back(std::move(o));
+    }
+    kept.clear();
+    MergePending();
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->destroyed_ || o->name_ != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (!o->parent_)
+            if (auto* r = o->FindChild(path.substr(slash + 1))) return r;
+    }
+    if (slash != std::string::npos)
+        for (auto& o : objects_)
+            if (!o->destroyed_ && o->name_ == head)
+                if (auto* r = o->FindChild(path.substr(slash + 1))) return r;
+    return nullptr;
+}
+
+GameObject* Scene::FindActive(const std::string& path) const {
+    GameObject* o = Find(path);
+    if (o && o->activeInHierarchy()) return o;
+    for (auto& p : objects_)
+        if (!p->destroyed_ && p->activeInHierarchy() && p->name_ == path) return p.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::MainCamera() const { return FindWithTag("MainCamera"); }
+
+int Scene::LayerFromName(const std::string& name) const {
+    for (int i = 0; i < 32; ++i)
+        if (!name.empty() && layerNames_[i] == name) return i;
+    return -1;
+}
+const std::string& Scene::LayerName(int layer) const {
+    static const std::string empty;
+    return layer >= 0 && layer < 32 ? layerNames_[layer] : empty;
+}
+void Scene::SetLayerName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) layerNames_[layer] = std::move(name);
+}
+unsigned Scene::LayerMask(std::initializer_list<const char*> names) const {
+    unsigned m = 0;
+    for (const char* n : names) {
+        int l = LayerFromName(n);
+        if (l >= 0) m |= 1u << l;
+    }
+    return m;
+}
+bool Scene::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layerCollide_[a] >> b) & 1u;
+}
+void Scene::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (collide) {
+        layerCollide_[a] |= 1u << b;
+        layerCollide_[b] |= 1u << a;
+    } else {
+        layerCollide_[a] &= ~(1u << b);
+        layerCollide_[b] &= ~(1u << a);
+    }
+}
+
+}  // namespace plat

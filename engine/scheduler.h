@@ -1,0 +1,85 @@
+#pragma once
+// Routines and delayed calls of the running game (internal to the engine).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/routine.h"
+
+namespace plat {
+
+class Component;
+class GameObject;
+class Game;
+
+struct RoutineEntry {
+    Routine::Handle h;
+    Component* host = nullptr;  // null: a host-less routine of the running game
+    std::weak_ptr<char> hostToken;
+    std::string name;
+    RoutineWait wait;
+    double until = 0;
+    int64_t sinceFrame = 0;
+    int64_t sinceStep = 0;
+    bool done = false;
+    bool running = false;
+    RoutineScheduler* scheduler = nullptr;
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(Game& game) : game_(game) {}
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Component* host, Routine routine, std::string name);
+    void Suspend(RoutineEntry& e, RoutineWait wait);
+    void Stop(RoutineEntry& e);
+    void StopHost(const Component* host);
+    void StopHostNamed(const Component* host, const std::string& name);
+    void StopObject(const GameObject& obj);  // every host on this object (not its children)
+    void StopAll();                          // hosted and host-less
+
+    void ResumeFrame();    // step 5: hosted routines
+    void ResumeAsync();    // step 1: host-less routines
+    void ResumePhysics();  // after each physics step
+    size_t Count() const;
+
+private:
+    bool Due(const RoutineEntry& e, bool async) const;
+    void Resume(const std::shared_ptr<RoutineEntry>& e);
+    void Finish(RoutineEntry& e);
+    void Compact();
+
+    Game& game_;
+    std::vector<std::shared_ptr<RoutineEntry>> entries_;
+    int resumeDepth_ = 0;
+};
+
+struct InvokeEntry {
+    Component* target;
+    std::weak_ptr<char> token;
+    std::string name;
+    double due;
+    uint64_t seq;
+    int64_t frame;
+    bool late;  // scheduled during or after step 6 of its frame
+    bool cancelled = false;
+    bool ran = false;
+};
+
+class InvokeScheduler {
+public:
+    explicit InvokeScheduler(Game& game) : game_(game) {}
+    void Schedule(Component& target, const std::string& name, double delay);
+    void Cancel(const Component& target, const std::string* name);
+    bool IsInvoking(const Component& target, const std::string* name) const;
+    void Run();  // step 6
+    size_t Count() const { return entries_.size(); }
+
+private:
+    Game& game_;
+    std::vector<std::shared_ptr<InvokeEntry>> entries_;
+    uint64_t seq_ = 0;
+};
+
+}  // namespace plat

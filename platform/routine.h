@@ -1,0 +1,139 @@
+#pragma once
+// Routines: resumable activities written as C++20 coroutines. Starting one runs it at once up to its
+// first wait; the running game resumes it in step 5 of the frame its wait ends (after the physics step
+// for WaitPhysicsStep; in step 1 for the host-less routines of the running game).
+//
+// Write routines as member functions that take their arguments by value, e.g.
+//   plat::Routine Walk(float speed) { while (true) { ...; co_await plat::WaitFrame{}; } }
+// and start them with StartRoutine(Walk(2.f)) on the host component.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class RoutineScheduler;
+struct RoutineEntry;
+
+enum class WaitKind { None, Frame, GameSeconds, RealSeconds, PhysicsStep, Condition };
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineEntry* entry = nullptr;
+        std::exception_ptr error;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = o.h_;
+            o.h_ = {};
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    bool Valid() const { return static_cast<bool>(h_); }
+    Handle Release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
+
+private:
+    Handle h_;
+};
+
+// What a routine is waiting for; set by the wait objects below.
+struct RoutineWait {
+    WaitKind kind = WaitKind::None;
+    double seconds = 0;
+    std::function<bool()> condition;
+};
+
+// Internal: wait objects talk to the scheduler through this.
+void SuspendRoutine(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait);
+
+template <class Self>
+struct WaitBase {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+};
+
+// One frame.
+struct WaitFrame : WaitBase<WaitFrame> {
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        SuspendRoutine(h, {WaitKind::Frame, 0, {}});
+    }
+};
+// Seconds of game time (scaled; stands still at time scale 0). In a host-less routine, real time.
+struct WaitSeconds : WaitBase<WaitSeconds> {
+    explicit WaitSeconds(double s) : seconds(s) {}
+    double seconds;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        SuspendRoutine(h, {WaitKind::GameSeconds, seconds, {}});
+    }
+};
+// Seconds of real time (goes on at time scale 0).
+struct WaitRealSeconds : WaitBase<WaitRealSeconds> {
+    explicit WaitRealSeconds(double s) : seconds(s) {}
+    double seconds;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        SuspendRoutine(h, {WaitKind::RealSeconds, seconds, {}});
+    }
+};
+// Until after the next physics step.
+struct WaitPhysicsStep : WaitBase<WaitPhysicsStep> {
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        SuspendRoutine(h, {WaitKind::PhysicsStep, 0, {}});
+    }
+};
+// Until the condition holds (checked from the next frame on).
+struct WaitUntil : WaitBase<WaitUntil> {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    std::function<bool()> condition;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        SuspendRoutine(h, {WaitKind::Condition, 0, condition});
+    }
+};
+// While the condition holds.
+inline WaitUntil WaitWhile(std::function<bool()> c) {
+    return WaitUntil([c = std::move(c)] { return !c(); });
+}
+
+// A running routine; empty when nothing was started. Reads as not running once it ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineEntry> e) : entry_(std::move(e)) {}
+    bool Running() const;
+    void Stop() const;
+    explicit operator bool() const { return !entry_.expired(); }
+    bool Empty() const { return entry_.expired(); }
+
+private:
+    std::weak_ptr<RoutineEntry> entry_;
+};
+
+// Wait until another routine has ended.
+inline WaitUntil WaitRoutine(RoutineHandle h) {
+    return WaitUntil([h] { return !h.Running(); });
+}
+
+}  // namespace plat

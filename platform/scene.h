@@ -1,0 +1,159 @@
+#pragma once
+// Scenes: values that own their objects, their random source and their engine systems.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/random.h"
+
+namespace plat {
+
+class Scene;
+
+// A template the game copies at run time: its builder makes a fresh tree (inactive objects are fine)
+// and returns the root. References to other scene objects are captured by the builder.
+struct Template {
+    std::string name;
+    std::function<GameObject&(Scene&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// An engine system living in one scene (physics world, navigation, tweens, animators, ...).
+// Its hooks run at the frame's steps; see PLATFORM.md "The frame".
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After the builder ran and before the load pass (e.g. the navigation mesh is built here).
+    virtual void OnSceneBuilt() {}
+    // Step 3, once per physics step, after the physics-step calls.
+    virtual void PhysicsStep(double dt) { (void)dt; }
+    // Step 4, before the per-frame calls (queued clicks).
+    virtual void BeforeUpdate() {}
+    // Step 7; systems run in ascending Step7Order() (agents 10, tweens 20, animators 30).
+    virtual void Step7() {}
+    virtual int Step7Order() const { return 100; }
+    // Step 9, before deferred destroys.
+    virtual void BeforeDestroys() {}
+};
+
+class Scene {
+public:
+    Scene(Game& game, int index, uint64_t seed);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Game& game() const { return game_; }
+    int index() const { return index_; }
+    Random& random() { return random_; }
+
+    // Makes an object (at load: in builder order). It comes to life in the load pass, or when
+    // Spawn / Instantiate is called on it while the game runs.
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Brings a tree made at run time to life if it is active in the scene.
+    void Spawn(GameObject& root);
+    // Copies a template: a root at the position and rotation with the template's name and authored
+    // active flag; an active copy comes to life inside this call.
+    GameObject& Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& t, GameObject* parent = nullptr);
+
+    void Destroy(GameObject& obj);
+    void Destroy(Component& c);
+
+    // Searches see active objects only (creation order).
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : objects_)
+            if (!o->destroyed() && o->activeInHierarchy())
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyed() && o->activeInHierarchy())
+                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // By name, or by path "Root/Child/Grandchild"; inactive objects too (tests and scene data use it).
+    GameObject* Find(const std::string& nameOrPath) const;
+    GameObject* FindActive(const std::string& nameOrPath) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // The first active object tagged "MainCamera".
+    GameObject* MainCamera() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // The scene's engine system of type T, made on first use.
+    template <class T>
+    T& System() {
+        auto key = std::type_index(typeid(T));
+        auto it = systemIndex_.find(key);
+        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        systems_.push_back(std::make_unique<T>(*this));
+        systemIndex_[key] = systems_.size() - 1;
+        return static_cast<T&>(*systems_.back());
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    }
+    const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
+
+    // Layer names (0..31) and the layer-pair table for contacts.
+    int LayerFromName(const std::string& name) const;
+    const std::string& LayerName(int layer) const;
+    void SetLayerName(int layer, std::string name);
+    unsigned LayerMask(std::initializer_list<const char*> names) const;
+    bool LayersCollide(int a, int b) const;
+    void SetLayersCollide(int a, int b, bool collide);
+
+private:
+    friend class Game;
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void AddObject(std::unique_ptr<GameObject> obj);
+    void BringToLife(GameObject& obj);
+    void ActivateTree(GameObject& root);
+    void DeactivateTree(GameObject& root, const std::vector<GameObject*>& wasActive);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AwakeComponent(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void MergePending();
+    void CallList(unsigned mask);
+    void RunDestroys();
+    void RemoveObject(GameObject& obj);
+    void UnloadAll(std::vector<std::unique_ptr<GameObject>>& kept);
+    void AdoptKept(std::vector<std::unique_ptr<GameObject>>& kept);
+    void LoadPass();
+
+    Game& game_;
+    int index_;
+    Random random_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> fixedList_, updateList_, lateList_;
+    std::vector<Component*> pendingList_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::map<std::type_index, size_t> systemIndex_;
+    std::string layerNames_[32];
+    uint32_t layerCollide_[32];
+    bool live_ = false;  // the load pass has begun: activation brings objects to life
+};
+
+template <class T> T* Component::FindObjectOfType() const { return scene().FindObjectOfType<T>(); }
+
+}  // namespace plat

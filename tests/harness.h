@@ -1,0 +1,81 @@
+#pragma once
+// The test harness: a running game with a store in a fresh temporary folder, a fake wall clock and a
+// fixed seed; scenes loaded by index or built in the test; frames stepped; objects found by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/game.h"
+
+namespace testkit {
+
+// A temporary folder removed when the value goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The instant the fake clock starts at, unless a test chooses another.
+plat::DateTime DefaultStart();
+
+struct GameSetup {
+    uint64_t seed = 7;
+    plat::DateTime start = DefaultStart();
+    plat::TimeZone zone = plat::TimeZone::Utc();
+    plat::RuntimePlatform platform = plat::RuntimePlatform::Android;
+    bool persistent = true;  // a SQLite file in the temp folder; false: in memory
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    static constexpr int kTestScene = 100;
+
+    // Starts a running game whose registry holds the given scenes (plus whatever the test registers).
+    void StartGame(plat::SceneRegistry registry = {}, GameSetup setup = {});
+    // Starts a game (if none) and loads a scene built by the given function as the first scene.
+    plat::Scene& Play(const plat::SceneBuilder& builder);
+    // Ends the running game in order (flushing the store) and starts a new one on the same save.
+    void Restart(plat::SceneRegistry registry = {});
+    void EndGame() { game_.reset(); }
+
+    plat::Game& game() { return *game_; }
+    plat::Scene& scene() { return *game_->scene(); }
+    plat::KeyValueStore& store() { return game_->store(); }
+    plat::Log& log() { return game_->log(); }
+    plat::FakeClock& clock() { return *clock_; }
+    std::string savePath() const { return dir_.File("save.db"); }
+    const TempDir& dir() const { return dir_; }
+
+    void Step(int64_t frames = 1) { game_->StepFrames(frames); }
+    void StepSeconds(double s) { game_->StepSeconds(s); }
+    bool StepUntil(const std::function<bool()>& cond, int64_t maxFrames = 60 * 60) {
+        return game_->StepUntil(cond, maxFrames);
+    }
+
+    plat::GameObject* Find(const std::string& nameOrPath) { return scene().Find(nameOrPath); }
+    plat::GameObject& Get(const std::string& nameOrPath);
+    template <class T>
+    T& Get(const std::string& nameOrPath) {
+        T* c = Get(nameOrPath).GetComponent<T>();
+        if (!c) throw std::runtime_error("object " + nameOrPath + " has no such component");
+        return *c;
+    }
+
+    GameSetup setup_;
+    TempDir dir_;
+    plat::FakeClock* clock_ = nullptr;
+    std::unique_ptr<plat::Game> game_;
+};
+
+}  // namespace testkit
