@@ -59,7 +59,14 @@ bool Game::LoadFirstScene(int index) {
         log_.Error("No scene with index " + std::to_string(index));
         return false;
     }
+    bool first = !hooksRan_;
+    if (first) {
+        hooksRan_ = true;
+        for (auto& hook : moduleHooks_) Guard("module hook", [&] { hook(*this); });
+    }
     DoLoad(index);
+    if (first)
+        for (auto& hook : firstSceneHooks_) Guard("first-scene hook", [&] { hook(*this); });
     return true;
 }
 

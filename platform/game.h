@@ -97,6 +97,11 @@ public:
     int sceneIndex() const { return scene_ ? scene_->index() : -1; }
     int loadCount() const { return loadCount_; }
 
+    // Load hooks: the module hooks run once, before the first scene is built; the first-scene hooks
+    // run once, right after the first scene's load pass and before its first frame.
+    void AddModuleHook(std::function<void(Game&)> hook) { moduleHooks_.push_back(std::move(hook)); }
+    void AddFirstSceneHook(std::function<void(Game&)> hook) { firstSceneHooks_.push_back(std::move(hook)); }
+
     // Loads the first scene at once (before frame 1).
     bool LoadFirstScene(int index);
     // Asks for a scene load; it happens in step 9 (a second request in one frame replaces the first).
@@ -178,6 +183,8 @@ private:
     int step_ = 0;
     uint64_t orderCounter_ = 0;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void(Game&)>> moduleHooks_, firstSceneHooks_;
+    bool hooksRan_ = false;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeScheduler> invokes_;
     std::vector<std::unique_ptr<GameSystem>> systems_;
