@@ -85,7 +85,7 @@ void Game::DoLoad(int index) {
     scene_.reset();
     ++loadCount_;
     // Each load gets its own stream of draws from the run's seed.
-    scene_ = std::make_unique<Scene>(*this, index, seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(loadCount_));
+    scene_ = std::make_unique<Scene>(*this, index, Random::ForScene(seed_, loadCount_));
     scene_->AdoptKept(kept);
     Guard("scene builder", [&] { (*builder)(*scene_); });
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->OnSceneBuilt();

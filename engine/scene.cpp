@@ -8,7 +8,7 @@ namespace plat {
 
 static const char* kDefaultLayers[32] = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
 
-Scene::Scene(Game& game, int index, uint64_t seed) : game_(game), index_(index), random_(seed) {
+Scene::Scene(Game& game, int index, Random random) : game_(game), index_(index), random_(random) {
     for (int i = 0; i < 32; ++i) {
         layerNames_[i] = i < 6 ? kDefaultLayers[i] : "";
         layerCollide_[i] = 0xffffffffu;
@@ -91,11 +91,17 @@ void Scene::AwakeComponent(Component& c) {
 }
 
 void Scene::EnableComponent(Component& c) {
+    if (c.enableCalled_) return;
+    c.enableCalled_ = true;
     game_.Guard("OnEnable", [&] { c.OnEnable(); });
     if (!c.started_) QueueStart(c);
 }
 
-void Scene::DisableComponent(Component& c) { game_.Guard("OnDisable", [&] { c.OnDisable(); }); }
+void Scene::DisableComponent(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    game_.Guard("OnDisable", [&] { c.OnDisable(); });
+}
 
 void Scene::QueueStart(Component& c) {
     if (c.startQueued_ || c.started_) return;

@@ -181,6 +181,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool enableCalled_ = false;  // between its enable call and its disable call
     bool listed_ = false;
     bool destroyed_ = false;
 };

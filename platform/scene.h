@@ -42,7 +42,7 @@ public:
 
 class Scene {
 public:
-    Scene(Game& game, int index, uint64_t seed);
+    Scene(Game& game, int index, Random random);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
