@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, MidFrameTest,
                          ::testing::Values(MidFrameCase{"FixedUpdate", "n.Start n.Update n.LateUpdate"},
                                            MidFrameCase{"Update", "n.Start n.LateUpdate"},
                                            MidFrameCase{"routine", "n.Start n.LateUpdate"},
-                                           MidFrameCase{"LateUpdate", ""}));
+                                           MidFrameCase{"LateUpdate", ""}),
+                         [](const auto& info) { return std::string("MadeIn") + info.param.madeIn; });
 
 TEST_F(LifecycleTest, IdleComponentsAreOnNoCallListAndSearchesSeeOnlyActiveObjects) {
     Play([&](Scene& s) {

@@ -101,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Table, WaitFrames,
                          ::testing::Values(WaitCase{0, 1}, WaitCase{0.0006, 1}, WaitCase{0.002, 1}, WaitCase{0.01, 1},
                                            WaitCase{0.02, 2}, WaitCase{0.05, 3}, WaitCase{0.1, 6},
                                            WaitCase{0.3, 18}, WaitCase{0.5, 30}, WaitCase{1, 60},
-                                           WaitCase{2, 120}));
+                                           WaitCase{2, 120}),
+                         [](const auto& info) {
+                             std::string n = std::to_string(info.param.seconds);
+                             for (auto& c : n)
+                                 if (c == '.') c = '_';
+                             return "s" + n;
+                         });
 
 TEST_F(TimeTest, RepeatedWaitsDoNotDriftOverALongRun) {
     for (double s : {0.01, 0.02, 0.05, 1.0}) {
