@@ -145,6 +145,8 @@ void Input::PointerRelease() {
     else MouseUp(0);
 }
 
+bool Input::SourcePointerDown() const { return TouchPrimary() ? FingerDown(0) : mouse_[0].down; }
+
 // ---- Step 1: the record ----
 
 void Input::FrameBegin() {

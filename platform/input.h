@@ -74,6 +74,8 @@ public:
     void PointerPress(const Vec2& position);
     void PointerMove(const Vec2& position);
     void PointerRelease();
+    // Whether the scripted primary pointer is down now (it may not be in the record yet).
+    bool SourcePointerDown() const;
 
     void FrameBegin() override;
 

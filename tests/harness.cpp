@@ -1,5 +1,9 @@
 #include "tests/harness.h"
 
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -48,5 +52,69 @@ plat::GameObject& GameTest::Get(const std::string& nameOrPath) {
     if (!o) throw std::runtime_error("no object named " + nameOrPath);
     return *o;
 }
+
+// ---- Input ----
+
+plat::Input& GameTest::input() { return game_->Get<plat::Input>(); }
+void GameTest::Press(const plat::Vec2& p) { input().PointerPress(p); }
+void GameTest::DragTo(const plat::Vec2& p) { input().PointerMove(p); }
+void GameTest::Release() { input().PointerRelease(); }
+
+void GameTest::Tap(const plat::Vec2& p) {
+    Press(p);
+    Step(1);
+    Release();
+    Step(1);
+}
+
+void GameTest::HoldJoystickToward(const plat::Vec3& from, const plat::Vec3& to, float pixels, const plat::Vec2& anchor) {
+    if (!input().SourcePointerDown()) {
+        Press(anchor);
+        Step(1);
+        pressAnchor_ = anchor;
+    }
+    plat::Vec3 forward(0, 0, 1), right(1, 0, 0);
+    if (plat::Camera* cam = plat::Camera::main(scene())) {
+        plat::Vec3 f = cam->transform().forward();
+        f.y = 0;
+        if (plat::Magnitude(f) > 1e-5f) {
+            forward = plat::Normalize(f);
+            right = plat::Vec3(forward.z, 0, -forward.x);
+        }
+    }
+    plat::Vec3 d = to - from;
+    plat::Vec2 dir(plat::Dot(d, right), plat::Dot(d, forward));
+    float len = glm::length(dir);
+    dir = len > 1e-5f ? dir / len : plat::Vec2(0, 0);
+    DragTo(pressAnchor_ + dir * pixels);
+}
+
+plat::Vec2 GameTest::ScreenPointOf(const plat::Vec3& world) {
+    plat::Camera* cam = plat::Camera::main(scene());
+    if (!cam) throw std::runtime_error("the scene has no main camera");
+    plat::Vec3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+// ---- Buttons and clip events ----
+
+plat::EventSystem& GameTest::events() { return scene().System<plat::EventSystem>(); }
+bool GameTest::QueueClick(const std::string& nameOrPath) { return events().QueueClick(nameOrPath); }
+
+bool GameTest::ClickButton(const std::string& nameOrPath) {
+    bool found = QueueClick(nameOrPath);
+    Step(1);
+    return found;
+}
+
+int GameTest::FireClipEvent(const std::string& objectNameOrPath, const std::string& event, const plat::Arg& arg) {
+    return Get(objectNameOrPath).SendMessage(event, arg, /*warnIfNone=*/true);
+}
+
+// ---- Reading the interface ----
+
+std::string GameTest::TextOf(const std::string& nameOrPath) { return Get<plat::Text>(nameOrPath).text(); }
+float GameTest::FillOf(const std::string& nameOrPath) { return Get<plat::Image>(nameOrPath).fillAmount(); }
+bool GameTest::IsActive(const std::string& nameOrPath) { return Get(nameOrPath).activeInHierarchy(); }
 
 }  // namespace testkit

@@ -9,6 +9,13 @@
 #include <string>
 
 #include "platform/game.h"
+#include "platform/methods.h"
+#include "platform/mathx.h"
+
+namespace plat {
+class Input;
+class EventSystem;
+}  // namespace plat
 
 namespace testkit {
 
@@ -71,6 +78,38 @@ protected:
         if (!c) throw std::runtime_error("object " + nameOrPath + " has no such component");
         return *c;
     }
+
+    // --- Input as a finger would give it (changes show in the record of the next frame) ---
+    plat::Input& input();
+    // The primary pointer of the platform (touch 0 on phones, the left mouse button on the desktop).
+    void Press(const plat::Vec2& screen);
+    void DragTo(const plat::Vec2& screen);
+    void Release();
+    // Press, one frame, release, one frame.
+    void Tap(const plat::Vec2& screen);
+    // Holds the joystick deflected by `pixels` in the screen direction that steers from `from` toward
+    // `to` on the ground as the main camera looks (screen up is the camera's forward, flattened).
+    // If no press is held it first presses at `anchor` and steps one frame, as a thumb lands first.
+    void HoldJoystickToward(const plat::Vec3& from, const plat::Vec3& to, float pixels = 100,
+                            const plat::Vec2& anchor = plat::Vec2(540, 500));
+    // The screen pixel where the main camera sees a world point (x, y).
+    plat::Vec2 ScreenPointOf(const plat::Vec3& world);
+
+    // --- Buttons and clip events ---
+    plat::EventSystem& events();
+    // Queues a click on the button found by object name or path (runs at the next step 4).
+    bool QueueClick(const std::string& nameOrPath);
+    // Queues the click and steps one frame; false (and a warning in the log) for an unknown button.
+    bool ClickButton(const std::string& nameOrPath);
+    // Fires an animation-clip event on an object as its clip would; returns how many components got it.
+    int FireClipEvent(const std::string& objectNameOrPath, const std::string& event, const plat::Arg& arg = {});
+
+    // --- Reading the interface ---
+    std::string TextOf(const std::string& nameOrPath);
+    float FillOf(const std::string& nameOrPath);
+    bool IsActive(const std::string& nameOrPath);  // active in the scene
+
+    plat::Vec2 pressAnchor_{540, 500};
 
     GameSetup setup_;
     TempDir dir_;
