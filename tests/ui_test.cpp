@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/debug_draw.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "tests/harness.h"
@@ -187,6 +188,46 @@ TEST_F(UiTest, HandlerOfADestroyedTargetIsSkippedWithALogLine) {
     Step(1);
     button.InvokeListeners();
     EXPECT_TRUE(log().Contains(plat::LogType::Warning, "target no longer exists"));
+}
+
+// ---- The immediate-mode overlay ----
+
+class FrameLabel : public plat::GuiBehaviour {
+public:
+    int draws = 0;
+    void OnGUI() override {
+        ++draws;
+        int h = ScreenHeight() * 2 / 100;
+        Label({0, 0, static_cast<float>(ScreenWidth()), static_cast<float>(h)}, "16.7 ms (60 fps)", h,
+              plat::Color{0, 0, 0.5f, 1});
+    }
+};
+
+TEST_F(UiTest, DrawPassRunsOnlyWhenAskedAndRecordsItsLabels) {
+    Play([](plat::Scene& s) {
+        s.CreateObject("Overlay").AddComponent<FrameLabel>();
+        auto& off = s.CreateObject("OffOverlay");
+        off.AddComponent<FrameLabel>();
+        off.SetActive(false);
+    });
+    auto& overlay = Get<FrameLabel>("Overlay");
+    auto& draw = game().Get<plat::DebugDraw>();
+    Step(5);
+    EXPECT_EQ(overlay.draws, 0) << "never drawn headless unless asked";
+    draw.RequestDrawPass();
+    Step(1);
+    EXPECT_EQ(overlay.draws, 1);
+    EXPECT_EQ(Get<FrameLabel>("OffOverlay").draws, 0);
+    ASSERT_EQ(draw.labels().size(), 1u);
+    const plat::GuiLabel& l = draw.labels()[0];
+    EXPECT_EQ(l.text, "16.7 ms (60 fps)");
+    EXPECT_EQ(l.rect, (plat::GuiRect{0, 0, 1080, 38}));
+    EXPECT_EQ(l.fontSize, 38);
+    EXPECT_EQ(l.color, (plat::Color{0, 0, 0.5f, 1}));
+    EXPECT_EQ(l.owner, "Overlay");
+    Step(3);
+    EXPECT_EQ(overlay.draws, 1);
+    EXPECT_EQ(draw.passes(), 1);
 }
 
 }  // namespace
