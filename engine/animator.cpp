@@ -198,6 +198,15 @@ void Animator::Play(const std::string& state, float normalizedTime) {
     Enter(i, normalizedTime, true);
 }
 
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    if (layer != 0 && layer != -1) {
+        log().Warning("Play: animator on " + gameObject().name() + " has one layer; layer " + std::to_string(layer) +
+                      " does not exist");
+        return;
+    }
+    Play(state, normalizedTime);
+}
+
 bool Animator::Holds(const AnimTransition& t) const {
     if (t.hasExitTime && normalizedTime_ < static_cast<double>(t.exitTime) - 1e-6) return false;
     for (const auto& c : t.conditions) {

@@ -108,6 +108,8 @@ public:
 
     // Enters a state at once at a normalized time; its events at that time fire at the next advance.
     void Play(const std::string& state, float normalizedTime = 0);
+    // The same on a layer: the machine has one layer, 0 (-1 means "the layer of the state").
+    void Play(const std::string& state, int layer, float normalizedTime);
     // Every parameter back to its default, triggers cleared, the initial state at time 0; fires nothing.
     void Rebind();
 

@@ -185,7 +185,7 @@ TEST_F(AnimatorTest, SwitchedOffObjectStartsAgainFromInitialStateWithDefaults) {
 
 TEST_F(AnimatorTest, PlayEntersAStateAtANormalizedTime) {
     PlayMachine(AttackMachine());
-    anim->Play("Attack", 0.4f);
+    anim->Play("Attack", 0, 0.4f);
     EXPECT_EQ(anim->currentState(), "Attack");
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.4f);
     Step(5);
@@ -283,6 +283,7 @@ TEST_F(AnimatorTest, MissingNamesLogClearlyAndChangeNothing) {
         {"unknown bool", [](plat::Animator& a) { a.SetBool("Run", true); }, "no parameter named \"Run\""},
         {"wrong type", [](plat::Animator& a) { a.SetBool("Speed", true); }, "is a float, not a bool"},
         {"unknown state", [](plat::Animator& a) { a.Play("Jump"); }, "no state named \"Jump\""},
+        {"unknown layer", [](plat::Animator& a) { a.Play("Attack", 2, 0.f); }, "layer 2 does not exist"},
         {"read unknown", [](plat::Animator& a) { EXPECT_FLOAT_EQ(a.GetFloat("Nope"), 0); }, "\"Nope\""},
     };
     for (const auto& c : cases) {
@@ -309,6 +310,28 @@ TEST_F(AnimatorTest, SceneDataWithMissingStatesAndParametersIsReportedAndSkipped
     anim->SetTrigger("Go");
     Step(1);
     EXPECT_EQ(anim->currentState(), "B");
+}
+
+TEST_F(AnimatorTest, AnimatorOfAKeptObjectGoesOnInTheNextScene) {
+    plat::SceneRegistry registry;
+    auto machine = AttackMachine();
+    registry.Register(1, "first", [machine](plat::Scene& s) {
+        auto& o = s.CreateObject("Overlay");
+        o.AddComponent<plat::Animator>().controller = machine;
+        o.AddComponent<EventSink>();
+    });
+    registry.Register(2, "second", [](plat::Scene& s) { s.CreateObject("Ground"); });
+    StartGame(std::move(registry));
+    ASSERT_TRUE(game().LoadFirstScene(1));
+    game().DontDestroyOnLoad(Get("Overlay"));
+    auto& a = Get<plat::Animator>("Overlay");
+    game().LoadScene(2);
+    Step(1);
+    ASSERT_EQ(game().sceneIndex(), 2);
+    a.SetTrigger("Attack");
+    Step(31);
+    EXPECT_EQ(a.currentState(), "Attack");
+    EXPECT_EQ(Get<EventSink>("Overlay").calls, std::vector<std::string>{"HitDangerTarget"});
 }
 
 }  // namespace
