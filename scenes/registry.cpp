@@ -5,6 +5,10 @@ namespace scenes {
 plat::SceneRegistry GameScenes() {
     plat::SceneRegistry registry;
     registry.Register(0, "demo", BuildDemoScene);
+    registry.Register(kCrocSceneIndex, "crocodile", BuildCrocScene);
+    registry.Register(kLionSceneIndex, "lion", BuildLionScene);
+    registry.Register(kBearSceneIndex, "bear", BuildBearScene);
+    registry.Register(kCrocSubSceneIndex, "crocodile sub-scene", BuildCrocSubScene);
     return registry;
 }
 

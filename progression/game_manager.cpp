@@ -1,0 +1,40 @@
+#include "progression/game_manager.h"
+
+#include "platform/store.h"
+
+void GameManager::LoadEverything() {
+    LoadProfile();
+    LoadPower();
+    LoadSlots();
+    LoadBreedingLevel();
+    LoadExtensionLevel();
+}
+
+void GameManager::FirstLogin() {
+    tutorial = true;
+    FirstProfileLogin();
+    WriteFirstRunPower();
+    WriteFirstRunRoster();
+    WriteFirstRunBreedingLevel();
+    WriteFirstRunGrownChildren();
+    WriteFirstRunExtension();
+    WriteFirstRunSlots();
+    WriteFirstRunHugePreyFlags();
+    store().Flush();
+}
+
+void GameManager::AfterCreation() { ShowBearBought(); }
+
+std::vector<plat::GameObject*> GameManager::AreasOfExtension(int level) const {
+    if (level == 1)
+        return {ostriches, ostrichMeatUI, pond, huntermans, preyDangers, vultures, ostrichGrowManager, animalChooser};
+    return {buffalos, buffaloMeatUI, dangerFighter, buffaloGrowManager};
+}
+
+void GameManager::NeedsCrocPowerPanelAppear() { ShowMessage(needsCrocPowerPanel, true); }
+
+const plat::MethodTable* GameManager::Methods() const {
+    static const plat::MethodTable table = plat::MethodTable(&GameManagerWithProfile::Table())
+                                               .Add("NeedsCrocPowerPanelAppear", &GameManager::NeedsCrocPowerPanelAppear);
+    return &table;
+}

@@ -1,0 +1,316 @@
+#include "progression/game_manager_core.h"
+
+#include <algorithm>
+
+#include "platform/game.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "platform/tween.h"
+
+GameManagerCore::GameManagerCore(const GameManagerTraits& t)
+    : traits(t),
+      level1ExtensionCost(t.extensionCosts[0]),
+      level2ExtensionCost(t.extensionCosts[1]),
+      level3ExtensionCost(t.extensionCosts[2]) {}
+
+// ---- Creation and first frame ----
+
+void GameManagerCore::Awake() {
+    game().SetTargetFrameRate(60);
+    camCam = FindCameraDirector();
+    if (plat::GameObject* cam = scene().MainCamera()) cameraT = &cam->transform();
+    gameIsRunning = true;
+    // The power key alone tells a scene that has run before; its value does not matter.
+    if (store().HasKey(traits.powerKey))
+        LoadEverything();
+    else
+        FirstLogin();
+    ticketsCount = store().GetInt(kTicketsKey);
+    if (ticketsCount > 0) ChangeRewardsToTickets();
+    gemAmount = store().GetInt(kGemsKey);
+    ShowText(gemAmountText, std::to_string(gemAmount));
+    AfterCreation();
+}
+
+void GameManagerCore::Start() { currentLevel = scene().index(); }
+
+CamCam* GameManagerCore::FindCameraDirector() const {
+    // The camera director comes with the player's camera; until it is in the game there is none to find.
+    return nullptr;
+}
+
+void GameManagerCore::GameIsStarted() {
+    gameIsRunning = true;
+    SetActive(joystickCanvas, true);
+}
+
+void GameManagerCore::ChangeRewardsToTickets() {
+    for (size_t i = 0; i < allRewardButtons.size(); ++i) {
+        SetActive(allRewardButtons[i], false);
+        if (i < allTicketButtons.size()) SetActive(allTicketButtons[i], true);
+        if (i < ticketCountTexts.size()) ShowText(ticketCountTexts[i], "x" + std::to_string(ticketsCount));
+    }
+}
+
+void GameManagerCore::ChangeTicketsToRewards() {
+    for (size_t i = 0; i < allRewardButtons.size(); ++i) {
+        SetActive(allRewardButtons[i], true);
+        if (i < allTicketButtons.size()) SetActive(allTicketButtons[i], false);
+    }
+}
+
+// ---- Load and first-run steps ----
+
+void GameManagerCore::ShowPower() { ShowText(powerAmountText, std::to_string(powerAmount)); }
+
+void GameManagerCore::LoadPower() {
+    powerAmount = store().GetInt(traits.powerKey);
+    ShowPower();
+}
+
+void GameManagerCore::LoadBreedingLevel() {
+    childLevelCost = store().GetInt(traits.childLevelKey);
+    if (childLevelCost >= 4)
+        childCost = traits.breedingPrices[2];
+    else if (childLevelCost == 3)
+        childCost = traits.breedingPrices[1];
+    else if (childLevelCost == 2)
+        childCost = traits.breedingPrices[0];
+    ShowText(childCostText, std::to_string(childCost));
+}
+
+void GameManagerCore::LoadExtensionLevel() {
+    // A damaged save may hold any number; the nearest real level is what the player has bought.
+    extendShrineLevel = std::clamp(store().GetInt(traits.extensionKey), 0, 3);
+    ApplyExtensionState(extendShrineLevel);
+}
+
+void GameManagerCore::ApplyExtensionState(int level) {
+    SetActive(panelForLevels, false);
+    if (level <= 2) {
+        if (level >= 0 && static_cast<size_t>(level) < panelForLevels.size()) SetActive(panelForLevels[level], true);
+        SetTreeGrowth(0);
+    }
+    if (level < 1) return;
+    RaiseShrineArc();
+    if (!hugePreysT.empty()) SetActive(hugePreysT[0], true);
+    SetActive(AreasOfExtension(1), true);
+    if (level < 2) return;
+    SetActive(shrineWithOldMat, false);
+    SetActive(shrineWithNewMat, true);
+    if (hugePreysT.size() > 1) SetActive(hugePreysT[1], true);
+    SetActive(AreasOfExtension(2), true);
+    if (level < 3) return;
+    SetTreeGrowth(1);
+    SetActive(shrineZone, false);
+    if (hugePreysT.size() > 2) SetActive(hugePreysT[2], true);
+    ApplyLastExtension();
+}
+
+void GameManagerCore::WriteFirstRunPower() {
+    powerAmount = traits.firstRunPower;
+    store().SetInt(traits.powerKey, powerAmount);
+    ShowPower();
+}
+
+void GameManagerCore::WriteFirstRunRoster() {
+    childIndex = 0;
+    childCount = 0;
+    store().SetInt(traits.childCountKey, 0);
+    store().SetInt(traits.childIndexKey, 0);
+    store().SetInt(traits.firstChildEatenKey, 0);
+}
+
+void GameManagerCore::WriteFirstRunBreedingLevel() {
+    childLevelCost = 1;
+    store().SetInt(traits.childLevelKey, 1);
+}
+
+void GameManagerCore::WriteFirstRunGrownChildren() {
+    grownChildCount = 0;
+    store().SetInt(traits.grownChildCountKey, 0);
+}
+
+void GameManagerCore::WriteFirstRunExtension() {
+    extendShrineLevel = 0;
+    store().SetInt(traits.extensionKey, 0);
+    if (!panelForLevels.empty()) SetActive(panelForLevels[0], true);
+    SetTreeGrowth(0);
+}
+
+void GameManagerCore::WriteFirstRunHugePreyFlags() {
+    for (const char* key : traits.hugePreyFlags)
+        if (key) store().SetInt(key, 0);
+}
+
+// ---- Power ----
+
+void GameManagerCore::PlayerRecivePower(int amount) {
+    powerAmount += amount;
+    ShowPower();
+    SavePower();
+}
+
+void GameManagerCore::PlayerGivesPower(int amount, bool warning) {
+    if (powerAmount < amount) return;
+    powerAmount -= amount;
+    ShowPower();
+    if (warning && powerConAnimator) powerConAnimator->SetTrigger("PowerLost");
+    SavePower();
+}
+
+void GameManagerCore::AddOneToPowerAmount() {
+    powerAmount += 1;
+    ShowPower();
+    MakePowerSound(0.1f);
+}
+
+void GameManagerCore::AddTwoUnitsToPower() {
+    powerAmount += 2;
+    ShowPower();
+    MakePowerSound(0.1f);
+}
+
+void GameManagerCore::SavePower() {
+    store().SetInt(traits.powerKey, powerAmount);
+    store().Flush();
+}
+
+void GameManagerCore::SetPowerForArrow(int amount) {
+    powerAmount = amount;
+    ShowPower();
+    SavePower();
+}
+
+void GameManagerCore::MakePowerSound(float theTime) {
+    soundDelta -= static_cast<float>(time().deltaTime);
+    if (soundDelta < 0) {
+        PlayClip(0);
+        soundDelta = theTime;
+    }
+}
+
+void GameManagerCore::MakeMovingSound(float) {
+    soundDelta -= static_cast<float>(time().deltaTime);
+    if (soundDelta < 0) {
+        PlayClip(2);
+        soundDelta = testingTime;
+    }
+}
+
+void GameManagerCore::PlayClip(int index) {
+    if (audioSource && index >= 0 && static_cast<size_t>(index) < audioClips.size())
+        audioSource->PlayOneShot(audioClips[index]);
+}
+
+// ---- Tickets ----
+
+void GameManagerCore::ShowTicketCounts() {
+    for (plat::Text* t : ticketCountTexts) ShowText(t, "x" + std::to_string(ticketsCount));
+}
+
+bool GameManagerCore::ConsumeTicket() {
+    if (ticketsCount <= 0) return false;
+    ticketsCount -= 1;
+    ShowTicketCounts();
+    if (ticketsCount <= 0) ChangeTicketsToRewards();
+    store().SetInt(kTicketsKey, ticketsCount);
+    store().Flush();
+    return true;
+}
+
+void GameManagerCore::PlayerRecivesTickets(int n) {
+    if (ticketsCount <= 0) ChangeRewardsToTickets();
+    ticketsCount += n;
+    ShowTicketCounts();
+    store().SetInt(kTicketsKey, ticketsCount);
+    store().Flush();
+}
+
+// ---- Gems ----
+
+void GameManagerCore::CreateGem() { SetActive(gemIcon, true); }
+
+void GameManagerCore::ChangeGemAmount(int n) {
+    gemAmount += n;
+    ShowText(gemAmountText, std::to_string(gemAmount));
+    SaveGemAmount();
+}
+
+void GameManagerCore::SaveGemAmount() {
+    // Gems are earned value: written through at once so that a killed app keeps them.
+    store().SetInt(kGemsKey, gemAmount);
+    store().Flush();
+}
+
+void GameManagerCore::BuyMeatPack(int price, int amount, bool packA) {
+    if (gemAmount < price) {
+        NoGemPanelAppear();
+        return;
+    }
+    GiveMeatPack(amount, packA);
+    ChangeGemAmount(-price);
+}
+
+void GameManagerCore::PlayerBuysMeatTypeA() { BuyMeatPack(meatTypeApriceInShop, MeatTypeAamountInShop, true); }
+void GameManagerCore::PlayerBuysMeatTypeB() { BuyMeatPack(meatTypeBpriceInShop, MeatTypeBamountInShop, false); }
+
+// ---- Messages ----
+
+void GameManagerCore::NoPowerPanelAppear() { ShowMessage(noPowerPanel, true); }
+void GameManagerCore::NoGemPanelAppear() { ShowMessage(noGemPanel, true); }
+void GameManagerCore::ComingSoonPanelAppear() { ShowMessage(comingSoonPanel, !traits.comingSoonIgnoresFlag); }
+
+void GameManagerCore::ShowMessage(plat::GameObject* panel, bool oneAtATime) {
+    StartRoutine(MessagePanel(panel, oneAtATime));
+}
+
+plat::Routine GameManagerCore::MessagePanel(plat::GameObject* panel, bool oneAtATime) {
+    // One message at a time; one that comes while another shows is dropped, not queued.
+    if (oneAtATime && somethingIsShowing) co_return;
+    SetActive(panel, true);
+    if (oneAtATime) somethingIsShowing = true;
+    co_await twoSecondDelay;
+    SetActive(panel, false);
+    if (oneAtATime) somethingIsShowing = false;
+}
+
+// ---- Helpers ----
+
+void GameManagerCore::SetActive(plat::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+void GameManagerCore::SetActive(const std::vector<plat::GameObject*>& objs, bool on) {
+    for (plat::GameObject* o : objs) SetActive(o, on);
+}
+
+void GameManagerCore::ShowText(plat::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+void GameManagerCore::LightHaptic() { game().Get<plat::Haptics>().LightImpact(); }
+
+void GameManagerCore::SetTreeGrowth(float value) {
+    if (treeOnShrineMat) treeOnShrineMat->SetFloat(kTreeGrowthProperty, value);
+}
+
+void GameManagerCore::RaiseShrineArc() {
+    SetActive(extendShrineArc, true);
+    if (extendShrineArc) plat::Tweens::LocalMoveY(extendShrineArc->transform(), 0, 0.1f);
+}
+
+const plat::MethodTable& GameManagerCore::Table() {
+    static const plat::MethodTable table = plat::MethodTable()
+                                               .Add("GameIsStarted", &GameManagerCore::GameIsStarted)
+                                               .Add("CreateGem", &GameManagerCore::CreateGem)
+                                               .Add("PlayerBuysMeatTypeA", &GameManagerCore::PlayerBuysMeatTypeA)
+                                               .Add("PlayerBuysMeatTypeB", &GameManagerCore::PlayerBuysMeatTypeB)
+                                               .Add("MakeMovingSound", &GameManagerCore::MakeMovingSound)
+                                               .Add("NoPowerPanelAppear", &GameManagerCore::NoPowerPanelAppear)
+                                               .Add("NoGemPanelAppear", &GameManagerCore::NoGemPanelAppear)
+                                               .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear);
+    return table;
+}
+
+const plat::MethodTable* GameManagerCore::Methods() const { return &Table(); }

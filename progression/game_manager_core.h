@@ -1,0 +1,163 @@
+#pragma once
+// The scene's game manager, what the lion's, the bear's and the crocodile's share: the creation call
+// that restores the scene's save or writes its first-run values, power, tickets, gems, the gem shop,
+// the two-second message panels and the state of the map extensions. The three named managers
+// (GameManager, GameManagerBear, GameManagerCroc) add what only their animal has; their keys and
+// prices stand side by side in game_manager_traits.h.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/effects.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "progression/game_manager_traits.h"
+
+class CamCam;
+
+class GameManagerCore : public plat::Component {
+public:
+    explicit GameManagerCore(const GameManagerTraits& traits);
+
+    const GameManagerTraits& traits;
+
+    // State others read. The lion's names are the shared ones; the bear's and crocodile's suffixed
+    // names (powerAmountBear, extendShrineLevelCroc, ...) are the same fields under their own names.
+    int powerAmount = 0;
+    bool gameIsRunning = false;
+    bool growingChild = false;
+    int extendShrineLevel = 0;  // map extensions bought, 0 to 3
+    int firstChildEatenCount = 0;
+    int ticketsCount = 0;  // shared by every scene
+    int gemAmount = 0;     // shared by every scene
+    bool somethingIsShowing = false;
+    float soundDelta = 0;
+    float testingTime = 0;
+    const plat::WaitSeconds twoSecondDelay{2};
+    int currentLevel = 0;
+    int deathCost = 100;
+    int childCost = 50;
+    int childLevelCost = 1;
+    int childIndex = 0;
+    int childCount = 0;
+    int grownChildCount = 0;
+    int level1ExtensionCost;
+    int level2ExtensionCost;
+    int level3ExtensionCost;
+    int MeatTypeAamountInShop = 15;
+    int MeatTypeBamountInShop = 30;
+    int meatTypeApriceInShop = 3;
+    int meatTypeBpriceInShop = 6;
+    CamCam* camCam = nullptr;
+    plat::Transform* cameraT = nullptr;
+
+    // Scene data.
+    plat::Text* powerAmountText = nullptr;
+    plat::Text* childCostText = nullptr;
+    plat::Text* gemAmountText = nullptr;
+    // Three parallel lists: entry i of each belongs to the same offer.
+    std::vector<plat::GameObject*> allRewardButtons;
+    std::vector<plat::GameObject*> allTicketButtons;
+    std::vector<plat::Text*> ticketCountTexts;
+    plat::GameObject* noPowerPanel = nullptr;
+    plat::GameObject* noGemPanel = nullptr;
+    plat::GameObject* comingSoonPanel = nullptr;
+    // The extension state: the offer of the next extension per level, the three huge prey in order,
+    // the shrine's arc, its old and new look, its zone and the tree's material.
+    std::vector<plat::GameObject*> panelForLevels;
+    std::vector<plat::GameObject*> hugePreysT;
+    plat::GameObject* extendShrineArc = nullptr;
+    plat::GameObject* shrineWithOldMat = nullptr;
+    plat::GameObject* shrineWithNewMat = nullptr;
+    plat::GameObject* shrineZone = nullptr;
+    std::shared_ptr<plat::Material> treeOnShrineMat;
+    plat::GameObject* joystickCanvas = nullptr;
+    plat::Animator* powerConAnimator = nullptr;
+    plat::AudioSource* audioSource = nullptr;
+    std::vector<plat::AudioClip> audioClips;  // 0: power tick, 1: place opened, 2: moving sound
+    plat::GameObject* gemIcon = nullptr;
+
+    // Engine calls.
+    void Awake() override;
+    void Start() override;
+
+    // Save and first run.
+    virtual void LoadEverything() = 0;
+    virtual void FirstLogin() = 0;
+    void GameIsStarted();
+    void ChangeRewardsToTickets();
+    void ChangeTicketsToRewards();
+
+    // Power.
+    void PlayerRecivePower(int amount);
+    void PlayerGivesPower(int amount, bool warning);
+    void AddOneToPowerAmount();
+    // Two units, unsaved: the step that the named managers call AddFiveToPowerAmount (lion,
+    // crocodile) and AddTwoToPowerAmount (bear).
+    void AddTwoUnitsToPower();
+    void SavePower();
+    void SetPowerForArrow(int amount);
+    void MakePowerSound(float theTime);
+    void MakeMovingSound(float theTime);
+
+    // Tickets. ConsumeTicket spends one only when one is held and says whether it did; the caller
+    // gives its reward only then.
+    bool ConsumeTicket();
+    void PlayerRecivesTickets(int n);
+
+    // Gems and the gem shop.
+    void CreateGem();
+    void ChangeGemAmount(int n);
+    void SaveGemAmount();
+    void PlayerBuysMeatTypeA();
+    void PlayerBuysMeatTypeB();
+
+    // Two-second messages. They always run on this manager, whoever asks for them, so that a caller
+    // switched off meanwhile cannot leave a message on screen and every later one blocked.
+    void NoPowerPanelAppear();
+    void NoGemPanelAppear();
+    void ComingSoonPanelAppear();
+
+    const plat::MethodTable* Methods() const override;
+    static const plat::MethodTable& Table();
+
+protected:
+    // Steps the named managers put together in their own order.
+    void ShowPower();
+    void LoadPower();
+    void LoadBreedingLevel();
+    void LoadExtensionLevel();
+    void ApplyExtensionState(int level);
+    void WriteFirstRunPower();
+    void WriteFirstRunRoster();
+    void WriteFirstRunBreedingLevel();
+    void WriteFirstRunGrownChildren();
+    void WriteFirstRunExtension();
+    void WriteFirstRunHugePreyFlags();
+
+    // The areas that the extension of the given level (1 or 2) switches on.
+    virtual std::vector<plat::GameObject*> AreasOfExtension(int level) const = 0;
+    // What an animal adds to the state of its last extension.
+    virtual void ApplyLastExtension() {}
+    // The last step of the creation call.
+    virtual void AfterCreation() {}
+    // Hands a gem-shop meat pack to the player's body sensor.
+    virtual void GiveMeatPack(int amount, bool packA) { (void)amount, (void)packA; }
+
+    // Starts a message on this manager.
+    void ShowMessage(plat::GameObject* panel, bool oneAtATime);
+    plat::Routine MessagePanel(plat::GameObject* panel, bool oneAtATime);
+
+    static void SetActive(plat::GameObject* obj, bool on);
+    static void SetActive(const std::vector<plat::GameObject*>& objs, bool on);
+    static void ShowText(plat::Text* text, const std::string& value);
+    void ShowTicketCounts();
+    void BuyMeatPack(int price, int amount, bool packA);
+    void SetTreeGrowth(float value);
+    void RaiseShrineArc();
+    void PlayClip(int index);
+    void LightHaptic();
+    CamCam* FindCameraDirector() const;
+};

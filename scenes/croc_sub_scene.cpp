@@ -1,0 +1,18 @@
+// The crocodile sub-scene behind the portal (index 4). Its manager restores the crocodile's power,
+// profile and cards; everything else keeps the look this scene gives it.
+#include "progression/game_manager_croc.h"
+#include "scenes/registry.h"
+#include "scenes/scene_common.h"
+
+namespace scenes {
+
+void BuildCrocSubScene(plat::Scene& scene) {
+    // The game manager comes first: every later creation call reads what it restores.
+    auto& gm = scene.CreateObject("GameManagerCroc").AddComponent<GameManagerCroc>();
+    gm.notInMainScene = true;
+    auto& hud = MakeSceneBase(scene, gm);
+    AddTicketOffer(scene, hud, gm, "Bonus");
+    MakeProfile(scene, hud, gm, ProfileTable());
+}
+
+}  // namespace scenes

@@ -1,0 +1,160 @@
+#include "scenes/scene_common.h"
+
+#include <memory>
+
+#include "platform/animator.h"
+#include "platform/effects.h"
+
+namespace scenes {
+
+plat::GameObject& MakeSceneBase(plat::Scene& scene, GameManagerCore& gm) {
+    gm.audioSource = &gm.gameObject().AddComponent<plat::AudioSource>();
+    gm.audioClips = {{"PowerTick", 0.1f}, {"PlaceOpened", 1.f}, {"Moving", 0.5f}};
+    gm.testingTime = 0.5f;
+    MakeGround(scene);
+    MakeMainCamera(scene);
+    return MakeHud(scene, gm);
+}
+
+plat::GameObject& MakeGround(plat::Scene& scene) { return scene.CreateObject("Ground"); }
+
+plat::GameObject& MakeMainCamera(plat::Scene& scene) {
+    auto& cam = scene.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetLocalPosition(plat::Vec3(0, 13.5f, -11));
+    return cam;
+}
+
+plat::GameObject& MakeOff(plat::Scene& scene, const std::string& name, plat::GameObject* parent) {
+    auto& o = scene.CreateObject(name, parent);
+    o.SetActive(false);
+    return o;
+}
+
+plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
+                     const std::string& shown) {
+    auto& text = scene.CreateObject(name, parent).AddComponent<plat::Text>();
+    text.SetText(shown);
+    return text;
+}
+
+plat::Button& MakeButton(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
+                         plat::Component* target, const std::string& method) {
+    auto& button = scene.CreateObject(name, parent).AddComponent<plat::Button>();
+    if (target && !method.empty()) button.onClick.AddBinding(*target, method);
+    return button;
+}
+
+static std::shared_ptr<const plat::AnimatorController> PowerCounterMachine() {
+    using C = plat::AnimatorController;
+    auto c = std::make_shared<C>();
+    c->name = "PowerCounter";
+    c->Trigger("PowerLost")
+        .State("Idle", 1, true)
+        .State("Lost", 0.5f)
+        .On("Idle", "Lost", {C::If("PowerLost")})
+        .AtEnd("Lost", "Idle");
+    return c;
+}
+
+plat::GameObject& MakeHud(plat::Scene& scene, GameManagerCore& gm) {
+    auto& hud = scene.CreateObject("HUD");
+    hud.AddComponent<plat::Canvas>();
+
+    auto& counter = scene.CreateObject("PowerCounter", &hud);
+    counter.AddComponent<plat::Animator>().controller = PowerCounterMachine();
+    gm.powerConAnimator = counter.GetComponent<plat::Animator>();
+    gm.powerAmountText = &MakeText(scene, "PowerAmountText", &counter, "0");
+    gm.gemAmountText = &MakeText(scene, "GemAmountText", &hud, "0");
+    gm.childCostText = &MakeText(scene, "ChildCostText", &hud, "50");
+    gm.gemIcon = &MakeOff(scene, "GemIcon", &hud);
+
+    gm.noPowerPanel = &MakeOff(scene, "NoPowerPanel", &hud);
+    gm.noGemPanel = &MakeOff(scene, "NoGemPanel", &hud);
+    gm.comingSoonPanel = &MakeOff(scene, "ComingSoonPanel", &hud);
+
+    // The joystick's canvas is shown once the start control is pressed.
+    gm.joystickCanvas = &MakeOff(scene, "JoystickCanvas", &hud);
+    MakeButton(scene, "StartButton", &hud, &gm, "GameIsStarted");
+
+    auto& shop = scene.CreateObject("GemShop", &hud);
+    MakeButton(scene, "BuyMeatTypeAButton", &shop, &gm, "PlayerBuysMeatTypeA");
+    MakeButton(scene, "BuyMeatTypeBButton", &shop, &gm, "PlayerBuysMeatTypeB");
+    return hud;
+}
+
+void AddTicketOffer(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm, const std::string& offer) {
+    auto& group = scene.CreateObject(offer + "Offer", &hud);
+    gm.allRewardButtons.push_back(&MakeButton(scene, offer + "RewardButton", &group).gameObject());
+    auto& ticketButton = MakeButton(scene, offer + "TicketButton", &group).gameObject();
+    ticketButton.SetActive(false);
+    gm.allTicketButtons.push_back(&ticketButton);
+    gm.ticketCountTexts.push_back(&MakeText(scene, offer + "TicketCount", &ticketButton, "x0"));
+}
+
+std::vector<int> ProfileTable() { return {100, 150, 200, 300, 400, 500, 650, 800, 1000, 1200}; }
+
+void MakeProfile(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm, std::vector<int> maxXP) {
+    auto& profile = scene.CreateObject("Profile", &hud);
+    gm.profileLevelText = &MakeText(scene, "ProfileLevelText", &profile, "level 1");
+    gm.xpAmountText = &MakeText(scene, "XpAmountText", &profile, "0/" + std::to_string(maxXP.empty() ? 100 : maxXP[0]));
+    auto& line = scene.CreateObject("XpLine", &profile).AddComponent<plat::Image>();
+    line.type = plat::Image::Type::Filled;
+    line.SetFillAmount(0);
+    gm.xpLine = &line;
+    for (size_t i = 0; i < maxXP.size(); ++i)
+        gm.profileIcons.push_back(&MakeOff(scene, "ProfileIcon" + std::to_string(i + 1), &profile));
+    for (int i = 0; i < 5; ++i) gm.xpIcons.push_back(&MakeOff(scene, "XpIcon" + std::to_string(i), &profile));
+    gm.allMaxXP = std::move(maxXP);
+}
+
+void MakeSlots(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm,
+               const std::vector<SlotData>& slots) {
+    auto& labels = scene.CreateObject("UnlockLabels", &hud);
+    gm.unlockAmounts.assign(slots.size(), 0);
+    for (const SlotData& s : slots) {
+        gm.unlockCosts.push_back(s.cost);
+        gm.unlockAmountTexts.push_back(&MakeText(scene, s.name + "AmountText", &labels, "0/" + std::to_string(s.cost)));
+    }
+}
+
+void MakeShrine(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm) {
+    auto& shrine = scene.CreateObject("Shrine");
+    auto& arc = MakeOff(scene, "ExtendShrineArc", &shrine);
+    arc.transform().SetLocalPosition(plat::Vec3(0, -4, 0));  // sunk until the first extension raises it
+    gm.extendShrineArc = &arc;
+    gm.shrineWithOldMat = &scene.CreateObject("ShrineWithOldMat", &shrine);
+    gm.shrineWithNewMat = &MakeOff(scene, "ShrineWithNewMat", &shrine);
+    gm.shrineZone = &scene.CreateObject("ShrineZone", &shrine);
+    auto tree = std::make_shared<plat::Material>("TreeOnShrine");
+    tree->SetFloat(kTreeGrowthProperty, 0.5f);  // as authored; the manager sets it at load
+    scene.CreateObject("ShrineTree", &shrine).AddComponent<plat::Renderer>().SetSharedMaterial(tree);
+    gm.treeOnShrineMat = tree;
+    for (int level = 0; level < 3; ++level)
+        gm.panelForLevels.push_back(&MakeOff(scene, "PanelForLevel" + std::to_string(level), &hud));
+    auto& hugePrey = scene.CreateObject("HugePrey");
+    for (int i = 1; i <= 3; ++i) gm.hugePreysT.push_back(&MakeOff(scene, "HugePrey" + std::to_string(i), &hugePrey));
+}
+
+void MakeSharedAreas(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm) {
+    gm.ostriches = &MakeOff(scene, "Ostriches");
+    gm.ostrichMeatUI = &MakeOff(scene, "OstrichMeatUI", &hud);
+    gm.huntermans = &MakeOff(scene, "Huntermans");
+    gm.preyDangers = &MakeOff(scene, "PreyDangers");
+    gm.vultures = &MakeOff(scene, "Vultures");
+    gm.ostrichGrowManager = &MakeOff(scene, "OstrichGrowManager");
+    gm.animalChooser = &MakeOff(scene, "AnimalChooser");
+    gm.buffalos = &MakeOff(scene, "Buffalos");
+    gm.buffaloMeatUI = &MakeOff(scene, "BuffaloMeatUI", &hud);
+    gm.dangerFighter = &MakeOff(scene, "DangerFighter");
+    gm.buffaloGrowManager = &MakeOff(scene, "BuffaloGrowManager");
+}
+
+plat::GameObject& MakeAnimalButtons(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm) {
+    auto& animals = MakeOff(scene, "AnimalChooserPanel", &hud);
+    gm.bearPayButtons.push_back(&MakeButton(scene, "BearPayButton", &animals).gameObject());
+    gm.bearPlayButton = &MakeOff(scene, "BearPlayButton", &animals);
+    return animals;
+}
+
+}  // namespace scenes

@@ -1,0 +1,54 @@
+#pragma once
+// Builders shared by the animal scenes: the ground, the main camera, the HUD with its counters,
+// offers and messages, the profile, the shrine with the huge prey and the areas the map extensions
+// open.
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "progression/game_manager_core.h"
+#include "progression/game_manager_profile.h"
+
+namespace scenes {
+
+// A slot of the lion's and crocodile's unlock places: its label's name and its price.
+struct SlotData {
+    std::string name;
+    int cost;
+};
+
+// What every animal scene has around its game manager: the manager's audio, the ground, the main
+// camera and the HUD. Returns the HUD.
+plat::GameObject& MakeSceneBase(plat::Scene& scene, GameManagerCore& gm);
+
+plat::GameObject& MakeGround(plat::Scene& scene);
+plat::GameObject& MakeMainCamera(plat::Scene& scene);
+// An object that starts switched off (an area, a panel, a placeholder for what later comes alive).
+plat::GameObject& MakeOff(plat::Scene& scene, const std::string& name, plat::GameObject* parent = nullptr);
+plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
+                     const std::string& shown = "");
+// A button bound to a method of the target by name.
+plat::Button& MakeButton(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
+                         plat::Component* target = nullptr, const std::string& method = "");
+
+// The HUD canvas with the power, gem and breeding-price counters, the power counter's animator, the
+// message panels, the joystick canvas, the gem icon, the gem shop and the start control.
+plat::GameObject& MakeHud(plat::Scene& scene, GameManagerCore& gm);
+// One offer that a reward button or, while tickets are held, a ticket button pays for.
+void AddTicketOffer(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm, const std::string& offer);
+// The experience readout and one badge per level of the table.
+void MakeProfile(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm, std::vector<int> maxXP);
+// The labels and prices of the unlock slots.
+void MakeSlots(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm,
+               const std::vector<SlotData>& slots);
+// The shrine (arc, old and new look, zone), the offers of the next extension and the three huge prey.
+void MakeShrine(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm);
+// The areas that the lion's and crocodile's map extensions both switch on.
+void MakeSharedAreas(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm);
+// The animal chooser's panel with the bear's pay and play buttons; returns the panel for the others.
+plat::GameObject& MakeAnimalButtons(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm);
+// The experience table of the lion and crocodile profiles.
+std::vector<int> ProfileTable();
+
+}  // namespace scenes

@@ -1,0 +1,427 @@
+// The scene's game manager: the first run, loading a save, breeding prices, the state of the map
+// extensions, ticket buttons, the bought animals and damaged saves, played in the animal scenes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/game_manager_fixture.h"
+
+namespace testkit {
+namespace {
+
+// ---- First run ----
+
+struct FirstRunCase {
+    SceneCase scene;
+    int power;
+    Keys written;
+    std::vector<std::string> notWritten;
+    std::vector<std::pair<std::string, std::string>> texts;
+};
+
+Keys Slots(int n, const std::string& suffix) {
+    Keys k;
+    for (int i = 0; i < n; ++i) k.push_back({"unlockAmounts" + std::to_string(i) + suffix, 0});
+    return k;
+}
+
+Keys Join(Keys a, const Keys& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<FirstRunCase> FirstRunCases() {
+    return {
+        {kLion, 125,
+         Join({{"PowerAmount", 125}, {"ChildCount", 0}, {"ChildIndex", 0}, {"FirstChildEatenCount", 0},
+               {"ChildLevelCost", 1}, {"GrownChildCount", 0}, {"ExtendShrineLevel", 0}, {"GiraffeBigBonus", 0},
+               {"RhinoBigBonus", 0}, {"CrocodileBigBonus", 0}, {"ElephantBigBonus", 0}, {"profileLevelLion", 1},
+               {"xpAmountLion", 0}},
+              Slots(6, "Lion")),
+         {"ticketsCount", "gemAmount", "DangerManagerIsEnabled", "unlockAmounts0", "CrocLevelIsUnlocked"},
+         {{"PowerAmountText", "125"}, {"StoneAmountText", "0/50"}, {"PondAmountText", "0/300"},
+          {"TribeHouseAmountText", "0/400"}, {"GemAmountText", "0"}, {"ChildCostText", "50"}}},
+        {kBear, 0,
+         {{"PowerAmountBear", 0}, {"ChildCountBear", 0}, {"ChildIndexBear", 0}, {"FirstChildEatenCountBear", 0},
+          {"ChildLevelCostBear", 1}, {"GrownChildCountBear", 0}, {"StoneAmountBear", 0}, {"BreedAmountBear", 0},
+          {"ShrineAmountBear", 0}, {"ExtendShrineLevelBear", 0}, {"DangerFighterAmountBear", 0},
+          {"GiraffeBigBonusBear", 0}, {"RhinoBigBonusBear", 0}, {"CrocodileBigBonusBear", 0},
+          {"ElephantBigBonusBear", 0}, {"CrocLevelIsUnlocked", 0}},
+         {"ticketsCount", "gemAmount", "profileLevelLion", "profileLevelCroc", "PowerAmount"},
+         {{"PowerAmountText", "0"}, {"StoneAmountText", "0/50"}, {"BreedAmountText", "0/50"},
+          {"ShrineAmountText", "0/50"}, {"DangerFighterAmountText", "0/150"}, {"GemAmountText", "0"}}},
+        {kCroc, 150,
+         Join({{"PowerAmountCroc", 150}, {"ChildCountCroc", 0}, {"ChildIndexCroc", 0},
+               {"FirstChildEatenCountCroc", 0}, {"GrowManagerIsUnlockedCroc", 0}, {"ChildLevelCostCroc", 1},
+               {"GrownChildCountCroc", 0}, {"ExtendShrineLevelCroc", 0}, {"GiraffeBigBonusCroc", 0},
+               {"RhinoBigBonusCroc", 0}, {"ElephantBigBonusCroc", 0}, {"DangerManagerIsEnabled", 0},
+               {"ticketsCount", 0}, {"profileLevelCroc", 1}, {"xpAmountCroc", 0}},
+              Slots(10, "")),
+         {"CrocodileBigBonusCroc", "gemAmount", "unlockAmounts0Lion", "PowerAmount"},
+         {{"PowerAmountText", "150"}, {"StoneAmountText", "0/50"}, {"MonkeyLandAmountText", "0/1500"},
+          {"GemAmountText", "0"}}},
+    };
+}
+
+void PrintTo(const FirstRunCase& c, std::ostream* os) { *os << c.scene.animal; }
+
+class FirstRun : public AnimalSceneTest, public ::testing::WithParamInterface<FirstRunCase> {};
+
+TEST_P(FirstRun, WritesTheFirstRunValuesAndFlushesThemItself) {
+    const FirstRunCase& c = GetParam();
+    Open(c.scene.index);
+
+    EXPECT_EQ(Gm().powerAmount, c.power);
+    EXPECT_TRUE(Gm().gameIsRunning);
+    // Everything written reached the file in the manager's own flush, during the load.
+    EXPECT_FALSE(store().HasUnflushedChanges());
+    auto file = Flushed();
+    for (const auto& [key, value] : c.written) {
+        EXPECT_TRUE(file->HasKey(key)) << key;
+        EXPECT_EQ(file->GetInt(key, -99), value) << key;
+    }
+    for (const auto& key : c.notWritten) EXPECT_FALSE(store().HasKey(key)) << key;
+    for (const auto& [name, shown] : c.texts) EXPECT_EQ(TextOf(name), shown) << name;
+
+    // The offer of the first extension, nothing of the later ones, and the tree not grown.
+    EXPECT_FLOAT_EQ(Get<plat::Renderer>("ShrineTree").sharedMaterial()->GetFloat(kTreeGrowthProperty), 0.f);
+    EXPECT_TRUE(IsOn("PanelForLevel0"));
+    EXPECT_FALSE(IsOn("PanelForLevel1"));
+    EXPECT_FALSE(IsOn("PanelForLevel2"));
+    EXPECT_FALSE(IsOn("HugePrey1"));
+    // No tickets: the reward buttons stay.
+    EXPECT_TRUE(IsOn("BreedRewardButton"));
+    EXPECT_FALSE(IsOn("BreedTicketButton"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnimal, FirstRun, ::testing::ValuesIn(FirstRunCases()),
+                         [](const auto& info) { return std::string(info.param.scene.animal); });
+
+TEST_F(AnimalSceneTest, FirstRunStartsTheTutorialAndTheProfile) {
+    Open(kLion.index);
+    auto& gm = GmAs<GameManager>();
+    EXPECT_TRUE(gm.tutorial);
+    EXPECT_EQ(gm.profileLevelLion, 1);
+    EXPECT_EQ(gm.currentMaxXP, 100);
+    EXPECT_TRUE(IsOn("ProfileIcon1"));
+    EXPECT_FALSE(IsOn("ProfileIcon2"));
+}
+
+TEST_F(AnimalSceneTest, FirstFrameTakesTheSceneIndex) {
+    Open(kBear.index);
+    EXPECT_EQ(Gm().currentLevel, 0);
+    Step();
+    EXPECT_EQ(Gm().currentLevel, kBear.index);
+}
+
+// A fresh install plays the crocodile first; the lion's first visit then shares its tickets and gems.
+TEST_F(AnimalSceneTest, FirstVisitOfAnotherAnimalSharesTicketsAndGems) {
+    Open(kCroc.index);
+    Gm().PlayerRecivesTickets(2);
+    Gm().ChangeGemAmount(4);
+    Gm().PlayerRecivePower(10);
+    Reopen(kLion.index);
+
+    auto& lion = GmAs<GameManager>();
+    EXPECT_EQ(lion.powerAmount, 125);
+    EXPECT_TRUE(lion.tutorial);
+    EXPECT_EQ(lion.ticketsCount, 2);
+    EXPECT_EQ(TextOf("GemAmountText"), "4");
+    EXPECT_TRUE(IsOn("BreedTicketButton"));
+    EXPECT_EQ(TextOf("BreedTicketCount"), "x2");
+    EXPECT_EQ(store().GetInt("PowerAmountCroc"), 160);
+}
+
+// ---- Loading a save ----
+
+TEST_F(AnimalSceneTest, ReloadRestoresWhatChanged) {
+    struct Case {
+        SceneCase scene;
+        int power;
+        std::string slotKey, slotLabel, slotShown;
+        bool profile;
+    };
+    for (const Case& c : std::vector<Case>{{kLion, 125, "unlockAmounts1Lion", "BreedAmountText", "30/50", true},
+                                           {kBear, 0, "BreedAmountBear", "BreedAmountText", "30/50", false},
+                                           {kCroc, 150, "unlockAmounts1", "BreedAmountText", "30/50", true}}) {
+        SCOPED_TRACE(c.scene.animal);
+        OpenFresh(c.scene.index);
+        Gm().PlayerRecivePower(40);
+        Gm().PlayerRecivesTickets(3);
+        Gm().ChangeGemAmount(7);
+        store().SetInt(c.slotKey, 30);
+        if (c.profile) dynamic_cast<GameManagerWithProfile&>(Gm()).AddFiveToXP();
+        Reopen(c.scene.index);
+
+        EXPECT_EQ(Gm().powerAmount, c.power + 40);
+        EXPECT_EQ(TextOf("PowerAmountText"), std::to_string(c.power + 40));
+        EXPECT_EQ(TextOf(c.slotLabel), c.slotShown);
+        EXPECT_TRUE(IsOn("BreedTicketButton"));
+        EXPECT_EQ(TextOf("BreedTicketCount"), "x3");
+        EXPECT_EQ(TextOf("GemAmountText"), "7");
+        if (c.profile) {
+            EXPECT_EQ(TextOf("XpAmountText"), "5/100");
+            EXPECT_EQ(TextOf("ProfileLevelText"), "level 1");
+            EXPECT_FLOAT_EQ(Get<plat::Image>("XpLine").fillAmount(), 0.05f);
+            EXPECT_TRUE(IsOn("ProfileIcon1"));
+        }
+        // A later load leaves the lion's tutorial at the scene's value.
+        if (c.scene.index == kLion.index) {
+            EXPECT_FALSE(GmAs<GameManager>().tutorial);
+        }
+    }
+}
+
+TEST_F(AnimalSceneTest, PowerKeyAloneMarksASceneThatRanBefore) {
+    // A stored 0 is a save like any other: nothing of the first run is written.
+    Open(kLion.index, {{"PowerAmount", 0}});
+    EXPECT_EQ(Gm().powerAmount, 0);
+    EXPECT_FALSE(store().HasKey("ChildLevelCost"));
+    EXPECT_FALSE(GmAs<GameManager>().tutorial);
+    EXPECT_EQ(TextOf("StoneAmountText"), "0/50");
+}
+
+struct PriceCase {
+    SceneCase scene;
+    const char* levelKey;
+    int level;
+    int price;
+};
+
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.scene.animal << " level " << c.level; }
+
+class BreedingPrice : public AnimalSceneTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(BreedingPrice, FollowsTheStoredBreedingLevel) {
+    const PriceCase& c = GetParam();
+    Open(c.scene.index, {{c.scene.powerKey, 0}, {c.levelKey, c.level}});
+    EXPECT_EQ(Gm().childLevelCost, c.level);
+    EXPECT_EQ(Gm().childCost, c.price);
+    EXPECT_EQ(TextOf("ChildCostText"), std::to_string(c.price));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachAnimal, BreedingPrice,
+    ::testing::Values(PriceCase{kLion, "ChildLevelCost", 0, 50}, PriceCase{kLion, "ChildLevelCost", 1, 50},
+                      PriceCase{kLion, "ChildLevelCost", 2, 250}, PriceCase{kLion, "ChildLevelCost", 3, 600},
+                      PriceCase{kLion, "ChildLevelCost", 4, 900}, PriceCase{kLion, "ChildLevelCost", 7, 900},
+                      PriceCase{kBear, "ChildLevelCostBear", 1, 50}, PriceCase{kBear, "ChildLevelCostBear", 2, 150},
+                      PriceCase{kBear, "ChildLevelCostBear", 3, 400}, PriceCase{kBear, "ChildLevelCostBear", 4, 750},
+                      PriceCase{kBear, "ChildLevelCostBear", 9, 750}, PriceCase{kCroc, "ChildLevelCostCroc", 1, 50},
+                      PriceCase{kCroc, "ChildLevelCostCroc", 2, 250}, PriceCase{kCroc, "ChildLevelCostCroc", 3, 750},
+                      PriceCase{kCroc, "ChildLevelCostCroc", 4, 1300},
+                      PriceCase{kCroc, "ChildLevelCostCroc", 2000000000, 1300},
+                      PriceCase{kCroc, "ChildLevelCostCroc", -5, 50}),
+    [](const auto& info) {
+        std::string level = info.param.level < 0 ? "Minus" + std::to_string(-info.param.level)
+                                                 : std::to_string(info.param.level);
+        return std::string(info.param.scene.animal) + "Level" + level;
+    });
+
+
+// ---- The state of the map extensions ----
+
+struct ExtensionCase {
+    SceneCase scene;
+    int stored;
+    int level;  // the level the save stands for
+};
+
+struct AreasOf {
+    std::vector<std::string> first, second;
+};
+
+AreasOf Areas(const SceneCase& s) {
+    if (s.index == kLion.index)
+        return {{"Ostriches", "OstrichMeatUI", "Pond", "Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager",
+                 "AnimalChooser"},
+                {"Buffalos", "BuffaloMeatUI", "DangerFighter", "BuffaloGrowManager"}};
+    if (s.index == kBear.index)
+        return {{"SecondPreyGroup", "MeatType2UI", "Huntermans", "PreyDangers", "Vultures", "SecondPreyGrowManager"},
+                {"ThirdPreyGroup", "MeatType3UI", "DangerFighter", "AnimalChooser", "Tribes", "ThirdPreyGrowManager"}};
+    return {{"Ostriches", "OstrichMeatUI", "Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager"},
+            {"Buffalos", "BuffaloMeatUI", "DangerFighter", "Tribes", "BuffaloGrowManager"}};
+}
+
+void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.scene.animal << " stored " << c.stored; }
+
+class ExtensionState : public AnimalSceneTest, public ::testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(ExtensionState, SwitchesTheAreasOfEachBoughtExtension) {
+    const ExtensionCase& c = GetParam();
+    Open(c.scene.index, {{c.scene.powerKey, 10}, {c.scene.extensionKey, c.stored}});
+    const int L = c.level;
+    EXPECT_EQ(Gm().extendShrineLevel, L);
+
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(IsOn("PanelForLevel" + std::to_string(k)), k == L) << k;
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(IsOn("HugePrey" + std::to_string(i)), L >= i) << i;
+    EXPECT_EQ(IsOn("ExtendShrineArc"), L >= 1);
+    EXPECT_FLOAT_EQ(Gm().treeOnShrineMat->GetFloat(kTreeGrowthProperty), L == 3 ? 1.f : 0.f);
+    // The raised arc rises into place within a tenth of a second.
+    Step(6);
+    EXPECT_FLOAT_EQ(Get("ExtendShrineArc").transform().localPosition().y, L >= 1 ? 0.f : -4.f);
+    EXPECT_EQ(IsOn("ShrineWithOldMat"), L < 2);
+    EXPECT_EQ(IsOn("ShrineWithNewMat"), L >= 2);
+    EXPECT_EQ(IsOn("ShrineZone"), L < 3);
+    AreasOf areas = Areas(c.scene);
+    for (const auto& name : areas.first) EXPECT_EQ(IsOn(name), L >= 1) << name;
+    for (const auto& name : areas.second) EXPECT_EQ(IsOn(name), L >= 2) << name;
+    if (c.scene.index == kBear.index) {
+        EXPECT_EQ(IsOn("ExtendMapButton"), L < 3);
+    }
+    // Without the crocodile's guide in the scene the chooser waits for the guide.
+    if (c.scene.index == kCroc.index) {
+        EXPECT_FALSE(IsOn("AnimalChooser"));
+    }
+}
+
+std::vector<ExtensionCase> ExtensionCases() {
+    std::vector<ExtensionCase> cases;
+    for (const SceneCase& s : {kLion, kBear, kCroc}) {
+        for (int level = 0; level <= 3; ++level) cases.push_back({s, level, level});
+        // A damaged save reads as the nearest real level.
+        cases.push_back({s, -1, 0});
+        cases.push_back({s, 7, 3});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnimal, ExtensionState, ::testing::ValuesIn(ExtensionCases()), [](const auto& info) {
+    int stored = info.param.stored;
+    return std::string(info.param.scene.animal) + "Stored" + (stored < 0 ? "Minus" : "") + std::to_string(std::abs(stored));
+});
+
+// ---- The crocodile sub-scene ----
+
+TEST_F(AnimalSceneTest, CrocSubSceneStopsAfterTheSpecialCards) {
+    Open(scenes::kCrocSubSceneIndex, {{"PowerAmountCroc", 300},
+                                      {"profileLevelCroc", 2},
+                                      {"xpAmountCroc", 20},
+                                      {"ExtendShrineLevelCroc", 1},
+                                      {"ChildLevelCostCroc", 3},
+                                      {"DangerManagerIsEnabled", 1},
+                                      {"ticketsCount", 2}});
+    auto& gm = GmAs<GameManagerCroc>();
+    EXPECT_TRUE(gm.notInMainScene);
+    // Profile and power are the crocodile's...
+    EXPECT_EQ(gm.powerAmountCroc, 300);
+    EXPECT_EQ(TextOf("PowerAmountText"), "300");
+    EXPECT_EQ(TextOf("ProfileLevelText"), "level 2");
+    EXPECT_EQ(TextOf("XpAmountText"), "20/150");
+    // ...while the rest keeps the sub-scene's own look.
+    EXPECT_EQ(gm.extendShrineLevelCroc, 0);
+    EXPECT_EQ(gm.childLevelCostCroc, 1);
+    EXPECT_EQ(gm.childCost, 50);
+    EXPECT_FALSE(gm.dangerManagerIsEnabled);
+    // Tickets and gems come after the load and are the shared stocks.
+    EXPECT_TRUE(IsOn("BonusTicketButton"));
+    EXPECT_EQ(TextOf("BonusTicketCount"), "x2");
+}
+
+TEST_F(AnimalSceneTest, CrocMainSceneRestoresItsDangersAndBoughtAnimals) {
+    Open(kCroc.index, {{"PowerAmountCroc", 10}, {"DangerManagerIsEnabled", 1}, {"LionLevelIsUnlocked", 1}});
+    EXPECT_TRUE(GmAs<GameManagerCroc>().dangerManagerIsEnabled);
+    EXPECT_TRUE(IsOn("DangerManager"));
+    EXPECT_FALSE(IsOn("LionPayButton"));
+    EXPECT_TRUE(IsOn("LionPlayButton"));
+    EXPECT_TRUE(IsOn("BearPayButton"));
+    EXPECT_FALSE(IsOn("BearPlayButton"));
+}
+
+// ---- Ticket buttons ----
+
+TEST_F(AnimalSceneTest, HeldTicketsSwapEveryRewardButton) {
+    for (const SceneCase& s : {kLion, kBear, kCroc}) {
+        for (int stock : {0, 2}) {
+            SCOPED_TRACE(std::string(s.animal) + " with " + std::to_string(stock));
+            OpenFresh(s.index, {{s.powerKey, 10}, {"ticketsCount", stock}});
+            for (const std::string offer : {"Breed", "Extend"}) {
+                EXPECT_EQ(IsOn(offer + "RewardButton"), stock == 0);
+                EXPECT_EQ(IsOn(offer + "TicketButton"), stock > 0);
+                EXPECT_EQ(TextOf(offer + "TicketCount"), stock > 0 ? "x2" : "x0");
+            }
+        }
+    }
+}
+
+// ---- The other animals ----
+
+TEST_F(AnimalSceneTest, StoredBearKeyCountsAsBoughtWhateverItsValue) {
+    struct Case {
+        SceneCase scene;
+        bool stored;
+        int value;
+    };
+    for (const Case& c : std::vector<Case>{{kLion, true, 0}, {kLion, true, 1}, {kLion, false, 0},
+                                           {kCroc, true, 0}, {kCroc, false, 0}}) {
+        SCOPED_TRACE(std::string(c.scene.animal) + (c.stored ? " stored " + std::to_string(c.value) : " absent"));
+        Keys saved{{c.scene.powerKey, 10}};
+        if (c.stored) saved.push_back({"BearLevelIsUnlocked", c.value});
+        OpenFresh(c.scene.index, saved);
+        EXPECT_EQ(IsOn("BearPayButton"), !c.stored);
+        EXPECT_EQ(IsOn("BearPlayButton"), c.stored);
+    }
+}
+
+TEST_F(AnimalSceneTest, LionFirstRunAlsoShowsABearBoughtElsewhere) {
+    // The creation call looks at the bear after the first run as after a load.
+    Open(kLion.index, {{"BearLevelIsUnlocked", 0}});
+    EXPECT_FALSE(IsOn("BearPayButton"));
+    EXPECT_TRUE(IsOn("BearPlayButton"));
+}
+
+TEST_F(AnimalSceneTest, GameIsStartedByTheStartControl) {
+    Open(kLion.index);
+    Gm().gameIsRunning = false;
+    ASSERT_FALSE(IsOn("JoystickCanvas"));
+    scene().System<plat::EventSystem>().QueueClick("StartButton");
+    Step();
+    EXPECT_TRUE(Gm().gameIsRunning);
+    EXPECT_TRUE(IsOn("JoystickCanvas"));
+}
+
+// ---- Damaged saves ----
+
+TEST_F(AnimalSceneTest, OutOfRangeSaveLoadsWithoutACrash) {
+    struct Case {
+        SceneCase scene;
+        Keys saved;
+        int level;          // the extension level it stands for
+        int profileLevel;   // 0: no profile in this scene
+    };
+    const int huge = 2000000000;
+    std::vector<Case> cases{
+        {kLion,
+         {{"PowerAmount", -40}, {"ChildLevelCost", huge}, {"ExtendShrineLevel", -1}, {"profileLevelLion", 0},
+          {"xpAmountLion", -7}, {"unlockAmounts2Lion", -3}, {"ticketsCount", -2}, {"gemAmount", -1}},
+         0, 1},
+        {kLion, {{"PowerAmount", 5}, {"ExtendShrineLevel", 7}, {"profileLevelLion", 99}}, 3, 10},
+        {kLion, {{"PowerAmount", 5}, {"profileLevelLion", -3}}, 0, 1},
+        {kBear, {{"PowerAmountBear", -1}, {"ChildLevelCostBear", huge}, {"ExtendShrineLevelBear", 7}}, 3, 0},
+        {kCroc, {{"PowerAmountCroc", -5}, {"ChildLevelCostCroc", -huge}, {"ExtendShrineLevelCroc", -1}}, 0, 1},
+        {kCroc, {{"PowerAmountCroc", 5}, {"ExtendShrineLevelCroc", huge}, {"profileLevelCroc", huge}}, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene.animal);
+        OpenFresh(c.scene.index, c.saved);
+        Step(3);
+        EXPECT_EQ(Gm().extendShrineLevel, c.level);
+        EXPECT_EQ(IsOn("ShrineZone"), c.level < 3);
+        EXPECT_EQ(TextOf("PowerAmountText"), std::to_string(store().GetInt(c.scene.powerKey)));
+        if (c.profileLevel > 0) {
+            auto& gm = dynamic_cast<GameManagerWithProfile&>(Gm());
+            EXPECT_EQ(gm.profileLevel, c.profileLevel);
+            EXPECT_EQ(TextOf("ProfileLevelText"), "level " + std::to_string(c.profileLevel));
+            EXPECT_EQ(gm.currentMaxXP, gm.allMaxXP[c.profileLevel - 1]);
+            EXPECT_TRUE(IsOn("ProfileIcon" + std::to_string(c.profileLevel)));
+            gm.AddFiveToXP();
+        }
+        Gm().PlayerGivesPower(1, true);
+        Gm().NoPowerPanelAppear();
+        Step(130);
+        EXPECT_FALSE(IsOn("NoPowerPanel"));
+    }
+}
+
+}  // namespace
+}  // namespace testkit
