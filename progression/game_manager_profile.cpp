@@ -118,7 +118,6 @@ void GameManagerWithProfile::EnableXPicons(int n) {
 
 const plat::MethodTable& GameManagerWithProfile::Table() {
     static const plat::MethodTable table = plat::MethodTable(&GameManagerCore::Table())
-                                               .Add("EnableXPicons", &GameManagerWithProfile::EnableXPicons)
-                                               .Add("AddFiveToXP", &GameManagerWithProfile::AddFiveToXP);
+                                               .Add("EnableXPicons", &GameManagerWithProfile::EnableXPicons);
     return table;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/effects.h"
 
 namespace scenes {
@@ -21,6 +22,7 @@ plat::GameObject& MakeGround(plat::Scene& scene) { return scene.CreateObject("Gr
 plat::GameObject& MakeMainCamera(plat::Scene& scene) {
     auto& cam = scene.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
+    cam.AddComponent<plat::Camera>();
     cam.transform().SetLocalPosition(plat::Vec3(0, 13.5f, -11));
     return cam;
 }

@@ -107,6 +107,14 @@ TEST_F(AnimalSceneTest, FirstRunStartsTheTutorialAndTheProfile) {
     EXPECT_FALSE(IsOn("ProfileIcon2"));
 }
 
+TEST_F(AnimalSceneTest, CreationTakesTheMainCameraAndTheFrameRate) {
+    StartGame(scenes::GameScenes());
+    game().SetTargetFrameRate(30);
+    Open(kLion.index);
+    EXPECT_EQ(Gm().cameraT, &Get("Main Camera").transform());
+    EXPECT_EQ(game().time().targetFrameRate, 60);
+}
+
 TEST_F(AnimalSceneTest, FirstFrameTakesTheSceneIndex) {
     Open(kBear.index);
     EXPECT_EQ(Gm().currentLevel, 0);
