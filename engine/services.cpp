@@ -1,0 +1,173 @@
+#include "engine/services.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+
+Routine RunAfterRealSeconds(double seconds, std::function<void()> work) {
+    co_await WaitRealSeconds(seconds);
+    work();
+}
+
+template <class T>
+T& As(auto& service) {
+    return static_cast<T&>(service);
+}
+
+}  // namespace
+
+RoutineHandle AfterRealSeconds(Game& game, double seconds, std::function<void()> work) {
+    return game.StartAsync(RunAfterRealSeconds(seconds, std::move(work)));
+}
+
+Services::Services(Game& game)
+    : mediation_(std::make_unique<LocalAdMediation>(game)),
+      headerBidding_(std::make_unique<LocalHeaderBidding>(game)),
+      attribution_(std::make_unique<LocalAttribution>(game)),
+      social_(std::make_unique<LocalSocial>(game)),
+      tracking_(std::make_unique<LocalTracking>(game)),
+      androidRuntime_(std::make_unique<LocalAndroidRuntime>(game)) {}
+
+Services::~Services() = default;
+
+LocalAdMediation& LocalMediationOf(Game& game) { return As<LocalAdMediation>(ServicesOf(game).mediation()); }
+LocalHeaderBidding& LocalHeaderBiddingOf(Game& game) {
+    return As<LocalHeaderBidding>(ServicesOf(game).headerBidding());
+}
+LocalAttribution& LocalAttributionOf(Game& game) { return As<LocalAttribution>(ServicesOf(game).attribution()); }
+LocalSocial& LocalSocialOf(Game& game) { return As<LocalSocial>(ServicesOf(game).social()); }
+LocalTracking& LocalTrackingOf(Game& game) { return As<LocalTracking>(ServicesOf(game).tracking()); }
+LocalAndroidRuntime& LocalAndroidRuntimeOf(Game& game) {
+    return As<LocalAndroidRuntime>(ServicesOf(game).androidRuntime());
+}
+
+// ---- journal ----
+
+void ServiceJournal::Note(std::string service, std::string call, std::string detail) {
+    entries_.push_back({game_.time().realtimeSinceStartup, std::move(service), std::move(call), std::move(detail)});
+}
+
+int ServiceJournal::Count(std::string_view service, std::string_view call) const {
+    int n = 0;
+    for (auto& e : entries_) n += e.service == service && e.call == call;
+    return n;
+}
+
+std::vector<double> ServiceJournal::Times(std::string_view service, std::string_view call) const {
+    std::vector<double> out;
+    for (auto& e : entries_)
+        if (e.service == service && e.call == call) out.push_back(e.time);
+    return out;
+}
+
+std::vector<std::string> ServiceJournal::Details(std::string_view service, std::string_view call) const {
+    std::vector<std::string> out;
+    for (auto& e : entries_)
+        if (e.service == service && e.call == call) out.push_back(e.detail);
+    return out;
+}
+
+// ---- header bidding ----
+
+void LocalHeaderBidding::Initialize(const std::string& appId) {
+    (void)appId;
+    JournalOf(game_).Note("headerBidding", "Initialize");
+}
+
+void LocalHeaderBidding::UseMediationAsAdNetwork() { JournalOf(game_).Note("headerBidding", "UseMediationAsAdNetwork"); }
+
+void LocalHeaderBidding::SetUseGeoLocation(bool use) {
+    useGeoLocation = use;
+    JournalOf(game_).Note("headerBidding", "SetUseGeoLocation", use ? "true" : "false");
+}
+
+void LocalHeaderBidding::RequestVideo(int width, int height, const std::string& slotId,
+                                      std::function<void(const BidResponse&)> onSuccess,
+                                      std::function<void(const BidError&)> onFailure) {
+    JournalOf(game_).Note("headerBidding", "RequestVideo",
+                          std::to_string(width) + "x" + std::to_string(height) + " " + slotId);
+    bool bid = true;
+    if (!bids.empty()) {
+        bid = bids.front();
+        bids.pop_front();
+    }
+    game_.Post([bid, slotId, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+        if (bid) {
+            if (onSuccess) onSuccess(BidResponse{"bid for " + slotId});
+        } else if (onFailure) {
+            onFailure(BidError{204, "no bid"});
+        }
+    });
+}
+
+// ---- attribution ----
+
+void LocalAttribution::Start(const std::string& key, const std::string& secretText) {
+    apiKey = key;
+    secret = secretText;
+    JournalOf(game_).Note("attribution", "Start");
+}
+
+void LocalAttribution::RegisterAppForAdNetworkAttribution() {
+    JournalOf(game_).Note("attribution", "RegisterAppForAdNetworkAttribution");
+}
+
+void LocalAttribution::TrackAdRevenue(const AdRevenueReport& report) {
+    revenues.push_back(report);
+    std::ostringstream detail;
+    detail << report.source << " " << report.currency << " " << report.revenue << " " << report.adUnit;
+    JournalOf(game_).Note("attribution", "TrackAdRevenue", detail.str());
+}
+
+void LocalAttribution::TrackEvent(const std::string& name) {
+    events.push_back(name);
+    JournalOf(game_).Note("attribution", "TrackEvent", name);
+}
+
+// ---- social ----
+
+void LocalSocial::Init(std::function<void()> onInitComplete) {
+    JournalOf(game_).Note("social", "Init");
+    if (throwOnInit) throw std::runtime_error("the social service is not available");
+    game_.Post([this, onInitComplete = std::move(onInitComplete)] {
+        initialized_ = startWorks;
+        if (onInitComplete) onInitComplete();
+    });
+}
+
+void LocalSocial::ActivateApp() { JournalOf(game_).Note("social", "ActivateApp"); }
+
+// ---- tracking authorisation ----
+
+void LocalTracking::Request(std::function<void(bool allowed)> onAnswer) {
+    JournalOf(game_).Note("tracking", "Request");
+    if (!onAnswer) return;
+    for (bool allowed : answers) {
+        if (game_.platform() == RuntimePlatform::Android)
+            onAnswer(allowed);
+        else
+            game_.Post([onAnswer, allowed] { onAnswer(allowed); });
+    }
+}
+
+// ---- Android runtime ----
+
+void LocalAndroidRuntime::CallStatic(const std::string& className, const std::string& method,
+                                     const std::vector<NativeArg>& args) {
+    std::string detail = className + "." + method + "(";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) detail += ", ";
+        if (auto* n = std::get_if<int32_t>(&args[i]))
+            detail += std::to_string(*n);
+        else
+            detail += "[" + std::to_string(std::get<std::vector<std::string>>(args[i]).size()) + " texts]";
+    }
+    detail += ")";
+    JournalOf(game_).Note("androidRuntime", "CallStatic", detail);
+    if (missingClasses.count(className)) throw NativeCallError("java.lang.ClassNotFoundException: " + className);
+}
+
+}  // namespace plat
