@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/report.h"
+#include "platform/resources.h"
+#include "publisher/ambrel.h"
 #include "scenes/registry.h"
 
 namespace app {
@@ -86,6 +88,9 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     game.log().Subscribe([&err](const plat::LogLine& line) {
         if (line.type != plat::LogType::Info) err << "[" << plat::LogTypeName(line.type) << "] " << line.text << "\n";
     });
+    // The publisher layer: its settings among the app's resources, and its load hooks.
+    game.Get<plat::Resources>().AddFolder(VANTARO_RESOURCES_DIR);
+    Quorvel::InstallLoadHooks(game);
 
     out << "Vantaro headless: scene " << options.scene << " (" << game.scenes().Name(options.scene) << "), "
         << options.seconds << " s of game time, seed " << options.seed << ", save " << savePath << "\n";
