@@ -1,0 +1,13 @@
+#pragma once
+// Counts of a scene's physics world, for engine tests and benchmarks (no library headers).
+#include <cstddef>
+
+namespace plat {
+class Scene;
+namespace physics_probe {
+// Overlapping pairs known after the last step (less those removed by switching since).
+size_t PairCount(Scene& scene);
+// Colliders that are on.
+size_t ColliderCount(Scene& scene);
+}  // namespace physics_probe
+}  // namespace plat

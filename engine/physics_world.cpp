@@ -1,0 +1,903 @@
+// The physics world of a scene: registration of colliders and bodies, the step, and contact events.
+#include "engine/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game.h"
+
+namespace plat {
+
+using physics_detail::BodyState;
+using physics_detail::ColliderPose;
+using physics_detail::ColliderState;
+using physics_detail::Finite;
+using physics_detail::FromBt;
+using physics_detail::ObjectPose;
+using physics_detail::ToBt;
+
+namespace {
+
+constexpr float kGravity = -9.81f;
+constexpr float kFriction = 0.6f;
+// Solid colliders within this distance count as touching (resting contact does not flicker).
+constexpr float kTouchDistance = 0.01f;
+constexpr float kMaxRayLength = 1e4f;
+
+const btVector3 kZero(0, 0, 0);
+
+bool Earlier(const ColliderState& a, const ColliderState& b) {
+    const uint64_t oa = a.owner.order(), ob = b.owner.order();
+    return oa != ob ? oa < ob : a.seq < b.seq;
+}
+
+bool Near(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(qa.dot(qb)) > 1.0f - 1e-9f;
+}
+
+int Depth(const GameObject& o) {
+    int d = 0;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+struct OverlapResult : btCollisionWorld::ContactResultCallback {
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        hit = true;
+        return 0;
+    }
+};
+
+}  // namespace
+
+// Pairs in the query world: only what may give contact events is formed at all.
+struct PhysicsWorld::Filter : btOverlapFilterCallback {
+    explicit Filter(PhysicsWorld& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const ColliderState* a = world.Slot(o0->getUserIndex());
+        const ColliderState* b = world.Slot(o1->getUserIndex());
+        return a && b && world.MayPair(*a, *b);
+    }
+    PhysicsWorld& world;
+};
+
+// Pairs in the dynamics world: the usual group test, then the scene's layer-pair table.
+struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
+    explicit LayerFilter(const Scene& s) : scene(s) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return scene.LayersCollide(o0->getUserIndex(), o1->getUserIndex());
+    }
+    const Scene& scene;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+    filter_ = std::make_unique<Filter>(*this);
+    layerFilter_ = std::make_unique<LayerFilter>(scene);
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    queryDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    queryBroadphase_ = std::make_unique<btDbvtBroadphase>();
+    queryBroadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    queryWorld_ = std::make_unique<btCollisionWorld>(queryDispatcher_.get(), queryBroadphase_.get(), config_.get());
+    queryWorld_->setForceUpdateAllAabbs(false);
+
+    dynamicsDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dynamicsBroadphase_ = std::make_unique<btDbvtBroadphase>();
+    dynamicsBroadphase_->getOverlappingPairCache()->setOverlapFilterCallback(layerFilter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamicsWorld_ = std::make_unique<btDiscreteDynamicsWorld>(dynamicsDispatcher_.get(), dynamicsBroadphase_.get(),
+                                                               solver_.get(), config_.get());
+    dynamicsWorld_->setGravity(btVector3(0, kGravity, 0));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally every part has left already; whatever remains forgets this world.
+    for (ColliderState* s : slots_) {
+        if (!s) continue;
+        RemoveQuery(*s);
+        RemoveFixed(*s);
+        s->body = nullptr;
+        s->partners.clear();
+        s->world = nullptr;
+        s->id = -1;
+    }
+    for (BodyState* b : bodies_) {
+        RemoveFromDynamics(*b);
+        b->colliders.clear();
+        b->body.reset();
+        b->world = nullptr;
+    }
+}
+
+size_t PhysicsWorld::colliderCount() const {
+    return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(), [](auto* s) { return s != nullptr; }));
+}
+
+uint64_t PhysicsWorld::Key(int a, int b) {
+    const auto lo = static_cast<uint64_t>(std::min(a, b)), hi = static_cast<uint64_t>(std::max(a, b));
+    return lo << 32 | hi;
+}
+
+bool PhysicsWorld::MayPair(const ColliderState& a, const ColliderState& b) const {
+    if (a.body && a.body == b.body) return false;
+    if (a.trigger || b.trigger) {
+        if (!a.body && !b.body) return false;
+    } else if (!(a.body && !a.body->kinematic) && !(b.body && !b.body->kinematic)) {
+        return false;
+    }
+    return scene_.LayersCollide(a.layer, b.layer);
+}
+
+// ---- Colliders ----
+
+void PhysicsWorld::BuildShape(ColliderState& s) {
+    s.shape.reset();
+    s.meshArray.reset();
+    s.meshVertices.clear();
+    s.meshIndices.clear();
+    s.shapeValid = false;
+    const Collider& c = s.owner;
+    s.shapeScale = glm::abs(c.transform().lossyScale());
+    const physics_detail::Volume v = physics_detail::VolumeOf(c);
+    auto usable = [](float x) { return std::isfinite(x) && x > 1e-6f; };
+    switch (c.kind()) {
+        case ColliderKind::Box:
+            if (usable(v.half.x) && usable(v.half.y) && usable(v.half.z)) {
+                auto box = std::make_unique<btBoxShape>(ToBt(v.half));
+                box->setMargin(std::min(0.01f, 0.5f * std::min(v.half.x, std::min(v.half.y, v.half.z))));
+                s.shape = std::move(box);
+            }
+            break;
+        case ColliderKind::Sphere:
+            if (usable(v.radius)) s.shape = std::make_unique<btSphereShape>(v.radius);
+            break;
+        case ColliderKind::Capsule:
+            if (usable(v.radius) && std::isfinite(v.halfSegment)) {
+                const float h = 2.0f * v.halfSegment;
+                if (v.axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(v.radius, h);
+                else if (v.axis == 2) s.shape = std::make_unique<btCapsuleShapeZ>(v.radius, h);
+                else s.shape = std::make_unique<btCapsuleShape>(v.radius, h);
+            }
+            break;
+        case ColliderKind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(c);
+            const auto& idx = mesh.indices();
+            const auto& verts = mesh.vertices();
+            bool ok = !idx.empty() && idx.size() % 3 == 0 && usable(s.shapeScale.x) && usable(s.shapeScale.y) &&
+                      usable(s.shapeScale.z);
+            for (uint32_t i : idx) ok = ok && i < verts.size();
+            if (!ok) break;
+            for (const Vec3& p : verts) {
+                const Vec3 q = p * c.transform().lossyScale();
+                s.meshVertices.insert(s.meshVertices.end(), {q.x, q.y, q.z});
+            }
+            s.meshIndices.assign(idx.begin(), idx.end());
+            s.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(idx.size() / 3), s.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
+                static_cast<int>(verts.size()), s.meshVertices.data(), 3 * static_cast<int>(sizeof(float)));
+            s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
+            break;
+        }
+    }
+    if (!s.shape) {
+        if (!s.warnedInvalid)
+            scene_.game().log().Warning(physics_detail::Describe(c) +
+                                        " has a zero or invalid size; it takes no part in physics until it has one");
+        s.warnedInvalid = true;
+        return;
+    }
+    s.warnedInvalid = false;
+    s.shapeValid = true;
+}
+
+void PhysicsWorld::AddQuery(ColliderState& s) {
+    if (s.inQuery || !s.shapeValid || !Finite(s.pose)) return;
+    s.query.setCollisionShape(s.shape.get());
+    s.query.setWorldTransform(s.pose);
+    s.query.setUserIndex(s.id);
+    int flags = s.query.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s.query.setCollisionFlags(flags);
+    queryWorld_->addCollisionObject(&s.query, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    s.inQuery = true;
+}
+
+void PhysicsWorld::RemoveQuery(ColliderState& s) {
+    if (!s.inQuery) return;
+    queryWorld_->removeCollisionObject(&s.query);
+    s.inQuery = false;
+}
+
+void PhysicsWorld::RefreshQuery(ColliderState& s) {
+    if (!s.inQuery) return;
+    RemoveQuery(s);
+    AddQuery(s);
+}
+
+void PhysicsWorld::AddFixed(ColliderState& s) {
+    if (s.fixed || s.trigger || !s.shapeValid || !Finite(s.pose)) return;
+    s.fixed = std::make_unique<btCollisionObject>();
+    s.fixed->setCollisionShape(s.shape.get());
+    s.fixed->setWorldTransform(s.pose);
+    s.fixed->setUserIndex(s.layer);
+    s.fixed->setFriction(kFriction);
+    s.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    dynamicsWorld_->addCollisionObject(
+        s.fixed.get(), btBroadphaseProxy::StaticFilter,
+        btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+}
+
+void PhysicsWorld::RemoveFixed(ColliderState& s) {
+    if (!s.fixed) return;
+    dynamicsWorld_->removeCollisionObject(s.fixed.get());
+    s.fixed.reset();
+}
+
+BodyState* PhysicsWorld::LiveBodyFor(const Collider& c) {
+    Rigidbody* rb = physics_detail::ResolveBody(c);
+    if (!rb) return nullptr;
+    BodyState* b = rb->engineState();
+    if (b->world == this) return b;
+    if (b->world || !physics_detail::ShouldBeOn(*rb, false)) return nullptr;
+    return BodyOn(*rb);
+}
+
+void PhysicsWorld::Detach(ColliderState& s) {
+    RemoveFixed(s);
+    if (BodyState* b = s.body) {
+        std::erase(b->colliders, &s);
+        s.body = nullptr;
+        RebuildBody(*b);
+    }
+}
+
+void PhysicsWorld::Place(ColliderState& s, BodyState* b, bool rebuild) {
+    s.body = b;
+    if (!b) {
+        AddFixed(s);
+        return;
+    }
+    auto at = std::lower_bound(b->colliders.begin(), b->colliders.end(), &s,
+                               [](const ColliderState* x, const ColliderState* y) { return x->seq < y->seq; });
+    b->colliders.insert(at, &s);
+    if (rebuild) RebuildBody(*b);
+}
+
+void PhysicsWorld::ColliderOn(Collider& c) {
+    ColliderState& s = *c.engineState();
+    if (s.world) return;
+    BodyState* body = LiveBodyFor(c);  // before this collider counts, so the body does not claim it twice
+    s.world = this;
+    if (!freeSlots_.empty()) {
+        s.id = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[s.id] = &s;
+    } else {
+        s.id = static_cast<int>(slots_.size());
+        slots_.push_back(&s);
+    }
+    s.seq = ++seq_;
+    s.trigger = c.isTrigger();
+    s.layer = c.gameObject().layer();
+    s.pose = ColliderPose(c);
+    BuildShape(s);
+    if (!Finite(s.pose))
+        scene_.game().log().Warning(physics_detail::Describe(c) + " stands at a non-finite position; it takes no part");
+    Place(s, body);  // the body first: the broad phase judges pairs by it
+    AddQuery(s);
+}
+
+void PhysicsWorld::ColliderOff(ColliderState& s, bool quiet) {
+    if (s.world != this) return;
+    DropPairs(s);
+    RemoveQuery(s);
+    RemoveFixed(s);
+    if (BodyState* b = s.body) {
+        std::erase(b->colliders, &s);
+        s.body = nullptr;
+        // Quietly (the scene is going away) the body only lets go of the shape; it reads no transforms.
+        if (quiet) {
+            if (b->compound && s.shape) b->compound->removeChildShape(s.shape.get());
+        } else {
+            RebuildBody(*b);
+        }
+    }
+    slots_[s.id] = nullptr;
+    freeSlots_.push_back(s.id);
+    s.id = -1;
+    s.world = nullptr;
+    ++s.generation;
+    s.shape.reset();
+    s.meshArray.reset();
+}
+
+void PhysicsWorld::DropPairs(ColliderState& s) {
+    for (int p : s.partners) {
+        pairs_.erase(Key(s.id, p));
+        if (ColliderState* o = Slot(p)) std::erase(o->partners, s.id);
+    }
+    s.partners.clear();
+}
+
+void PhysicsWorld::ColliderMoved(ColliderState& s) {
+    Collider& c = s.owner;
+    // The hierarchy may have changed which body the collider belongs to.
+    BodyState* body = LiveBodyFor(c);
+    if (body != s.body) {
+        Detach(s);
+        Place(s, body);
+        RefreshQuery(s);
+    }
+    if (glm::abs(c.transform().lossyScale()) != s.shapeScale) {
+        ColliderReshaped(s);
+        return;
+    }
+    s.pose = ColliderPose(c);
+    if (!Finite(s.pose)) {
+        if (s.inQuery || s.fixed)
+            scene_.game().log().Warning(physics_detail::Describe(c) + " moved to a non-finite position; it takes no part");
+        RemoveQuery(s);
+        RemoveFixed(s);
+        return;
+    }
+    if (!s.inQuery) {
+        AddQuery(s);
+        if (!s.body) AddFixed(s);
+    }
+    if (s.inQuery) {
+        s.query.setWorldTransform(s.pose);
+        queryWorld_->updateSingleAabb(&s.query);
+    }
+    if (s.fixed) {
+        s.fixed->setWorldTransform(s.pose);
+        dynamicsWorld_->updateSingleAabb(s.fixed.get());
+    }
+    if (s.body && !s.trigger && s.shapeValid && c.kind() != ColliderKind::Mesh) {
+        const btTransform local = ObjectPose(s.body->owner.gameObject()).inverse() * s.pose;
+        if (!Near(local, s.localToBody)) RebuildBody(*s.body);
+    }
+}
+
+void PhysicsWorld::ColliderReshaped(ColliderState& s) {
+    BodyState* body = s.body;
+    Detach(s);
+    RemoveQuery(s);
+    s.pose = ColliderPose(s.owner);
+    BuildShape(s);
+    Place(s, body ? body : LiveBodyFor(s.owner));
+    AddQuery(s);
+}
+
+// ---- Bodies ----
+
+BodyState* PhysicsWorld::BodyOn(Rigidbody& rb) {
+    BodyState& b = *rb.engineState();
+    if (b.world) return &b;
+    b.world = this;
+    b.seq = ++seq_;
+    b.kinematic = rb.isKinematic();
+    b.layer = rb.gameObject().layer();
+    b.placeholder = std::make_unique<btSphereShape>(0.5f);
+    b.compound = std::make_unique<btCompoundShape>(false);
+    btVector3 inertia(0, 0, 0);
+    b.placeholder->calculateLocalInertia(rb.mass(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, b.placeholder.get(), inertia);
+    info.m_friction = kFriction;
+    info.m_restitution = 0;
+    info.m_linearDamping = 0;
+    info.m_angularDamping = 0;
+    b.body = std::make_unique<btRigidBody>(info);
+    btTransform pose = ObjectPose(rb.gameObject());
+    if (!Finite(pose)) {
+        scene_.game().log().Warning(physics_detail::Describe(rb) + " stands at a non-finite position; it starts at the origin");
+        pose.setIdentity();
+    }
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.body->setUserIndex(b.layer);
+    if (b.kinematic) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    bodies_.push_back(&b);
+    // Colliders already on below this body now belong to it.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
+        ColliderState& s = *c->engineState();
+        if (s.world != this || s.body == &b || physics_detail::ResolveBody(*c) != &rb) continue;
+        Detach(s);
+        Place(s, &b, false);
+        RefreshQuery(s);
+    }
+    RebuildBody(b);
+    return &b;
+}
+
+void PhysicsWorld::BodyOff(BodyState& b, bool quiet) {
+    if (b.world != this) return;
+    std::vector<ColliderState*> colliders;
+    colliders.swap(b.colliders);
+    for (ColliderState* c : colliders) c->body = nullptr;
+    RemoveFromDynamics(b);
+    std::erase(bodies_, &b);
+    b.body.reset();
+    b.compound.reset();
+    b.placeholder.reset();
+    b.world = nullptr;
+    b.force = b.acceleration = b.torque = b.angularAcceleration = Vec3(0.0f);
+    if (quiet) return;
+    // The colliders that stay on go to the next body up, or stand alone.
+    for (ColliderState* c : colliders) {
+        if (!physics_detail::ShouldBeOn(c->owner, true)) {
+            ColliderOff(*c);
+            continue;
+        }
+        Place(*c, LiveBodyFor(c->owner));
+        RefreshQuery(*c);
+    }
+}
+
+void PhysicsWorld::RemoveFromDynamics(BodyState& b) {
+    if (!b.inDynamics) return;
+    dynamicsWorld_->removeRigidBody(b.body.get());
+    b.inDynamics = false;
+}
+
+void PhysicsWorld::AddToDynamics(BodyState& b) {
+    if (b.inDynamics || (b.kinematic && !b.hasSolid)) return;
+    if (b.kinematic) {
+        dynamicsWorld_->addRigidBody(
+            b.body.get(), btBroadphaseProxy::KinematicFilter,
+            btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    } else if (b.hasSolid) {
+        dynamicsWorld_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    } else {
+        dynamicsWorld_->addRigidBody(b.body.get(), 0, 0);  // moves, touches nothing
+    }
+    b.inDynamics = true;
+}
+
+void PhysicsWorld::RebuildBody(BodyState& b) {
+    if (b.world != this) return;
+    RemoveFromDynamics(b);
+    auto compound = std::make_unique<btCompoundShape>(false);
+    const btTransform toLocal = ObjectPose(b.owner.gameObject()).inverse();
+    for (ColliderState* c : b.colliders) {
+        if (c->trigger || !c->shapeValid || !Finite(c->pose)) continue;
+        if (c->owner.kind() == ColliderKind::Mesh) {
+            if (!b.kinematic && !c->warnedMeshOnBody)
+                scene_.game().log().Warning(physics_detail::Describe(c->owner) +
+                                            " is a mesh on a dynamic body; it does not move the body");
+            c->warnedMeshOnBody = true;
+            continue;
+        }
+        c->localToBody = toLocal * c->pose;
+        compound->addChildShape(c->localToBody, c->shape.get());
+    }
+    b.hasSolid = compound->getNumChildShapes() > 0;
+    btCollisionShape* shape = b.hasSolid ? static_cast<btCollisionShape*>(compound.get()) : b.placeholder.get();
+    b.body->setCollisionShape(shape);
+    b.compound = std::move(compound);
+    if (b.kinematic) {
+        b.body->setMassProps(0, kZero);
+    } else {
+        const float mass = b.owner.mass();
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(mass, inertia);
+        b.body->setMassProps(mass, inertia);
+    }
+    b.body->updateInertiaTensor();
+    AddToDynamics(b);
+}
+
+void PhysicsWorld::BodyMoved(BodyState& b) {
+    // A dynamic body keeps its own pose while the step writes poses back (its parent's included).
+    if (writingBack_ && !b.kinematic) return;
+    const btTransform pose = ObjectPose(b.owner.gameObject());
+    if (!Finite(pose)) {
+        scene_.game().log().Warning(physics_detail::Describe(b.owner) + " was moved to a non-finite position; ignored");
+        return;
+    }
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (b.inDynamics) dynamicsWorld_->updateSingleAabb(b.body.get());
+    if (!b.kinematic) b.body->activate(true);
+}
+
+void PhysicsWorld::BodyKindChanged(BodyState& b) {
+    RemoveFromDynamics(b);
+    b.kinematic = b.owner.isKinematic();
+    int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setCollisionFlags(flags);
+    b.body->setLinearVelocity(kZero);
+    b.body->setAngularVelocity(kZero);
+    b.force = b.acceleration = b.torque = b.angularAcceleration = Vec3(0.0f);
+    const btTransform pose = ObjectPose(b.owner.gameObject());
+    if (Finite(pose)) {
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+    }
+    RebuildBody(b);
+    if (!b.kinematic) {
+        b.body->forceActivationState(ACTIVE_TAG);
+        b.body->activate(true);
+    }
+    // Collision pairs need a dynamic side: the broad phase judges this body's colliders afresh.
+    for (ColliderState* c : b.colliders) RefreshQuery(*c);
+}
+
+void PhysicsWorld::BodyMassChanged(BodyState& b) {
+    RebuildBody(b);
+    b.body->activate(true);
+}
+
+// ---- The step ----
+
+void PhysicsWorld::ScanLayers() {
+    for (ColliderState* s : slots_) {
+        if (!s || s->owner.gameObject().layer() == s->layer) continue;
+        s->layer = s->owner.gameObject().layer();
+        RefreshQuery(*s);
+        if (s->fixed) {
+            RemoveFixed(*s);
+            AddFixed(*s);
+        }
+    }
+    for (BodyState* b : bodies_) {
+        if (b->owner.gameObject().layer() == b->layer) continue;
+        b->layer = b->owner.gameObject().layer();
+        b->body->setUserIndex(b->layer);
+        if (b->inDynamics) {
+            RemoveFromDynamics(*b);
+            AddToDynamics(*b);
+        }
+    }
+}
+
+void PhysicsWorld::StepBodies(float dt) {
+    const btVector3 gravity(0, kGravity, 0);
+    for (BodyState* b : bodies_) {
+        if (b->kinematic) continue;
+        btRigidBody& r = *b->body;
+        const Rigidbody& rb = b->owner;
+        const bool pushed = b->force != Vec3(0.0f) || b->acceleration != Vec3(0.0f) || b->torque != Vec3(0.0f) ||
+                            b->angularAcceleration != Vec3(0.0f);
+        if (b->agentHolds > 0) {
+            r.setLinearVelocity(kZero);
+            r.setAngularVelocity(kZero);
+            r.setGravity(kZero);
+        } else {
+            r.updateInertiaTensor();
+            btVector3 v = r.getLinearVelocity() + ToBt(b->force / rb.mass() + b->acceleration) * dt;
+            btVector3 w = r.getAngularVelocity() +
+                          (r.getInvInertiaTensorWorld() * ToBt(b->torque) + ToBt(b->angularAcceleration)) * dt;
+            v *= 1.0f / (1.0f + rb.drag() * dt);
+            w *= 1.0f / (1.0f + rb.angularDrag() * dt);
+            if (w.length() > rb.maxAngularVelocity()) w = w.normalized() * rb.maxAngularVelocity();
+            r.setLinearVelocity(v);
+            r.setAngularVelocity(w);
+            r.setGravity(rb.useGravity() ? gravity : kZero);
+            if (pushed) r.activate(true);
+        }
+        b->force = b->acceleration = b->torque = b->angularAcceleration = Vec3(0.0f);
+    }
+    dynamicsWorld_->stepSimulation(dt, 0, dt);
+    for (BodyState* b : bodies_) {
+        if (b->kinematic) continue;
+        btRigidBody& r = *b->body;
+        if (b->agentHolds > 0) {
+            r.setLinearVelocity(kZero);
+            r.setAngularVelocity(kZero);
+            continue;
+        }
+        const float cap = b->owner.maxAngularVelocity();
+        if (r.getAngularVelocity().length() > cap) r.setAngularVelocity(r.getAngularVelocity().normalized() * cap);
+    }
+    WriteBack();
+}
+
+void PhysicsWorld::WriteBack() {
+    std::vector<std::pair<int, BodyState*>> moving;
+    for (BodyState* b : bodies_)
+        if (!b->kinematic && b->body->isActive()) moving.emplace_back(Depth(b->owner.gameObject()), b);
+    // Parents first, so that a child body's own pose is written last.
+    std::stable_sort(moving.begin(), moving.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    writingBack_ = true;
+    for (auto& [depth, b] : moving) {
+        if (b->world != this) continue;
+        btRigidBody& r = *b->body;
+        Transform& t = b->owner.transform();
+        const btTransform& pose = r.getWorldTransform();
+        if (!Finite(pose) || !std::isfinite(r.getLinearVelocity().length2()) ||
+            !std::isfinite(r.getAngularVelocity().length2())) {
+            scene_.game().log().Warning(physics_detail::Describe(b->owner) +
+                                        " left the simulation with a non-finite pose; it is put back and stopped");
+            const btTransform back = ObjectPose(b->owner.gameObject());
+            r.setWorldTransform(back);
+            r.setInterpolationWorldTransform(back);
+            r.setLinearVelocity(kZero);
+            r.setAngularVelocity(kZero);
+            continue;
+        }
+        const Vec3 p = FromBt(pose.getOrigin());
+        const Quat q = FromBt(pose.getRotation());
+        if (p == t.position() && q == t.rotation()) continue;
+        t.SetPositionAndRotation(p, q);
+    }
+    writingBack_ = false;
+}
+
+void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
+    queryBroadphase_->calculateOverlappingPairs(queryDispatcher_.get());
+    btOverlappingPairCache* cache = queryBroadphase_->getOverlappingPairCache();
+    const int n = cache->getNumOverlappingPairs();
+    if (n == 0) return;
+    btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    OverlapResult result;
+    for (int i = 0; i < n; ++i) {
+        const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+        const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        ColliderState* a = Slot(o0->getUserIndex());
+        ColliderState* b = Slot(o1->getUserIndex());
+        if (!a || !b || &a->query != o0 || &b->query != o1 || !MayPair(*a, *b)) continue;
+        const bool collision = !a->trigger && !b->trigger;
+        const float reach = collision ? kTouchDistance : 0.0f;
+        const btVector3 grow(reach, reach, reach);
+        if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax)) continue;
+        result.hit = false;
+        result.m_closestDistanceThreshold = reach;
+        queryWorld_->contactPairTest(o0, o1, result);
+        if (!result.hit) continue;
+        if (Earlier(*b, *a)) std::swap(a, b);
+        Pair p;
+        p.a = a->id;
+        p.b = b->id;
+        p.collision = collision;
+        out.push_back(p);
+    }
+}
+
+bool PhysicsWorld::StillOn(const ColliderState* s, uint32_t generation) const {
+    return s->world == this && s->generation == generation;
+}
+
+void PhysicsWorld::PhysicsStep(double dt) {
+    ++step_;
+    ScanLayers();
+    StepBodies(static_cast<float>(dt));
+
+    std::vector<Pair> current;
+    FindOverlaps(current);
+    std::vector<Event> stays, exits, enters;
+    auto event = [&](const Pair& p) {
+        ColliderState* a = slots_[p.a];
+        ColliderState* b = slots_[p.b];
+        return Event{a, b, a->generation, b->generation, p.began, p.collision};
+    };
+    for (Pair& c : current) {
+        const uint64_t key = Key(c.a, c.b);
+        auto it = pairs_.find(key);
+        if (it != pairs_.end()) {
+            it->second.seen = step_;
+            stays.push_back(event(it->second));
+            continue;
+        }
+        c.began = step_;
+        c.seen = step_;
+        pairs_.emplace(key, c);
+        slots_[c.a]->partners.push_back(c.b);
+        slots_[c.b]->partners.push_back(c.a);
+        enters.push_back(event(c));
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen == step_) {
+            ++it;
+            continue;
+        }
+        const Pair& p = it->second;
+        exits.push_back(event(p));
+        std::erase(slots_[p.a]->partners, p.b);
+        std::erase(slots_[p.b]->partners, p.a);
+        it = pairs_.erase(it);
+    }
+
+    auto byTurn = [](const Event& x, const Event& y) {
+        if (x.collision != y.collision) return !x.collision;
+        if (x.began != y.began) return x.began < y.began;
+        if (x.a != y.a) return Earlier(*x.a, *y.a);
+        return Earlier(*x.b, *y.b);
+    };
+    std::sort(stays.begin(), stays.end(), byTurn);
+    std::sort(exits.begin(), exits.end(), byTurn);
+    std::sort(enters.begin(), enters.end(), byTurn);
+    for (const Event& e : stays) Deliver(e, Phase::Stay);
+    for (const Event& e : exits) Deliver(e, Phase::Exit);
+    for (const Event& e : enters) Deliver(e, Phase::Enter);
+}
+
+void PhysicsWorld::Deliver(const Event& e, Phase phase) {
+    static const char* kTriggerNames[] = {"OnTriggerStay", "OnTriggerExit", "OnTriggerEnter"};
+    static const char* kCollisionNames[] = {"OnCollisionStay", "OnCollisionExit", "OnCollisionEnter"};
+    for (int side = 0; side < 2; ++side) {
+        ColliderState* self = side == 0 ? e.a : e.b;
+        ColliderState* other = side == 0 ? e.b : e.a;
+        for (int target = 0; target < 2; ++target) {
+            if (!StillOn(e.a, e.genA) || !StillOn(e.b, e.genB)) return;
+            GameObject* o = &self->owner.gameObject();
+            if (target == 1) {
+                if (!self->body || &self->body->owner.gameObject() == o) continue;
+                o = &self->body->owner.gameObject();
+            }
+            if (!o->activeInHierarchy()) continue;
+            Collider& otherCollider = other->owner;
+            Collision collision{&otherCollider, other->body ? &other->body->owner : nullptr};
+            for (size_t i = 0; i < o->components().size(); ++i) {
+                Component* c = o->components()[i].get();
+                if (c->destroyed() || !c->awoken()) continue;
+                const int k = static_cast<int>(phase);
+                try {
+                    if (!e.collision) {
+                        if (phase == Phase::Stay) c->OnTriggerStay(otherCollider);
+                        else if (phase == Phase::Exit) c->OnTriggerExit(otherCollider);
+                        else c->OnTriggerEnter(otherCollider);
+                    } else {
+                        if (phase == Phase::Stay) c->OnCollisionStay(collision);
+                        else if (phase == Phase::Exit) c->OnCollisionExit(collision);
+                        else c->OnCollisionEnter(collision);
+                    }
+                } catch (const std::exception& ex) {
+                    scene_.game().log().Exception(std::string(e.collision ? kCollisionNames[k] : kTriggerNames[k]) + ": " +
+                                                  ex.what());
+                } catch (...) {
+                    scene_.game().log().Exception(std::string(e.collision ? kCollisionNames[k] : kTriggerNames[k]) +
+                                                  ": unknown exception");
+                }
+            }
+        }
+    }
+}
+
+// ---- Queries ----
+
+namespace {
+
+struct RayResult : btCollisionWorld::RayResultCallback {
+    RayResult(const PhysicsWorld& w, const Vec3& o, unsigned m, bool t) : world(w), origin(o), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ColliderState* s = world.Slot(o->getUserIndex());
+        if (!s || &s->query != o || !((mask >> s->layer) & 1u) || (s->trigger && !triggers)) return false;
+        return s->owner.kind() == ColliderKind::Mesh ||
+               !physics_detail::Contains(physics_detail::VolumeOf(s->owner), origin);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+    const PhysicsWorld& world;
+    Vec3 origin;
+    unsigned mask;
+    bool triggers;
+    btVector3 normal{0, 0, 0};
+};
+
+struct SphereResult : btCollisionWorld::ContactResultCallback {
+    SphereResult(const PhysicsWorld& w, const btCollisionObject* p, unsigned m, bool t)
+        : world(w), probe(p), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ColliderState* s = world.Slot(o->getUserIndex());
+        return s && &s->query == o && ((mask >> s->layer) & 1u) && (!s->trigger || triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (ColliderState* s = world.Slot(o->getUserIndex())) found.push_back(s);
+        return 0;
+    }
+    const PhysicsWorld& world;
+    const btCollisionObject* probe;
+    unsigned mask;
+    bool triggers;
+    std::vector<ColliderState*> found;
+};
+
+bool FiniteVec(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           unsigned layerMask, QueryTriggers triggers) {
+    hit = RaycastHit{};
+    Log& log = scene_.game().log();
+    if (!FiniteVec(origin) || !FiniteVec(direction) || std::isnan(maxDistance)) {
+        log.Warning("Raycast: the origin, direction or distance is not finite; nothing is hit");
+        return false;
+    }
+    const float length = glm::length(direction);
+    if (length < 1e-6f) {
+        log.Warning("Raycast: the direction is zero; nothing is hit");
+        return false;
+    }
+    if (maxDistance < 0.0f) return false;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const Vec3 dir = direction / length;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    RayResult result(*this, origin, layerMask, triggers == QueryTriggers::Collide);
+    result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    queryWorld_->rayTest(from, to, result);
+    if (!result.hasHit()) return false;
+    const ColliderState* s = Slot(result.m_collisionObject->getUserIndex());
+    if (!s) return false;
+    hit.distance = result.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = Normalize(FromBt(result.normal));
+    hit.collider = &s->owner;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, unsigned layerMask,
+                                                   QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    if (!FiniteVec(center) || !std::isfinite(radius) || radius <= 0.0f) {
+        scene_.game().log().Warning("OverlapSphere: the centre or radius is not usable; nothing overlaps");
+        return out;
+    }
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    SphereResult result(*this, &probe, layerMask, triggers == QueryTriggers::Collide);
+    queryWorld_->contactTest(&probe, result);
+    std::sort(result.found.begin(), result.found.end(), [](auto* x, auto* y) { return Earlier(*x, *y); });
+    result.found.erase(std::unique(result.found.begin(), result.found.end()), result.found.end());
+    for (ColliderState* s : result.found) out.push_back(&s->owner);
+    return out;
+}
+
+// ---- The platform's free functions ----
+
+namespace Physics {
+
+Vec3 Gravity() { return Vec3(0.0f, kGravity, 0.0f); }
+
+bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+             unsigned layerMask, QueryTriggers triggers) {
+    return scene.System<PhysicsWorld>().Raycast(origin, direction, maxDistance, hit, layerMask, triggers);
+}
+
+bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance, unsigned layerMask,
+             QueryTriggers triggers) {
+    RaycastHit hit;
+    return Raycast(scene, origin, direction, maxDistance, hit, layerMask, triggers);
+}
+
+std::vector<Collider*> OverlapSphere(Scene& scene, const Vec3& center, float radius, unsigned layerMask,
+                                     QueryTriggers triggers) {
+    return scene.System<PhysicsWorld>().OverlapSphere(center, radius, layerMask, triggers);
+}
+
+}  // namespace Physics
+
+}  // namespace plat
+
+#include "engine/physics_probe.h"
+
+namespace plat::physics_probe {
+size_t PairCount(Scene& scene) { return scene.System<PhysicsWorld>().pairCount(); }
+size_t ColliderCount(Scene& scene) { return scene.System<PhysicsWorld>().colliderCount(); }
+}  // namespace plat::physics_probe

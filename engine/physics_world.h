@@ -1,0 +1,233 @@
+#pragma once
+// The physics world of one scene, on Bullet. Engine-private: game code sees platform/physics.h only.
+//
+// Two Bullet worlds share the colliders' shapes. The query world holds one object per collider that is
+// on (triggers included); it answers rays and overlap queries and, through its broad phase and an
+// exact narrow-phase test per candidate pair, gives the overlapping pairs from which contact events
+// are made. The dynamics world holds what moves and blocks: a compound body per rigid body (made of
+// its solid colliders) and one fixed object per solid collider without a body.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/scene.h"
+
+static_assert(sizeof(btScalar) == sizeof(float), "the engine is built against single-precision Bullet");
+
+namespace plat {
+
+class PhysicsWorld;
+
+namespace physics_detail {
+
+struct BodyState;
+
+// A collider's part in the world; it lives as long as its component.
+struct ColliderState {
+    explicit ColliderState(Collider& c) : owner(c) {}
+    ~ColliderState();
+    ColliderState(const ColliderState&) = delete;
+    ColliderState& operator=(const ColliderState&) = delete;
+
+    Collider& owner;
+    PhysicsWorld* world = nullptr;  // set while the collider is on
+    int id = -1;                    // slot in the world while on
+    uint64_t seq = 0;               // order of going on, the last tie-break of event order
+    uint32_t generation = 0;        // counts the times it was switched off
+    BodyState* body = nullptr;
+    bool trigger = false;
+    int layer = 0;
+
+    // The volume, sized from the collider's fields and its object's scale.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> meshVertices;
+    std::vector<int> meshIndices;
+    Vec3 shapeScale{1.0f};
+    bool shapeValid = false;
+    bool warnedInvalid = false;
+    bool warnedMeshOnBody = false;
+
+    btTransform pose = btTransform::getIdentity();  // world pose of the volume
+    btTransform localToBody = btTransform::getIdentity();
+    btCollisionObject query;
+    bool inQuery = false;
+    std::unique_ptr<btCollisionObject> fixed;  // a solid collider without a body
+
+    std::vector<int> partners;  // ids of the colliders it pairs with
+};
+
+// A rigid body's part in the world; it lives as long as its component.
+struct BodyState {
+    explicit BodyState(Rigidbody& r) : owner(r) {}
+    ~BodyState();
+    BodyState(const BodyState&) = delete;
+    BodyState& operator=(const BodyState&) = delete;
+
+    Rigidbody& owner;
+    PhysicsWorld* world = nullptr;  // set while the body is on
+    uint64_t seq = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::vector<ColliderState*> colliders;  // in going-on order
+    bool inDynamics = false;
+    bool hasSolid = false;
+    bool kinematic = false;
+    int layer = 0;
+    // Accumulated over the frame by code, applied in the next step.
+    Vec3 force{0.0f}, acceleration{0.0f}, torque{0.0f}, angularAcceleration{0.0f};
+    int agentHolds = 0;  // navigation agents holding the body in place
+};
+
+// Holds a dynamic body still (no gravity, no velocity) while a navigation agent moves its object.
+void HoldForAgent(Rigidbody& body, bool hold);
+
+}  // namespace physics_detail
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Scene& scene() const { return scene_; }
+    void PhysicsStep(double dt) override;
+
+    // Colliders (called by the components).
+    void ColliderOn(Collider& c);
+    // quiet: the component is going away with its scene; no hierarchy is walked.
+    void ColliderOff(physics_detail::ColliderState& s, bool quiet = false);
+    void ColliderMoved(physics_detail::ColliderState& s);
+    void ColliderReshaped(physics_detail::ColliderState& s);
+
+    // Bodies (called by the components and by colliders that find their body).
+    physics_detail::BodyState* BodyOn(Rigidbody& rb);
+    void BodyOff(physics_detail::BodyState& b, bool quiet = false);
+    void BodyMoved(physics_detail::BodyState& b);
+    void BodyKindChanged(physics_detail::BodyState& b);
+    void BodyMassChanged(physics_detail::BodyState& b);
+    // True while the step writes dynamic bodies' poses back into their objects.
+    bool writingBack() const { return writingBack_; }
+
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                 unsigned layerMask, QueryTriggers triggers);
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, unsigned layerMask,
+                                         QueryTriggers triggers);
+
+    // For tests and benchmarks.
+    size_t pairCount() const { return pairs_.size(); }
+    size_t colliderCount() const;
+    int64_t stepCount() const { return step_; }
+
+    // Used by the broad-phase filter.
+    physics_detail::ColliderState* Slot(int id) const {
+        return id >= 0 && id < static_cast<int>(slots_.size()) ? slots_[id] : nullptr;
+    }
+    bool MayPair(const physics_detail::ColliderState& a, const physics_detail::ColliderState& b) const;
+
+private:
+    struct Pair {
+        int a = -1, b = -1;  // a is the earlier-made collider
+        int64_t began = 0;
+        int64_t seen = 0;
+        bool collision = false;
+    };
+    struct Event {
+        physics_detail::ColliderState* a;
+        physics_detail::ColliderState* b;
+        uint32_t genA, genB;
+        int64_t began;
+        bool collision;
+    };
+    enum class Phase { Stay, Exit, Enter };
+    struct Filter;
+    struct LayerFilter;
+
+    static uint64_t Key(int a, int b);
+    void BuildShape(physics_detail::ColliderState& s);
+    void AddQuery(physics_detail::ColliderState& s);
+    void RemoveQuery(physics_detail::ColliderState& s);
+    void AddFixed(physics_detail::ColliderState& s);
+    void RemoveFixed(physics_detail::ColliderState& s);
+    void RefreshQuery(physics_detail::ColliderState& s);
+    physics_detail::BodyState* LiveBodyFor(const Collider& c);
+    void Detach(physics_detail::ColliderState& s);
+    void Place(physics_detail::ColliderState& s, physics_detail::BodyState* b, bool rebuild = true);
+    void RebuildBody(physics_detail::BodyState& b);
+    void RemoveFromDynamics(physics_detail::BodyState& b);
+    void AddToDynamics(physics_detail::BodyState& b);
+    void DropPairs(physics_detail::ColliderState& s);
+    void ScanLayers();
+    void StepBodies(float dt);
+    void WriteBack();
+    void FindOverlaps(std::vector<Pair>& out);
+    void Deliver(const Event& e, Phase phase);
+    bool StillOn(const physics_detail::ColliderState* s, uint32_t generation) const;
+
+    Scene& scene_;
+    // The broad-phase filters outlive the Bullet worlds that call them.
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<LayerFilter> layerFilter_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> queryDispatcher_, dynamicsDispatcher_;
+    std::unique_ptr<btDbvtBroadphase> queryBroadphase_, dynamicsBroadphase_;
+    std::unique_ptr<btCollisionWorld> queryWorld_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld_;
+
+    std::vector<physics_detail::ColliderState*> slots_;
+    std::vector<int> freeSlots_;
+    std::vector<physics_detail::BodyState*> bodies_;
+    std::unordered_map<uint64_t, Pair> pairs_;
+    uint64_t seq_ = 0;
+    int64_t step_ = 0;
+    bool writingBack_ = false;
+};
+
+namespace physics_detail {
+// Whether a collider or body should be taking part: live, enabled (colliders), active, not destroyed.
+bool ShouldBeOn(const Component& c, bool needEnabled);
+// The body a collider belongs to: on its own object, else on the nearest ancestor.
+Rigidbody* ResolveBody(const Collider& c);
+// A collider's world pose (centre included) and a body's, from their objects' transforms.
+btTransform ColliderPose(const Collider& c);
+btTransform ObjectPose(const GameObject& o);
+bool Finite(const btTransform& t);
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+std::string Describe(const Component& c);
+}  // namespace physics_detail
+
+}  // namespace plat
+
+namespace plat::physics_detail {
+
+// A collider's volume in world units: a box (half sizes), a sphere or a capsule (radius, half the
+// length of its core segment along axis). Meshes carry no volume.
+struct Volume {
+    ColliderKind kind = ColliderKind::Box;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 half{0.0f};
+    float radius = 0.0f;
+    float halfSegment = 0.0f;
+    int axis = 1;
+};
+Volume VolumeOf(const Collider& c);
+// Strictly inside (a point on the surface is not contained).
+bool Contains(const Volume& v, const Vec3& worldPoint);
+Vec3 ClosestPoint(const Volume& v, const Vec3& worldPoint);
+Bounds BoundsOf(const Volume& v);
+
+}  // namespace plat::physics_detail
