@@ -107,4 +107,29 @@ void CameraShake::AddStress(float amount) {
     totalAdded_ += amount;
 }
 
+
+// ---- BreakableProp ----
+
+std::vector<Rigidbody*> BreakableProp::pieces() const {
+    std::vector<Rigidbody*> out;
+    for (GameObject* child : gameObject().children())
+        for (Rigidbody* body : child->GetComponentsInChildren<Rigidbody>(true)) out.push_back(body);
+    return out;
+}
+
+void BreakableProp::Break(const Vec3& blastPoint, float force) {
+    if (broken_ || destroyed()) return;
+    if (!std::isfinite(force) || !std::isfinite(blastPoint.x) || !std::isfinite(blastPoint.y) ||
+        !std::isfinite(blastPoint.z)) {
+        log().Warning("BreakableProp on " + gameObject().name() + ": the blast is not a number; not broken");
+        return;
+    }
+    broken_ = true;
+    gameObject().SetActive(true);
+    for (Rigidbody* body : pieces()) {
+        body->SetKinematic(false);
+        body->AddForce((body->transform().position() - blastPoint) * force, ForceMode::Impulse);
+    }
+}
+
 }  // namespace plat

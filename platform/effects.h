@@ -10,6 +10,7 @@
 
 #include "platform/game.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 
 namespace plat {
 
@@ -154,6 +155,25 @@ public:
     float slitherAmount = 1;
     float ReturnToPose() const { return Clamp01(returnToPoseSpeed); }
     float Slither() const { return Clamp01(slitherAmount); }
+};
+
+
+// ---- Breakable props ----
+
+// The pre-broken copy of a prop: this object, kept switched off while the prop is whole, holds the
+// pieces as children, each with a collider and a rigid body. Breaking switches the copy on, makes
+// every piece dynamic and pushes it away from the blast point.
+class BreakableProp : public Component {
+public:
+    // The pieces' rigid bodies, in child order.
+    std::vector<Rigidbody*> pieces() const;
+    // Each piece gets an impulse of force x (its position - blastPoint), not normalised, so pieces
+    // farther from the blast fly harder. A second break does nothing.
+    void Break(const Vec3& blastPoint, float force);
+    bool broken() const { return broken_; }
+
+private:
+    bool broken_ = false;
 };
 
 }  // namespace plat

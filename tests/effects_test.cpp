@@ -174,4 +174,39 @@ TEST_F(EffectsTest, SpineBenderKeepsItsTwoValuesAndEnabledFlag) {
     EXPECT_FALSE(spine.enabled());
 }
 
+
+TEST_F(EffectsTest, BrokenPropsPiecesBecomeDynamicAndFlyFromTheBlast) {
+    Play([](plat::Scene& s) {
+        auto& copy = s.CreateObject("RockBroken");
+        copy.transform().SetPosition({0, 5, 0});
+        copy.AddComponent<plat::BreakableProp>();
+        const std::vector<plat::Vec3> at = {{1, 0, 0}, {-2, 0, 0}, {0, 0, 3}};
+        for (size_t i = 0; i < at.size(); ++i) {
+            auto& piece = s.CreateObject("Piece" + std::to_string(i), &copy);
+            piece.transform().SetLocalPosition(at[i]);
+            piece.AddComponent<plat::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+            auto& body = piece.AddComponent<plat::Rigidbody>();
+            body.SetKinematic(true);
+            body.SetUseGravity(false);
+        }
+        copy.SetActive(false);
+    });
+    auto& prop = Get<plat::BreakableProp>("RockBroken");
+    ASSERT_EQ(prop.pieces().size(), 3u);
+    prop.Break({0, 5, 0}, 2);
+    EXPECT_TRUE(Get("RockBroken").activeInHierarchy());
+    std::vector<plat::Vec3> v;
+    for (plat::Rigidbody* b : prop.pieces()) {
+        EXPECT_FALSE(b->isKinematic());
+        v.push_back(b->velocity());
+    }
+    EXPECT_NEAR(v[0].x, 2, 1e-4f);
+    EXPECT_NEAR(v[1].x, -4, 1e-4f) << "farther pieces fly harder";
+    EXPECT_NEAR(v[2].z, 6, 1e-4f);
+    prop.Break({0, 0, 0}, 100);
+    EXPECT_NEAR(prop.pieces()[0]->velocity().x, 2, 1e-4f) << "a second break does nothing";
+    Step(30);
+    EXPECT_GT(Get("Piece2").transform().position().z, 3.5f);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "tests/harness.h"
 
 namespace {
@@ -267,6 +268,57 @@ TEST_F(CameraTest, JoystickHelperDragsInTheCamerasGroundFrame) {
     Step(1);
     EXPECT_NEAR(input().GetTouch(0).position.x, 620, 1e-3f);
     EXPECT_NEAR(input().GetTouch(0).position.y, 500, 1e-3f);
+}
+
+
+// ---- A tap on a world-space button: a ray from the main camera on the button's layer ----
+
+TEST_F(CameraTest, TapRayHitsTheWorldButtonOnItsLayerAndNotOneOnAnother) {
+    Play([](plat::Scene& s) {
+        s.SetLayerName(8, "WorldButton");
+        auto& cam = s.CreateObject("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0, 12, -10});
+        cam.transform().SetEulerAngles({50, 0, 0});
+        cam.AddComponent<plat::Camera>();
+        auto add = [&](const char* name, Vec3 at, int layer, Vec3 size = {2, 2, 2}) {
+            auto& o = s.CreateObject(name);
+            o.SetLayer(layer);
+            o.transform().SetPosition(at);
+            o.AddComponent<plat::BoxCollider>().SetSize(size);
+        };
+        add("ChooserButton", {-4, 1, 2}, 8);
+        add("Rock", {4, 1, 2}, 0);
+        add("Wall", {0, 1, -2}, 0, {2, 12, 2});  // stands between the camera and the den button
+        add("DenButton", {0, 1, 4}, 8);
+    });
+    const unsigned mask = scene().LayerMask({"WorldButton"});
+    plat::Camera& cam = *plat::Camera::main(scene());
+    struct Case {
+        const char* tapOn;
+        const char* hits;  // nullptr: nothing
+    };
+    const std::vector<Case> cases = {
+        {"ChooserButton", "ChooserButton"},
+        {"Rock", nullptr},
+        {"DenButton", "DenButton"},  // the wall is on another layer: the ray passes it
+    };
+    for (const auto& c : cases) {
+        Vec2 screen = ScreenPointOf(Get(c.tapOn).transform().position());
+        plat::CameraRay ray = cam.ScreenPointToRay(screen);
+        plat::RaycastHit hit;
+        bool any = plat::Physics::Raycast(scene(), ray.origin, ray.direction, 800, hit, mask);
+        EXPECT_EQ(any, c.hits != nullptr) << c.tapOn;
+        if (any && c.hits) {
+            EXPECT_EQ(hit.transform()->gameObject().name(), c.hits) << c.tapOn;
+        }
+        // Against every layer the same tap finds what stands nearest.
+        EXPECT_TRUE(plat::Physics::Raycast(scene(), ray.origin, ray.direction, 800)) << c.tapOn;
+    }
+    plat::RaycastHit blocked;
+    plat::CameraRay toDen = cam.ScreenPointToRay(ScreenPointOf(Get("DenButton").transform().position()));
+    ASSERT_TRUE(plat::Physics::Raycast(scene(), toDen.origin, toDen.direction, 800, blocked));
+    EXPECT_EQ(blocked.transform()->gameObject().name(), "Wall");
 }
 
 }  // namespace
