@@ -100,6 +100,7 @@ protected:
     void LandIfNearGround();
 
 private:
+    plat::Quat TiltedHeading() const;
     plat::RaycastHit Ray(const plat::Vec3& origin, const plat::Vec3& direction, float length) const;
     plat::Handle<plat::GameObject> mainCamera_;
 };
