@@ -1,0 +1,24 @@
+#pragma once
+// The bear's player controller (the bear scene): dust and a water splash that follow the speed in and
+// out of water, the standing pose at a hive, lower level caps.
+#include "player/player_controller_core.h"
+
+class PlayerControllerBear : public PlayerControllerCore {
+public:
+    PlayerControllerBear() : PlayerControllerCore(kBearPlayer) {}
+
+    const plat::WaitSeconds& pointFiveSecondDelay = thirdDelay;
+    int maxHealthLevel = 5;
+    int maxEnergyLevel = 5;
+    bool isFishing = false;  // standing in a fishing or honey trigger
+    bool IsStanding = false;  // standing at a hive
+    float isInWater = 1;      // 1 on dry ground, 0 in water
+    plat::Transform* waterSplashParticle = nullptr;
+
+protected:
+    GameManagerCore* FindGameManager() const override;
+    int HealthLevelCap() const override { return maxHealthLevel; }
+    int EnergyLevelCap() const override { return maxEnergyLevel; }
+    void SpeedChanged(bool steering) override;
+    void Steered(float dt) override;
+};

@@ -1,0 +1,313 @@
+#include "player/player_controller_core.h"
+
+#include <cmath>
+
+#include "platform/game.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "player/cam_cam.h"
+#include "player/joystick_manager.h"
+#include "progression/game_manager_core.h"
+
+using plat::Vec3;
+
+namespace {
+
+void ShowText(plat::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+void SetFill(plat::Image* image, float fill) {
+    if (image) image->SetFillAmount(fill);
+}
+
+int ShownPoints(float fraction, float maximum) { return static_cast<int>(std::ceil(fraction * maximum)); }
+
+}  // namespace
+
+PlayerControllerCore::PlayerControllerCore(const PlayerTraits& t)
+    : traits(t),
+      maxSpeedLevel(t.maxSpeedLevel),
+      maxSpeed(t.maxSpeed),
+      upgradeSpeedAmount(t.upgradeSpeedAmount),
+      thirdDelay(t.thirdDelay) {
+    clock = Clock::PhysicsStep;
+    heading = Heading::CameraYaw;
+    airborne = Airborne::FallOnly;
+    RotateToTargetSpeed = t.rotateToTargetSpeed;
+}
+
+std::string PlayerControllerCore::Key(const char* name) const { return std::string(name) + traits.keySuffix; }
+
+void PlayerControllerCore::ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap) {
+    if (level > cap - 1) {
+        ShowText(label, "Lvl. Max");
+        for (auto* b : buttons)
+            if (b) b->SetActive(false);
+    } else {
+        ShowText(label, "Lvl. " + std::to_string(level));
+    }
+}
+
+// ---- Creation and first frame ----
+
+void PlayerControllerCore::Awake() {
+    if (store().HasKey(Key("Health")))
+        LoadVitals();
+    else
+        WriteFirstRunVitals();
+
+    animator = GetComponent<plat::Animator>();
+    if (plat::GameObject* cam = scene().MainCamera()) camCam = cam->GetComponent<CamCam>();
+    // The crocodile's spine bender is scene data of its tail card; the lion's is its own.
+    if (traits.drivesSpine) spineAnimator = GetComponent<plat::SpineBender>();
+    gameManager = FindGameManager();
+    audioSource = GetComponent<plat::AudioSource>();
+    _collider = GetComponent<plat::Collider>();
+}
+
+void PlayerControllerCore::LoadHealth() {
+    float health = store().GetFloat(Key("Health"));
+    if (health < 0.05f) health = 1;  // a player who died and closed the game comes back whole
+    healthAmount = currentHealthAmount = health;
+    SetFill(redLine, currentHealthAmount);
+}
+
+void PlayerControllerCore::LoadVitals() {
+    plat::KeyValueStore& s = store();
+    LoadHealth();
+
+    maxHealth = s.GetFloat(Key("MaxHealth"));
+    SetFill(healthLineImage, healthAmount);
+    healthNumberInBar = ShownPoints(healthAmount, maxHealth);
+    ShowText(healthNumberText, std::to_string(healthNumberInBar));
+
+    healthLevel = s.GetInt(Key("HealthLevel"));
+    ShowLevel(healthLevelText, healthPayButtons, healthLevel, HealthLevelCap());
+
+    maxEnergy = s.GetFloat(Key("MaxEnergy"));
+    energyNumberInBar = ShownPoints(energyAmount, maxEnergy);
+    ShowText(energyNumberText, std::to_string(energyNumberInBar));
+
+    energyLevel = s.GetInt(Key("EnergyLevel"));
+    ShowLevel(energyLevelText, energyPayButtons, energyLevel, EnergyLevelCap());
+
+    speedLevel = s.GetInt(Key("SpeedLevel"));
+    maxSpeed += upgradeSpeedAmount * static_cast<float>(speedLevel - 1);
+    ShowLevel(speedLevelText, speedPayButtons, speedLevel, maxSpeedLevel);
+
+    playerDamage = s.GetInt(Key("PlayerDamage"));
+    damageParticleMinIdex = damageParticleIndex = s.GetInt(Key("DamageParticleMinIdex"));
+    damageParticleMaxIndex = damageParticleMinIdex + 3;
+
+    playerScale = s.GetFloat(Key("PlayerScale"));
+    transform().SetLocalScale(Vec3(1.0f) * playerScale);
+}
+
+void PlayerControllerCore::WriteFirstRunVitals() {
+    plat::KeyValueStore& s = store();
+    healthAmount = 1;
+    maxHealth = 120;
+    ShowText(healthNumberText, "120");
+    s.SetFloat(Key("Health"), 1);
+    s.SetFloat(Key("MaxHealth"), 120);
+    healthLevel = 1;
+    s.SetInt(Key("HealthLevel"), 1);
+    energyAmount = 1;
+    maxEnergy = 120;
+    ShowText(energyNumberText, "120");
+    s.SetFloat(Key("MaxEnergy"), 120);
+    energyLevel = 1;
+    s.SetInt(Key("EnergyLevel"), 1);
+    speedLevel = 1;
+    s.SetInt(Key("SpeedLevel"), 1);
+    damageParticleMinIdex = 0;
+    playerDamage = 50;
+    s.SetInt(Key("PlayerDamage"), 50);
+    s.SetInt(Key("DamageParticleMinIdex"), 0);
+    damageParticleIndex = 0;
+    damageParticleMaxIndex = 3;
+    playerScale = traits.firstRunScale;
+    transform().SetLocalScale(Vec3(1.0f) * playerScale);
+    s.SetFloat(Key("PlayerScale"), playerScale);
+    s.Flush();
+}
+
+void PlayerControllerCore::Start() {
+    if (camCam) cameraFirstPos = camCam->transform().position();
+    SettleOnGround();
+}
+
+// ---- Physics step ----
+
+bool PlayerControllerCore::GameRunning() const { return !gameManager || gameManager->gameIsRunning; }
+
+void PlayerControllerCore::EndFightIfOver() {
+    if (!isFighting) return;
+    plat::GameObject* enemy = enemyTarget.get();
+    const Vec3 head = headT ? headT->position() : transform().position();
+    if (enemy && enemy->CompareTag("Enemy") && plat::Distance(head, enemy->transform().position()) <= fightDis)
+        return;
+    isFighting = false;
+    if (animator) animator->SetBool("isFighting", false);
+    if (secondCollider) secondCollider->SetEnabled(true);
+}
+
+void PlayerControllerCore::FixedUpdate() {
+    if (!GameRunning()) return;
+    EndFightIfOver();
+    if (stopMoving) return;
+    BeforeFitting();
+    if (fittingEnabled) FitToGround();
+    if (!autoRun) Steering(StepTime());
+    HandleGravity();
+    HandleTransforming();
+}
+
+bool PlayerControllerCore::JoystickHeld() const {
+    if (stopMoving) return false;
+    const plat::Input& input = game().Get<plat::Input>();
+    if (game().platform() == plat::RuntimePlatform::Desktop) return input.GetMouseButton(0);
+    return input.touchCount() > 0;
+}
+
+void PlayerControllerCore::SetMagnitude(float target, float rate) {
+    if (animator) animator->SetFloat("Magnitude", plat::Lerp(animator->GetFloat("Magnitude"), target, rate));
+}
+
+void PlayerControllerCore::SlowDown(float dt) {
+    currentSpeed = plat::Lerp(currentSpeed, 0.0f, dt * DecelerationSpeed);
+    SpeedChanged(false);
+    SetMagnitude(0, dt * stopAnimSpeed);
+    MoveForward = false;
+}
+
+void PlayerControllerCore::SpeedChanged(bool steering) {
+    if (steering && dustParticle) dustParticle->SetLocalScale(Vec3(1.0f) * currentSpeed * 0.5f);
+}
+
+void PlayerControllerCore::StopRunEffects() {
+    if (!traits.runEffects) return;
+    for (auto* trail : footTrails)
+        if (trail) trail->emitting = false;
+    if (windParticle) windParticle->Stop();
+}
+
+void PlayerControllerCore::SpineToward(float returnToPose, float slither, float dt) {
+    if (!traits.drivesSpine || noSpine || !spineAnimator) return;
+    spineAnimator->returnToPoseSpeed = plat::Lerp(spineAnimator->returnToPoseSpeed, returnToPose, dt);
+    spineAnimator->slitherAmount = plat::Lerp(spineAnimator->slitherAmount, slither, dt);
+}
+
+void PlayerControllerCore::RunOrWalk(bool running, float dt) {
+    if (running) {
+        SpineToward(1, 0, dt);
+        if (traits.runEffects) {
+            if (windParticle && !windParticle->isPlaying()) windParticle->Play();
+            for (auto* trail : footTrails)
+                if (trail) trail->emitting = true;
+        }
+        if (camCam) camCam->animalIsRunning = true;
+    } else {
+        SpineToward(0, 1, dt);
+        if (camCam) camCam->animalIsRunning = false;
+        StopRunEffects();
+    }
+}
+
+void PlayerControllerCore::Steering(float dt) {
+    if (!JoystickHeld()) {
+        moving = false;
+        StopRunEffects();
+        if (camCam) camCam->animalIsRunning = false;
+        SlowDown(dt);
+        return;
+    }
+
+    RotationOffset = 0;
+    dirrot = joystickManager ? joystickManager->mainDir : Vec3(0.0f);
+    const float length = plat::Magnitude(dirrot);
+    if (length < 0.1f) {
+        // Standing with the finger down: trails, wind and the camera's running flag stay as they are.
+        SpineToward(0, 1, dt);
+        moving = false;
+        SlowDown(dt);
+        return;
+    }
+
+    moving = true;
+    currentSpeed = plat::Lerp(currentSpeed, maxSpeed * length, dt * AccelerationSpeed);
+    SpeedChanged(true);
+    RotationOffset = plat::SignedAngle(plat::WorldForward(), dirrot, plat::WorldUp());
+    MoveForward = true;
+    SetMagnitude(length * slowFactor, dt * startAnimSpeed);
+    Steered(dt);
+    RunOrWalk(length >= 0.85f && HeCanRun, dt);
+}
+
+// ---- Contacts ----
+
+void PlayerControllerCore::OnCollisionEnter(plat::Collision&) {
+    if (!traits.drivesSpine) return;
+    noSpine = true;
+    if (spineAnimator) {
+        spineAnimator->returnToPoseSpeed = 1;
+        spineAnimator->slitherAmount = 0;
+    }
+}
+
+void PlayerControllerCore::OnCollisionExit(plat::Collision&) {
+    if (traits.drivesSpine) noSpine = false;
+}
+
+// ---- Stop and start ----
+
+void PlayerControllerCore::StopMovement() {
+    stopMoving = true;
+    StopRunEffects();
+    if (camCam) camCam->animalIsRunning = false;
+    currentSpeed = 0;
+    SpeedChanged(false);
+    if (animator) animator->SetFloat("Magnitude", 0);
+    MoveForward = false;
+}
+
+void PlayerControllerCore::StartMovement() {
+    stopMoving = false;
+    MoveForward = true;
+}
+
+void PlayerControllerCore::StartMovementWithTutorial() { StartMovement(); }
+
+void PlayerControllerCore::StartMovementAfterBirth() {
+    if (playerSecondSensor) playerSecondSensor->CallByName("EnableSecondCollider");
+    stopMoving = false;
+    autoRun = false;
+    MoveForward = true;
+    if (joystickCanvas) joystickCanvas->SetActive(true);
+    if (gameManager) gameManager->growingChild = false;
+}
+
+plat::Routine PlayerControllerCore::TurnOnSpineAnimator() {
+    while (!moving) co_await plat::WaitFrame{};
+    if (traits.drivesSpine && spineAnimator) {
+        spineAnimator->returnToPoseSpeed = 0;
+        spineAnimator->slitherAmount = 1;
+    }
+}
+
+const plat::MethodTable& PlayerControllerCore::Table() {
+    static const plat::MethodTable table = [] {
+        plat::MethodTable t;
+        t.Add("StopMovement", &PlayerControllerCore::StopMovement)
+            .Add("StartMovement", &PlayerControllerCore::StartMovement)
+            .Add("StartMovementWithTutorial", &PlayerControllerCore::StartMovementWithTutorial)
+            .Add("StartMovementAfterBirth", &PlayerControllerCore::StartMovementAfterBirth)
+            .AddRoutine("TurnOnSpineAnimator", &PlayerControllerCore::TurnOnSpineAnimator);
+        return t;
+    }();
+    return table;
+}
+
+const plat::MethodTable* PlayerControllerCore::Methods() const { return &Table(); }

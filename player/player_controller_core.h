@@ -1,0 +1,160 @@
+#pragma once
+// The player animal, what the lion's, the bear's and the crocodile's controllers share: the vitals and
+// levels loaded or written at creation, the physics step (fight end, ground fitting, steering from the
+// joystick relative to the camera's yaw, gravity, motion), walking and running with their effects,
+// the spine bender, stopping and restarting. The named controllers (PlayerController,
+// PlayerControllerBear, PlayerControllerCroc) add what only their animal has; their constants stand
+// side by side in player_controller_traits.h.
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/effects.h"
+#include "platform/physics.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "player/ground_mover.h"
+#include "player/player_controller_traits.h"
+
+class CamCam;
+class GameManagerCore;
+class JoystickManager;
+
+class PlayerControllerCore : public GroundMover {
+public:
+    explicit PlayerControllerCore(const PlayerTraits& traits);
+
+    const PlayerTraits& traits;
+
+    // Vitals and levels.
+    float healthAmount = 1;
+    float currentHealthAmount = 1;
+    float maxHealth = 120;
+    int healthNumberInBar = 0;
+    float energyAmount = 1;
+    float maxEnergy = 120;
+    int energyNumberInBar = 0;
+    int healthLevel = 1;
+    int energyLevel = 1;
+    int speedLevel = 1;
+    int maxSpeedLevel;
+    std::vector<int> maxHealthOrEnergyCosts{120, 140, 160, 185, 210, 240, 280, 320, 370, 420};
+    int playerDamage = 50;
+    int damageParticleMinIdex = 0;
+    int damageParticleIndex = 0;
+    int damageParticleMaxIndex = 3;
+    float playerScale = 1;
+
+    // Movement.
+    float maxSpeed;
+    float upgradeSpeedAmount;
+    float AccelerationSpeed = 10;
+    float DecelerationSpeed = 4;
+    float startAnimSpeed = 2;
+    float stopAnimSpeed = 3;
+    float slowFactor = 1;
+    bool HeCanRun = true;
+    bool moving = false;
+    bool stopMoving = false;  // frozen: camera shots, cut-scenes, the portal
+    bool autoRun = false;     // joystick steering skipped (the breeding walk steers)
+    plat::Vec3 dirrot{0, 0, 0};
+    bool noSpine = false;
+
+    // Fields other components read or write.
+    bool isAttacking = false;
+    bool canHit = false;
+    bool isFighting = false;
+    plat::Handle<plat::GameObject> enemyTarget;  // the enemy of the present or last fight
+    bool motherTutIsDone = false;
+    bool firstChildIsBorn = false;
+    bool playerReached = false;
+    bool motherReached = false;
+    float fightDis = 2;
+    plat::Vec3 cameraFirstPos{0, 0, 0};
+
+    // Scene data.
+    JoystickManager* joystickManager = nullptr;
+    plat::GameObject* joystickCanvas = nullptr;
+    // The body sensor and the guide are called by their operation names (EnableSecondCollider;
+    // TargetIsMeatPlace, TargetIsMother).
+    plat::Component* playerSecondSensor = nullptr;
+    plat::Component* arrowController = nullptr;
+    plat::Component* motherController = nullptr;
+    plat::Transform* hidePlace = nullptr;
+    plat::Transform* headT = nullptr;
+    plat::Collider* secondCollider = nullptr;
+    plat::Transform* dustParticle = nullptr;
+    plat::ParticleSystem* windParticle = nullptr;
+    std::vector<plat::TrailRenderer*> footTrails;  // exactly four, switched together
+    plat::Image* healthLineImage = nullptr;
+    plat::Image* redLine = nullptr;
+    plat::Text* healthNumberText = nullptr;
+    plat::Text* energyNumberText = nullptr;
+    plat::Text* healthLevelText = nullptr;
+    plat::Text* energyLevelText = nullptr;
+    plat::Text* speedLevelText = nullptr;
+    std::vector<plat::GameObject*> healthPayButtons;
+    std::vector<plat::GameObject*> energyPayButtons;
+    std::vector<plat::GameObject*> speedPayButtons;
+
+    // Found at creation.
+    plat::Animator* animator = nullptr;
+    CamCam* camCam = nullptr;
+    plat::SpineBender* spineAnimator = nullptr;
+    GameManagerCore* gameManager = nullptr;
+    plat::AudioSource* audioSource = nullptr;
+    plat::Collider* _collider = nullptr;
+
+    const plat::WaitSeconds threeSecondDelay{3};
+    const plat::WaitSeconds oneSecondDelay{1};
+    const plat::WaitSeconds thirdDelay;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(plat::Collision& other) override;
+    void OnCollisionExit(plat::Collision& other) override;
+
+    virtual void StopMovement();
+    void StartMovement();
+    virtual void StartMovementWithTutorial();
+    virtual void StartMovementAfterBirth();
+    plat::Routine TurnOnSpineAnimator();
+
+    // The save key of this animal: the base name and its suffix.
+    std::string Key(const char* name) const;
+    // "Lvl. " and the level, or "Lvl. Max" (and the buy buttons off) when the level reaches the cap.
+    static void ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap);
+
+    const plat::MethodTable* Methods() const override;
+    static const plat::MethodTable& Table();
+
+protected:
+    // Creation steps.
+    void LoadVitals();
+    void WriteFirstRunVitals();
+    virtual void LoadHealth();
+    virtual int HealthLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
+    virtual int EnergyLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
+    virtual GameManagerCore* FindGameManager() const = 0;
+
+    // Physics-step steps.
+    bool GameRunning() const;
+    void EndFightIfOver();
+    // Before the fitting of each unfrozen step.
+    virtual void BeforeFitting() {}
+    // Whether the joystick counts as held: a touch on the screen on phones, the primary mouse button
+    // elsewhere; never while stopped.
+    bool JoystickHeld() const;
+    void Steering(float dt);
+    // Speed and animation fall toward standing.
+    virtual void SlowDown(float dt);
+    // The effects of the present speed (the dust).
+    virtual void SpeedChanged(bool steering);
+    // What steering with a deflection of at least 0.1 adds for this animal.
+    virtual void Steered(float dt) { (void)dt; }
+    virtual void RunOrWalk(bool running, float dt);
+    virtual void StopRunEffects();
+    void SpineToward(float returnToPose, float slither, float dt);
+    void SetMagnitude(float target, float rate);
+};

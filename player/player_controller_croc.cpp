@@ -1,0 +1,85 @@
+#include "player/player_controller_croc.h"
+
+#include "player/cam_cam.h"
+#include "progression/game_manager_croc.h"
+
+using plat::Vec3;
+
+GameManagerCore* PlayerControllerCroc::FindGameManager() const { return FindObjectOfType<GameManagerCroc>(); }
+
+void PlayerControllerCroc::LoadHealth() {
+    // Behind the portal the crocodile starts with full health; its maximum and levels still load.
+    if (itsMainScene) PlayerControllerCore::LoadHealth();
+}
+
+float PlayerControllerCroc::TurnValue(const plat::Quat& rotation, const Vec3& direction) {
+    const Vec3 d = plat::Normalize(direction);
+    const float angle = plat::QuatAngle(rotation, plat::LookRotation(d));
+    return plat::Dot(plat::Right(rotation), d) < 0 ? angle / -180.0f : angle / 180.0f;
+}
+
+void PlayerControllerCroc::SlowDown(float dt) {
+    PlayerControllerCore::SlowDown(dt);
+    VelocityX = plat::Lerp(VelocityX, 0.0f, dt * stopAnimSpeed);
+    if (animator) animator->SetFloat("VelocityX", VelocityX);
+}
+
+void PlayerControllerCroc::Steered(float dt) {
+    valueRot = TurnValue(transform().rotation(), dirrot);
+    VelocityX = plat::Lerp(VelocityX, valueRot, dt * 3);
+    if (animator) animator->SetFloat("VelocityX", VelocityX);
+}
+
+void PlayerControllerCroc::RunOrWalk(bool running, float) {
+    if (camCam) camCam->animalIsRunning = running;
+}
+
+void PlayerControllerCroc::StopMovement() {
+    PlayerControllerCore::StopMovement();
+    VelocityX = 0;
+    if (animator) animator->SetFloat("VelocityX", 0);
+}
+
+void PlayerControllerCroc::CheckMotherTut() {
+    if (!motherTutIsDone && damageParticleMinIdex == 4 && arrowControllerFullCroc)
+        arrowControllerFullCroc->CallByName("TargetIsMother");
+}
+
+void PlayerControllerCroc::StartMovementAfterBirth() {
+    auto* gm = static_cast<GameManagerCroc*>(gameManager);
+    if (gm && gm->tutorial && arrowControllerFullCroc) {
+        arrowControllerFullCroc->gameObject().SetActive(true);
+        if (!firstChildIsBorn) arrowControllerFullCroc->CallByName("TargetIsMeatPlace");
+    }
+    PlayerControllerCore::StartMovementAfterBirth();
+}
+
+void PlayerControllerCroc::Swimming() {
+    if (swimming) return;
+    swimming = true;
+    if (animator) animator->SetBool("IsSwimming", true);
+}
+
+void PlayerControllerCroc::NotSwimming() {
+    if (!swimming) return;
+    swimming = false;
+    if (animator) animator->SetBool("IsSwimming", false);
+}
+
+void PlayerControllerCroc::ExplodeWater() {
+    if (!swimming || !gameManager) return;
+    gameManager->CallByName("ExplodeWaterMain",
+                            plat::Handle<plat::GameObject>(waterExplosionPlace ? &waterExplosionPlace->gameObject() : nullptr));
+}
+
+const plat::MethodTable* PlayerControllerCroc::Methods() const {
+    static const plat::MethodTable table = [] {
+        plat::MethodTable t(&PlayerControllerCore::Table());
+        t.Add("CheckMotherTut", &PlayerControllerCroc::CheckMotherTut)
+            .Add("Swimming", &PlayerControllerCroc::Swimming)
+            .Add("NotSwimming", &PlayerControllerCroc::NotSwimming)
+            .Add("ExplodeWater", &PlayerControllerCroc::ExplodeWater);
+        return t;
+    }();
+    return &table;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The crocodile's player controller (the crocodile main scene and the sub-scene behind the portal):
+// no run effects, a turn value for the animation, swimming.
+#include "player/player_controller_core.h"
+
+class PlayerControllerCroc : public PlayerControllerCore {
+public:
+    PlayerControllerCroc() : PlayerControllerCore(kCrocPlayer) {}
+
+    const plat::WaitSeconds& pointEightSecondDelay = thirdDelay;
+    bool swimming = false;
+    float valueRot = 0;
+    float VelocityX = 0;
+    bool itsMainScene = true;  // scene flag: false in the sub-scene, where health starts full
+    float DisToHidePlace = 2;
+    plat::Transform* waterExplosionPlace = nullptr;
+    plat::Component* recieverSensor = nullptr;
+    plat::Component* arrowControllerFullCroc = nullptr;
+
+    void StopMovement() override;
+    void StartMovementAfterBirth() override;
+    void CheckMotherTut();
+    void Swimming();
+    void NotSwimming();
+    void ExplodeWater();
+
+    // The turn value: the angle between the crocodile's rotation and the look along the joystick
+    // direction, over 180, negative when that direction lies to its left.
+    static float TurnValue(const plat::Quat& rotation, const plat::Vec3& direction);
+
+    const plat::MethodTable* Methods() const override;
+
+protected:
+    GameManagerCore* FindGameManager() const override;
+    void LoadHealth() override;
+    void SlowDown(float dt) override;
+    void Steered(float dt) override;
+    void RunOrWalk(bool running, float dt) override;
+};
