@@ -37,6 +37,18 @@ bool Near(const btTransform& a, const btTransform& b) {
     return std::fabs(qa.dot(qb)) > 1.0f - 1e-9f;
 }
 
+// Whether an object's ancestry is still the one recorded; records it afresh if not.
+bool SameLineage(std::vector<const GameObject*>& lineage, const GameObject& o) {
+    size_t i = 0;
+    const GameObject* p = &o;
+    for (; p && i < lineage.size(); p = p->parent(), ++i)
+        if (lineage[i] != p) break;
+    if (!p && i == lineage.size()) return true;
+    lineage.clear();
+    for (p = &o; p; p = p->parent()) lineage.push_back(p);
+    return false;
+}
+
 int Depth(const GameObject& o) {
     int d = 0;
     for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
@@ -98,6 +110,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     dynamicsWorld_ = std::make_unique<btDiscreteDynamicsWorld>(dynamicsDispatcher_.get(), dynamicsBroadphase_.get(),
                                                                solver_.get(), config_.get());
     dynamicsWorld_->setGravity(btVector3(0, kGravity, 0));
+    // Bounds are refreshed for moving bodies only; fixed colliders are refreshed when code moves them.
+    dynamicsWorld_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -232,6 +246,7 @@ void PhysicsWorld::AddFixed(ColliderState& s) {
     s.fixed->setUserIndex(s.layer);
     s.fixed->setFriction(kFriction);
     s.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    s.fixed->setActivationState(ISLAND_SLEEPING);
     dynamicsWorld_->addCollisionObject(
         s.fixed.get(), btBroadphaseProxy::StaticFilter,
         btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
@@ -287,6 +302,7 @@ void PhysicsWorld::ColliderOn(Collider& c) {
         slots_.push_back(&s);
     }
     s.seq = ++seq_;
+    SameLineage(s.lineage, c.gameObject());
     s.trigger = c.isTrigger();
     s.layer = c.gameObject().layer();
     s.pose = ColliderPose(c);
@@ -331,12 +347,14 @@ void PhysicsWorld::DropPairs(ColliderState& s) {
 
 void PhysicsWorld::ColliderMoved(ColliderState& s) {
     Collider& c = s.owner;
-    // The hierarchy may have changed which body the collider belongs to.
-    BodyState* body = LiveBodyFor(c);
-    if (body != s.body) {
-        Detach(s);
-        Place(s, body);
-        RefreshQuery(s);
+    // A new parent may mean another body (bodies that come and go claim and release colliders themselves).
+    if (!SameLineage(s.lineage, c.gameObject())) {
+        BodyState* body = LiveBodyFor(c);
+        if (body != s.body) {
+            Detach(s);
+            Place(s, body);
+            RefreshQuery(s);
+        }
     }
     if (glm::abs(c.transform().lossyScale()) != s.shapeScale) {
         ColliderReshaped(s);

@@ -62,6 +62,8 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> fixed;  // a solid collider without a body
 
     std::vector<int> partners;  // ids of the colliders it pairs with
+    // The object and its ancestors when the body was last looked up: the body can only change with them.
+    std::vector<const GameObject*> lineage;
 };
 
 // A rigid body's part in the world; it lives as long as its component.
