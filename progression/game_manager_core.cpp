@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/tween.h"
+#include "player/cam_cam.h"
 
 GameManagerCore::GameManagerCore(const GameManagerTraits& t)
     : traits(t),
@@ -34,10 +35,7 @@ void GameManagerCore::Awake() {
 
 void GameManagerCore::Start() { currentLevel = scene().index(); }
 
-CamCam* GameManagerCore::FindCameraDirector() const {
-    // The camera director comes with the player's camera; until it is in the game there is none to find.
-    return nullptr;
-}
+CamCam* GameManagerCore::FindCameraDirector() const { return scene().FindObjectOfType<CamCam>(); }
 
 void GameManagerCore::GameIsStarted() {
     gameIsRunning = true;

@@ -1,5 +1,6 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
+#include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
 
@@ -31,6 +32,7 @@ void BuildBearScene(plat::Scene& scene) {
     gm.animalChooser = &MakeOff(scene, "AnimalChooser");
     gm.tribes = &MakeOff(scene, "Tribes");
     gm.thirdPreyGrowManager = &MakeOff(scene, "ThirdPreyGrowManager");
+    AddPlayerRig(scene, PlayerAnimal::Bear, plat::Vec3(0), gm.joystickCanvas);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
+#include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
 
@@ -36,6 +37,7 @@ void BuildCrocScene(plat::Scene& scene) {
     gm.dangerManager = &MakeOff(scene, "DangerManager");
     MakeSharedAreas(scene, hud, gm);
     gm.tribes = &MakeOff(scene, "Tribes");
+    AddPlayerRig(scene, PlayerAnimal::Croc, plat::Vec3(0), gm.joystickCanvas);
 }
 
 }  // namespace scenes

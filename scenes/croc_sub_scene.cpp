@@ -1,6 +1,7 @@
 // The crocodile sub-scene behind the portal (index 4). Its manager restores the crocodile's power,
 // profile and cards; everything else keeps the look this scene gives it.
 #include "progression/game_manager_croc.h"
+#include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
 
@@ -13,6 +14,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     auto& hud = MakeSceneBase(scene, gm);
     AddTicketOffer(scene, hud, gm, "Bonus");
     MakeProfile(scene, hud, gm, ProfileTable());
+    AddPlayerRig(scene, PlayerAnimal::CrocSub, plat::Vec3(0), gm.joystickCanvas);
 }
 
 }  // namespace scenes

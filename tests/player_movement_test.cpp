@@ -15,8 +15,10 @@
 #include "platform/ui.h"
 #include "player/player_controller.h"
 #include "player/player_controller_bear.h"
+#include "player/cam_cam.h"
 #include "player/player_controller_croc.h"
 #include "scenes/player_rig.h"
+#include "scenes/registry.h"
 #include "tests/harness.h"
 
 namespace testkit {
@@ -459,6 +461,61 @@ TEST_F(PlayerMovementTest, CrocodileBehindThePortalStartsWithFullHealth) {
     EXPECT_FLOAT_EQ(pc().maxHealth, 160);
     EXPECT_NEAR(pc().maxSpeed, 6.35f, 1e-4f);
 }
+
+// ---- The animal scenes ----
+
+struct SceneCase {
+    const char* name;
+    int index;
+};
+
+class AnimalScenes : public GameTest, public ::testing::WithParamInterface<SceneCase> {
+protected:
+    PlayerControllerCore& Player() { return *Get("PlayerAndCamera/Player").GetComponent<PlayerControllerCore>(); }
+};
+
+TEST_P(AnimalScenes, ThePlayerRunsUpTheRampOffTheShelfAndLandsWithTheCameraFollowing) {
+    StartGame(scenes::GameScenes());
+    ASSERT_TRUE(game().LoadFirstScene(GetParam().index));
+    Step(1);
+    EXPECT_FALSE(IsActive("JoystickPanel"));  // until the start control is pressed
+    ClickButton("StartButton");
+    ASSERT_TRUE(IsActive("JoystickPanel"));
+
+    // The camera director is found by the game manager and looks along +z: screen up runs up the ramp.
+    Press(Vec2(540, 500));
+    Step(1);
+    DragTo(Vec2(540, 600));
+    bool climbed = false, fell = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const Vec3 p = Get("PlayerAndCamera/Player").transform().position();
+            climbed |= p.y > 6.9f && p.z > 36;
+            fell |= climbed && Player().inAir;
+            return fell && !Player().inAir;
+        },
+        60 * 20));
+    EXPECT_LT(Get("PlayerAndCamera/Player").transform().position().y, 1.3f);
+    CamCam* director = Get("Main Camera").GetComponent<CamCam>();
+    ASSERT_NE(director, nullptr);
+    EXPECT_TRUE(director->animalIsRunning);
+    auto lag = [&] {
+        return plat::Distance(director->transform().position(),
+                              Get("PlayerAndCamera/Player").transform().position() + director->offset);
+    };
+    EXPECT_LT(lag(), 5.0f);
+    Release();
+    StepSeconds(4);
+    EXPECT_FALSE(director->animalIsRunning);
+    EXPECT_LT(lag(), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, AnimalScenes,
+                         ::testing::Values(SceneCase{"Croc", scenes::kCrocSceneIndex},
+                                           SceneCase{"Lion", scenes::kLionSceneIndex},
+                                           SceneCase{"Bear", scenes::kBearSceneIndex},
+                                           SceneCase{"CrocSub", scenes::kCrocSubSceneIndex}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace testkit
