@@ -114,6 +114,13 @@ void NavigationWorld::EnsureBuilt() {
     if (buildTried_) return;
     buildTried_ = true;
     Build();
+    // Agents kept from the last scene join this scene's mesh.
+    for (const auto& o : scene_.objects()) {
+        if (!o->kept() || !o->alive()) continue;
+        for (const auto& c : o->components())
+            if (auto* agent = dynamic_cast<NavMeshAgent*>(c.get()); agent && physics_detail::ShouldBeOn(*agent, true))
+                AgentOn(*agent);
+    }
 }
 
 void NavigationWorld::Build() {

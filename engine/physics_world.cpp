@@ -112,6 +112,16 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     dynamicsWorld_->setGravity(btVector3(0, kGravity, 0));
     // Bounds are refreshed for moving bodies only; fixed colliders are refreshed when code moves them.
     dynamicsWorld_->setForceUpdateAllAabbs(false);
+
+    // Objects kept from the last scene bring their bodies and colliders into this scene's world.
+    for (const auto& o : scene.objects()) {
+        if (!o->kept() || !o->alive()) continue;
+        for (const auto& c : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && physics_detail::ShouldBeOn(*rb, false)) BodyOn(*rb);
+        for (const auto& c : o->components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && physics_detail::ShouldBeOn(*col, true))
+                ColliderOn(*col);
+    }
 }
 
 PhysicsWorld::~PhysicsWorld() {

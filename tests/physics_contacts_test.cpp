@@ -287,6 +287,25 @@ TEST_F(PhysicsContactTest, APlayerMovedByCodeTouchesAndLeavesASolidPiece) {
     EXPECT_EQ(Events(), "Player.CollisionExit(Meat) Meat.CollisionExit(Player)");
 }
 
+TEST_F(PhysicsContactTest, AKeptObjectsBodyAndColliderJoinTheNextScenesWorld) {
+    plat::SceneRegistry scenes;
+    scenes.Register(1, "first", [&](Scene& s) {
+        auto& kept = Place(s, "Kept", Vec3(0));
+        Ball(kept, 0.3f, false);
+        Body(kept, true);
+        Record(kept);
+    });
+    scenes.Register(2, "second", [&](Scene& s) { Record(Box(Place(s, "Zone", Vec3(0)), Vec3(2), true).gameObject()); });
+    StartGame(std::move(scenes));
+    ASSERT_TRUE(game().LoadFirstScene(1));
+    game().DontDestroyOnLoad(Get("Kept"));
+    game().LoadScene(2);
+    Step();
+    ASSERT_EQ(game().sceneIndex(), 2);
+    StepPhysics();
+    EXPECT_EQ(Events(), "Kept.TriggerEnter(Zone) Zone.TriggerEnter(Kept)");
+}
+
 TEST_F(PhysicsContactTest, ExactShapesDecideOverlapNotTheirBoxes) {
     // Two balls whose bounding boxes overlap at the corner while the balls themselves do not.
     TwoZonesAndMover(Vec3(20, 0, 0));
