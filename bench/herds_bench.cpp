@@ -1,0 +1,89 @@
+// The cost of prey herds: a lion scene with 10 herds of 12 animals grazing and walking over hills.
+// Reported per animal: one frame (every animal fits itself to the ground with a ray and steers, the
+// engine steps physics on 5 frames of 6) and one physics step (the engine's world step with its
+// contact pairs: every animal carries an alarm trigger and a hit box).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "family/herd_managers.h"
+#include "family/prey_controller.h"
+#include "platform/game.h"
+#include "platform/ground.h"
+#include "scenes/herds.h"
+#include "scenes/registry.h"
+
+namespace {
+
+constexpr int kHerds = 10;
+constexpr int kAnimalsPerHerd = 12;
+
+void BuildHerdsScene(plat::Scene& s) {
+    scenes::BuildLionScene(s);
+    if (!s.FindObjectOfType<plat::Ground>()) {
+        plat::GroundSettings ground;
+        ground.origin = plat::Vec3(-150, 0, -150);
+        ground.size = plat::Vec2(300, 300);
+        ground.cellsX = ground.cellsZ = 150;
+        ground.height = [](float x, float z) { return 2.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f); };
+        plat::BuildGround(s, ground, "Hills");
+    }
+    for (int i = 0; i < kHerds; ++i) {
+        scenes::HerdSpec spec;
+        const float a = 2.0f * plat::kPi * static_cast<float>(i) / kHerds;
+        spec.centre = plat::Vec3(std::sin(a) * 90, 0, std::cos(a) * 90);
+        spec.loop = scenes::RingLoop(spec.centre, 14, 6);
+        spec.animals = kAnimalsPerHerd;
+        spec.spread = 4;
+        scenes::MakeHerd(s, spec, nullptr);
+    }
+}
+
+struct HerdsScene {
+    std::unique_ptr<plat::Game> game;
+    int animals = 0;
+};
+
+// The scene after a few seconds of play: some animals graze, the others walk their loops.
+HerdsScene MakeHerdsScene() {
+    plat::SceneRegistry registry;
+    registry.Register(1, "herds", BuildHerdsScene);
+    plat::GameOptions options;
+    options.clock = std::make_unique<plat::FakeClock>(plat::DateTime::Make(2026, 1, 1));
+    HerdsScene out;
+    out.game = std::make_unique<plat::Game>(std::move(options), std::move(registry));
+    out.game->LoadFirstScene(1);
+    out.game->StepFrames(2);
+    auto preys = out.game->scene()->FindObjectsOfType<PreyController>();
+    for (size_t i = 0; i < preys.size(); ++i)
+        if (i % 3 != 0) preys[i]->PreysWalk();
+    out.animals = static_cast<int>(preys.size());
+    out.game->StepSeconds(5);
+    return out;
+}
+
+void BM_HerdsFrame(benchmark::State& state) {
+    HerdsScene s = MakeHerdsScene();
+    for (auto _ : state) s.game->StepFrame();
+    state.counters["animals"] = s.animals;
+    state.counters["ns_per_animal_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * s.animals,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HerdsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HerdsPhysicsStep(benchmark::State& state) {
+    HerdsScene s = MakeHerdsScene();
+    plat::Scene& scene = *s.game->scene();
+    for (auto _ : state)
+        for (auto& system : scene.systems()) system->PhysicsStep(0.02);
+    state.counters["animals"] = s.animals;
+    state.counters["ns_per_animal_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * s.animals,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HerdsPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
