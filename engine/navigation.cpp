@@ -164,8 +164,9 @@ void NavigationWorld::Build() {
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
+    // Agents stand on the ground's own heights, so the detail mesh only needs to follow it roughly.
+    cfg.detailSampleDist = cfg.cs * 12.0f;
+    cfg.detailSampleMaxError = cfg.ch * 2.0f;
     const int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
     rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
     cfg.bmin[1] -= cfg.ch * 2.0f;

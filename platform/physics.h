@@ -240,8 +240,9 @@ Vec3 Gravity();
 
 // The closest collider hit by a ray from origin along direction within maxDistance, among the layers
 // of layerMask (the layer-pair table plays no part), counting triggers unless told otherwise. A
-// negative distance hits nothing; a collider that contains the origin is not hit. On a miss hit is
-// cleared and the result is false.
+// negative distance hits nothing; a collider that contains the origin is not hit; rays reach at most
+// 10 000 units. A zero or non-finite direction logs a line and hits nothing. On a miss hit is cleared
+// and the result is false.
 bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
              unsigned layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
