@@ -1,5 +1,6 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
+#include "scenes/herds.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -33,6 +34,7 @@ void BuildBearScene(plat::Scene& scene) {
     gm.tribes = &MakeOff(scene, "Tribes");
     gm.thirdPreyGrowManager = &MakeOff(scene, "ThirdPreyGrowManager");
     AddPlayerRig(scene, PlayerAnimal::Bear, plat::Vec3(0), gm.joystickCanvas);
+    PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
+#include "scenes/herds.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -38,6 +39,7 @@ void BuildCrocScene(plat::Scene& scene) {
     MakeSharedAreas(scene, hud, gm);
     gm.tribes = &MakeOff(scene, "Tribes");
     AddPlayerRig(scene, PlayerAnimal::Croc, plat::Vec3(0), gm.joystickCanvas);
+    PlaceHerds(scene, PreyScene::Croc, gm.ostriches, gm.buffalos);
 }
 
 }  // namespace scenes

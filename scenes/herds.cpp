@@ -13,6 +13,7 @@
 #include "platform/effects.h"
 #include "platform/ground.h"
 #include "platform/physics.h"
+#include "player/player_controller_core.h"
 
 namespace scenes {
 
@@ -267,7 +268,9 @@ HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& spec, plat::Transform*
 }
 
 void PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
-                plat::GameObject* thirdHerdArea, plat::Transform* player) {
+                plat::GameObject* thirdHerdArea) {
+    const auto* controller = scene.FindObjectOfType<PlayerControllerCore>();
+    plat::Transform* player = controller ? &controller->transform() : nullptr;
     struct Kind {
         HerdType type;
         const char* animal;

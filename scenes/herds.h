@@ -53,8 +53,9 @@ inline constexpr int kPreyAlarmLayer = 10;
 HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& spec, plat::Transform* player,
                       plat::GameObject* parent = nullptr);
 
-// Places the scene's three herds; the second and third go into the given areas (null: the scene root).
+// Places the scene's three herds on its ground; the second and third go into the given areas (null:
+// the scene root). Called after the player's rig is made: the herds watch the player's distance.
 void PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
-                plat::GameObject* thirdHerdArea, plat::Transform* player);
+                plat::GameObject* thirdHerdArea);
 
 }  // namespace scenes

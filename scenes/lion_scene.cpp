@@ -1,5 +1,6 @@
 // The lion scene (index 2).
 #include "progression/game_manager.h"
+#include "scenes/herds.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -25,6 +26,7 @@ void BuildLionScene(plat::Scene& scene) {
     MakeSharedAreas(scene, hud, gm);
     gm.pond = &MakeOff(scene, "Pond");
     AddPlayerRig(scene, PlayerAnimal::Lion, plat::Vec3(0), gm.joystickCanvas);
+    PlaceHerds(scene, PreyScene::Lion, gm.ostriches, gm.buffalos);
 }
 
 }  // namespace scenes

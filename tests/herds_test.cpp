@@ -6,8 +6,12 @@
 #include "family/herd_managers.h"
 #include "family/prey_controller.h"
 #include "family/prey_dangers_manager.h"
+#include "family/prey_sensor.h"
+#include "platform/ground.h"
 #include "platform/physics.h"
+#include "player/player_controller_core.h"
 #include "scenes/herds.h"
+#include "scenes/registry.h"
 #include "tests/harness.h"
 
 using namespace testkit;
@@ -264,6 +268,56 @@ TEST_F(HerdTest, ARefillEndsAnAlarmAndItsWatch) {
     MoveTo("Lion", Vec3(0, 0, -250));
     EXPECT_TRUE(AllRunning());
 }
+
+// ---- The herds of the animal scenes ----
+
+struct SceneHerdsCase {
+    const char* name;
+    int index;
+    const HerdKind* kinds[3];
+    const char* corpseTags[3];
+};
+
+class SceneHerds : public GameTest, public ::testing::WithParamInterface<SceneHerdsCase> {};
+
+TEST_P(SceneHerds, EachAnimalSceneHasItsThreeHerdsTheFirstRoamingOnTheGround) {
+    const SceneHerdsCase& c = GetParam();
+    StartGame(scenes::GameScenes());
+    ASSERT_TRUE(game().LoadFirstScene(c.index));
+    Step(30);
+    std::vector<HerdManager*> herds;
+    for (auto& o : scene().objects())
+        if (auto* h = o->GetComponent<HerdManager>()) herds.push_back(h);
+    ASSERT_EQ(herds.size(), 3u);
+    auto* ground = scene().FindObjectOfType<plat::Ground>();
+    auto* player = scene().FindObjectOfType<PlayerControllerCore>();
+    ASSERT_TRUE(ground && player);
+    for (int i = 0; i < 3; ++i) {
+        HerdManager& herd = *herds[i];
+        EXPECT_EQ(&herd.kind, c.kinds[i]) << "herd " << i;
+        EXPECT_EQ(herd.playerT, &player->transform());
+        EXPECT_EQ(herd.gameObject().activeInHierarchy(), i == 0) << "the map extensions open the others";
+        ASSERT_FALSE(herd.members.empty());
+        for (auto& m : herd.members) {
+            auto* sensor = m->gameObject().GetComponentInChildren<PreySensor>(true);
+            ASSERT_NE(sensor, nullptr);
+            EXPECT_EQ(sensor->corpseTag, c.corpseTags[i]);
+            if (i > 0) continue;
+            const Vec3 p = m->transform().position();
+            EXPECT_NEAR(p.y, ground->HeightAt(p.x, p.z), 0.05f) << "grazing on the ground";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SceneHerds,
+    ::testing::Values(SceneHerdsCase{"Lion", scenes::kLionSceneIndex, {&kZebraHerd, &kOstrichHerd, &kBuffaloHerd},
+                                     {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"}},
+                      SceneHerdsCase{"Croc", scenes::kCrocSceneIndex, {&kDeerHerd, &kOstrichHerd, &kBuffaloHerd},
+                                     {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"}},
+                      SceneHerdsCase{"Bear", scenes::kBearSceneIndex, {&kPreyHerd, &kZebraHerd, &kBuffaloHerd},
+                                     {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The rival spawner ----
 
