@@ -458,6 +458,40 @@ TEST_F(PreyTest, TheHerdDropsTheCorpseOnceAtTheEndOfTheSpinPlusHalfASecond) {
     EXPECT_EQ(sensor.gameObject().tag(), "ZebraCorpse");
 }
 
+TEST_F(PreyTest, TheFirstTrueHerdFlagNamesTheHerdToldAndTheGenericHerdOnlyWhenNoneIs) {
+    HerdManager* deers = nullptr;
+    HerdManager* preys = nullptr;
+    HerdSpec zebras = OneZebra({{"Point0", Vec3(0, 0, 30)}});
+    zebras.animals = 2;
+    zebras.spread = 5;
+    PlayHerd(zebras, [&](plat::Scene& s) {
+        MakeFlatGround(s);
+        HerdSpec other = OneZebra({{"Point0", Vec3(40, 0, 30)}}, Vec3(40, 0, 0));
+        other.type = scenes::HerdType::Deers;
+        deers = &scenes::MakeHerd(s, other, nullptr);
+        other.type = scenes::HerdType::Preys;
+        other.centre = Vec3(-40, 0, 0);
+        preys = &scenes::MakeHerd(s, other, nullptr);
+    });
+    PreyController* first = &Prey(0);
+    PreyController* second = &Prey(1);
+    // A zebra left at its default flag that also claims to be a deer still tells the zebras.
+    Ragdoll(first).itsDeer = true;
+    Ragdoll(first).deersManager = static_cast<DeersManager*>(deers);
+    // One with every flag off tells the generic herd.
+    Ragdoll(second).itsZebra = false;
+    Ragdoll(second).preysManager = static_cast<PreysManager*>(preys);
+    auto& eater = AddEater();
+    Step();
+    Sensor(first).MakePreyDeadd(&eater.transform());
+    Sensor(second).MakePreyDeadd(&eater.transform());
+    StepSeconds(Ragdoll(first).stopTorqueTime + 0.6);
+    EXPECT_TRUE(herd->IsInvoking("CheckNumberOfZebras"));
+    EXPECT_FALSE(deers->IsInvoking("CheckNumberOfDeers"));
+    EXPECT_TRUE(preys->IsInvoking("CheckNumberOfPreys"));
+    EXPECT_TRUE(herd->members.empty()) << "the zebras' remover drops every dead member";
+}
+
 TEST_F(PreyTest, AnEatenCorpseFreezesSinksForAboutTwentyThreeSecondsAndSwitchesOff) {
     PlayHerd(OneZebra({{"Point0", Vec3(0, 0, 30)}}), MakeFlatGround);
     auto& eater = AddEater();
