@@ -4,6 +4,7 @@
 // contact pairs: every animal carries an alarm trigger and a hit box).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "family/herd_managers.h"
@@ -20,19 +21,29 @@ constexpr int kAnimalsPerHerd = 12;
 
 void BuildHerdsScene(plat::Scene& s) {
     scenes::BuildLionScene(s);
-    if (!s.FindObjectOfType<plat::Ground>()) {
-        plat::GroundSettings ground;
-        ground.origin = plat::Vec3(-150, 0, -150);
-        ground.size = plat::Vec2(300, 300);
-        ground.cellsX = ground.cellsZ = 150;
-        ground.height = [](float x, float z) { return 2.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f); };
-        plat::BuildGround(s, ground, "Hills");
+    const plat::Ground* ground = s.FindObjectOfType<plat::Ground>();
+    if (!ground) {
+        plat::GroundSettings hills;
+        hills.origin = plat::Vec3(-80, 0, -80);
+        hills.size = plat::Vec2(160, 160);
+        hills.cellsX = hills.cellsZ = 80;
+        hills.height = [](float x, float z) { return 2.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f); };
+        ground = plat::BuildGround(s, hills, "Hills").GetComponent<plat::Ground>();
     }
+    // The herds stand on a ring well inside the ground, each walking a loop of its own.
+    const plat::GroundSettings& g = ground->settings();
+    const plat::Vec3 middle = g.origin + plat::Vec3(g.size.x / 2, 0, g.size.y / 2);
+    const float ring = std::min(g.size.x, g.size.y) * 0.32f;
+    auto onGround = [ground](plat::Vec3 p) {
+        p.y = ground->HeightAt(p.x, p.z);
+        return p;
+    };
     for (int i = 0; i < kHerds; ++i) {
         scenes::HerdSpec spec;
-        const float a = 2.0f * plat::kPi * static_cast<float>(i) / kHerds;
-        spec.centre = plat::Vec3(std::sin(a) * 90, 0, std::cos(a) * 90);
-        spec.loop = scenes::RingLoop(spec.centre, 14, 6);
+        const float a = 2.0f * plat::kPi * (static_cast<float>(i) + 0.5f) / kHerds;
+        spec.centre = onGround(middle + plat::Vec3(std::sin(a) * ring, 0, std::cos(a) * ring));
+        spec.loop = scenes::RingLoop(spec.centre, 10, 6);
+        for (auto& w : spec.loop) w.position = onGround(w.position);
         spec.animals = kAnimalsPerHerd;
         spec.spread = 4;
         scenes::MakeHerd(s, spec, nullptr);
