@@ -15,6 +15,18 @@ public:
     float isInWater = 1;      // 1 on dry ground, 0 in water
     plat::Transform* waterSplashParticle = nullptr;
 
+    // Fishing and the hive (player_combat_bear.cpp).
+    plat::Handle<plat::GameObject> targetFish;
+    plat::Transform* fishPlace = nullptr;
+    plat::ParticleSystem* attackFishParticle = nullptr;
+    plat::Collider* fishCatcherCollider = nullptr;
+    void AttackFish();
+    void GrabFish();
+    void EnableFishCatcherCollider();
+    void SetTargetFish(plat::Transform* fish);
+    void EatingHoneyState(bool state);
+    const plat::MethodTable* Methods() const override;
+
 protected:
     GameManagerCore* FindGameManager() const override;
     int HealthLevelCap() const override { return maxHealthLevel; }

@@ -305,6 +305,7 @@ const plat::MethodTable& PlayerControllerCore::Table() {
             .Add("StartMovementWithTutorial", &PlayerControllerCore::StartMovementWithTutorial)
             .Add("StartMovementAfterBirth", &PlayerControllerCore::StartMovementAfterBirth)
             .AddRoutine("TurnOnSpineAnimator", &PlayerControllerCore::TurnOnSpineAnimator);
+        AddCombatMethods(t);
         return t;
     }();
     return table;

@@ -14,6 +14,7 @@
 #include "platform/routine.h"
 #include "platform/ui.h"
 #include "player/ground_mover.h"
+#include "player/player_combat_traits.h"
 #include "player/player_controller_traits.h"
 
 class CamCam;
@@ -105,6 +106,24 @@ public:
     plat::AudioSource* audioSource = nullptr;
     plat::Collider* _collider = nullptr;
 
+    // Fighting and rage (player_combat.cpp). The first entry of the damage-number window is
+    // damageParticleMinIdex above; each window has four entries.
+    int hitAnimationType = 0;  // the next danger blow: 0 or less "AttackDanger", else "Hit"
+    plat::Handle<plat::GameObject> dangerTarget;   // held for the length of one blow
+    plat::Handle<plat::GameObject> vultureTarget;  // never set: the body sensor strikes vultures
+    std::vector<plat::GameObject*> damageParticles;
+    plat::ParticleSystem* hitParticle = nullptr;
+    plat::Transform* hitPlaceT = nullptr;
+    std::vector<plat::AudioClip> audioClips;  // 0 and 1: the two attack sounds
+    plat::GameObject* rageParticle = nullptr;
+    plat::GameObject* rageButton = nullptr;
+    int ragingTime = CombatTraitsOf(traits).ragingTime;
+    float normalScale = 1;
+    float normalHealth = 120;
+    int normalDamage = 50;
+    int normalMinDamgeIndex = 0;
+    int normalMaxDamageIndex = 3;
+
     const plat::WaitSeconds threeSecondDelay{3};
     const plat::WaitSeconds oneSecondDelay{1};
     const plat::WaitSeconds thirdDelay;
@@ -120,6 +139,28 @@ public:
     virtual void StartMovementWithTutorial();
     virtual void StartMovementAfterBirth();
     plat::Routine TurnOnSpineAnimator();
+
+    // Fighting: the swing (run on the attack-range sensor), a danger blow (run on the body sensor;
+    // the bear's and crocodile's name is HitTheEnemy), an enemy fight, the blows that animation events
+    // deal, the damage numbers, rage, the eating posture and the attack sounds.
+    plat::Routine Attack();
+    plat::Routine HitTheDanger(plat::Transform* danger);
+    plat::Routine HitTheEnemy(plat::Transform* danger) { return HitTheDanger(danger); }
+    void SetEnemyTarget(plat::Transform* enemy);
+    void HitDangerTarget();
+    void HitEnemy();
+    void HitVultureTarget();
+    void PlayDamageParticle(plat::Transform* struck);
+    void RageButtonIsClicked();
+    void PlayerIsInRage();
+    void KeepNormalSituation();
+    void BackToNormalSituation();
+    void GrabMeat();
+    void MeatIsGrabbed();
+    void MakeAttack1Sound();
+    void MakeAttack2Sound();
+    const CombatTraits& combat() const;
+    static void AddCombatMethods(plat::MethodTable& t);
 
     // The save key of this animal: the base name and its suffix.
     std::string Key(const char* name) const;
@@ -157,4 +198,9 @@ protected:
     virtual void StopRunEffects();
     void SpineToward(float returnToPose, float slither, float dt);
     void SetMagnitude(float target, float rate);
+    // Fighting helpers (player_combat.cpp).
+    void RestartExtensionPanel();
+    void PlayHitEffect();
+    void ShowHealthNumber();
+    void PlayClip(size_t index);
 };

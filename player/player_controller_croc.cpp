@@ -79,6 +79,7 @@ const plat::MethodTable* PlayerControllerCroc::Methods() const {
             .Add("Swimming", &PlayerControllerCroc::Swimming)
             .Add("NotSwimming", &PlayerControllerCroc::NotSwimming)
             .Add("ExplodeWater", &PlayerControllerCroc::ExplodeWater);
+        AddCrocCombatMethods(t);
         return t;
     }();
     return &table;

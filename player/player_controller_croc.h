@@ -24,6 +24,18 @@ public:
     void NotSwimming();
     void ExplodeWater();
 
+    // The bite on the safari jeep and the breaking of props (player_combat_croc.cpp).
+    std::vector<plat::GameObject*> metalParticles;
+    int metalParticleIndex = 0;
+    std::vector<plat::GameObject*> randomPowers;
+    int randomPowerIndex = 0;
+    plat::Handle<plat::GameObject> prop;
+    void BiteSafari();
+    void SetProp(plat::GameObject* breakable);
+    void BreakProp();
+    void EnableSecondCollider();
+    static void AddCrocCombatMethods(plat::MethodTable& t);
+
     // The turn value: the angle between the crocodile's rotation and the look along the joystick
     // direction, over 180, negative when that direction lies to its left.
     static float TurnValue(const plat::Quat& rotation, const plat::Vec3& direction);
