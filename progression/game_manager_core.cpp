@@ -7,6 +7,7 @@
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "player/cam_cam.h"
+#include "player/player_second_sensor_core.h"
 
 GameManagerCore::GameManagerCore(const GameManagerTraits& t)
     : traits(t),
@@ -248,6 +249,10 @@ void GameManagerCore::BuyMeatPack(int price, int amount, bool packA) {
     }
     GiveMeatPack(amount, packA);
     ChangeGemAmount(-price);
+}
+
+void GameManagerCore::GiveMeatPack(int amount, bool packA) {
+    if (auto* sensor = FindObjectOfType<PlayerSecondSensorCore>()) sensor->ChangeAllOfMeatsAmount(amount, packA);
 }
 
 void GameManagerCore::PlayerBuysMeatTypeA() { BuyMeatPack(meatTypeApriceInShop, MeatTypeAamountInShop, true); }

@@ -144,7 +144,7 @@ protected:
     // The last step of the creation call.
     virtual void AfterCreation() {}
     // Hands a gem-shop meat pack to the player's body sensor.
-    virtual void GiveMeatPack(int amount, bool packA) { (void)amount, (void)packA; }
+    virtual void GiveMeatPack(int amount, bool packA);
 
     // Starts a message on this manager.
     void ShowMessage(plat::GameObject* panel, bool oneAtATime);

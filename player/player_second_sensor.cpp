@@ -1,0 +1,66 @@
+#include "player/player_second_sensor.h"
+
+#include "player/player_controller.h"
+#include "progression/game_manager.h"
+
+GameManagerCore* PlayerSecondSensor::FindManager() {
+    gameManager = FindObjectOfType<GameManager>();
+    return gameManager;
+}
+
+PlayerControllerCore* PlayerSecondSensor::Controller() const { return playerController; }
+
+bool PlayerSecondSensor::Tutorial() const { return gameManager && gameManager->tutorial; }
+
+void PlayerSecondSensor::WaterEntered(plat::Collider& water) {
+    SwitchInterTimerOn();
+    DrinkAt(water);
+    if (Tutorial() && meatCountZebra >= 2 && !dontShowFirstDanger) {
+        dontShowFirstDanger = true;
+        SetActive(firstDangerWarner, true);
+        CallGuide("TargetIsHaven", 5);
+    }
+}
+
+void PlayerSecondSensor::DangerTouched() {
+    if (Tutorial() && !meatOnGroundIsSeen) {
+        meatOnGroundIsSeen = true;
+        CallGuide("TargetIsMeat");
+    }
+}
+
+void PlayerSecondSensor::MealCompleted(int kind) {
+    if (kind != 0 || !Tutorial()) return;
+    if (!meatAndHoleTutisDone) CallGuide("TargetIsHaven", meatCountZebra != 0 ? 3 : 1);
+    HuntGuideFlags* flags = GuideFlags();
+    if (flags && flags->childTutIsDone && !flags->zebrasTutsIsDone) {
+        flags->zebrasTutsIsDone = true;
+        CallGuide("TargetIsMeatPlaceAgain");
+    }
+}
+
+void PlayerSecondSensor::BeforeDelivery(int firstKindCount) {
+    DenGuideSteps(firstKindCount, lakeIsSeen ? "TargetIsUpgradeStone" : "TargetIsLake");
+    HuntGuideFlags* flags = GuideFlags();
+    if (Tutorial() && flags && flags->zebrasTutsIsDone && !flags->lastMeatTut) {
+        flags->lastMeatTut = true;
+        CallGuide("TargetIsMeatPlaceAgain");
+    }
+}
+
+void PlayerSecondSensor::EnableRandomMeat1() {
+    if (randomMeatsType1.empty()) return;
+    if (randomMeat1Index < 0 || randomMeat1Index >= static_cast<int>(randomMeatsType1.size())) randomMeat1Index = 0;
+    SetActive(randomMeatsType1[randomMeat1Index], true);
+    randomMeat1Index += 1;
+    if (randomMeat1Index >= static_cast<int>(randomMeatsType1.size())) randomMeat1Index = 0;
+}
+
+const plat::MethodTable* PlayerSecondSensor::Methods() const {
+    static const plat::MethodTable table = [] {
+        plat::MethodTable t(&SavannaSensorCore::Table());
+        t.Add("EnableRandomMeat1", &PlayerSecondSensor::EnableRandomMeat1);
+        return t;
+    }();
+    return &table;
+}

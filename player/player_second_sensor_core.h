@@ -1,0 +1,212 @@
+#pragma once
+// The player's body sensor, what the lion's, the bear's and the crocodile's share. It sits on the
+// animal's body trigger and turns its contacts into the hunt: kills during a swing, vulture strikes,
+// blows on dangers and fights with enemies, meals at corpses that put a meat piece in the mouth, and
+// the den hole, where the piece pays power and raises the meat count of its kind. It also keeps the
+// meat wallet (the counts per kind, the gift slots, the seven-fold offer) and counts power into the
+// game manager. The named sensors (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc)
+// add what only their animal has; their keys stand side by side in player_second_sensor_traits.h.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/effects.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "player/player_second_sensor_links.h"
+#include "player/player_second_sensor_traits.h"
+
+class CamCam;
+class GameManagerCore;
+class PlayerControllerCore;
+
+class PlayerSecondSensorCore : public plat::Component {
+public:
+    explicit PlayerSecondSensorCore(const SecondSensorTraits& traits);
+
+    const SecondSensorTraits& traits;
+
+    // Carrying and eating.
+    bool hasMeat = false;
+    plat::Handle<plat::GameObject> meatIns;  // the piece carried now, or the last one carried
+    bool isEating = false;
+    float fillingAmount = 0;
+    float fillingSpeed = 1;
+
+    // The fight count that switches the interstitial countdown on after a fight.
+    float normalizedFightTime = 0;
+    float timeToShowInterstitial;
+
+    // The meat wallet: the count of each kind, the levels, the gift slots A and B.
+    std::array<int, 3> meatCounts{};
+    int capacityLevel = 1;
+    int capacityMaxLevel;
+    int strengthLevel = 1;
+    int strengthMaxLevel;
+    std::array<int, 2> addingMeat{};
+    int meatMultiplier = 7;
+
+    // Power collection and the not-enough-meat message.
+    bool collectingPower = false;  // while any collection counts
+    int currentCollected = 0;      // units counted so far by the collections that run
+    int powerCollectingIndex = 0;  // the last icon used
+    bool panelIsShowing = false;
+
+    // Own parts and what is found at creation.
+    plat::Collider* _collider = nullptr;
+    CamCam* camCam = nullptr;  // scene data, or (lion) the director on the main camera
+
+    // Scene data.
+    plat::Transform* mouth = nullptr;  // where a carried piece sits
+    plat::Transform* meatHole = nullptr;
+    plat::Transform* haven = nullptr;  // where the delivery's power icons start
+    plat::Transform* powerIconUI = nullptr;
+    std::vector<plat::Transform*> powerIcons;
+    plat::Transform* hitPlaceT = nullptr;
+    plat::ParticleSystem* hitParticle = nullptr;
+    plat::GameObject* fillingCanvas = nullptr;
+    plat::Image* fillingCircle = nullptr;
+    std::array<plat::Template, 3> meatTemplates;
+    plat::GameObject* interTimer = nullptr;  // the interstitial countdown's object
+    std::array<plat::GameObject*, 3> multipleMeatCons{};  // the seven-fold offer of each kind
+    std::array<plat::Text*, 3> meatCountTexts{};
+    plat::Text* capacityLevelText = nullptr;
+    plat::Text* strengthLevelText = nullptr;
+    std::vector<plat::GameObject*> capacityButtons;
+    std::vector<plat::GameObject*> strengthButtons;
+    std::array<plat::Text*, 2> addingMeatTexts{};
+    std::array<plat::GameObject*, 2> claimMeatButtons{};
+    plat::Text*& addingMeatAtext = addingMeatTexts[0];
+    plat::Text*& addingMeatBtext = addingMeatTexts[1];
+    plat::GameObject*& claimMeatAbutton = claimMeatButtons[0];
+    plat::GameObject*& claimMeatBbutton = claimMeatButtons[1];
+    plat::GameObject* notEnoughMeatPanel = nullptr;
+    std::array<DenMeatStock*, 3> meatCatchers{};
+    plat::Component* guide = nullptr;    // the first-run guide (lion, crocodile)
+    plat::Component* taskbar = nullptr;  // the mission bar (lion, crocodile)
+
+    const plat::WaitSeconds twoSecondDelay{2};
+    const plat::WaitSeconds pointOneSecondDelay{0.1};
+    const plat::WaitSeconds pointZeroOneSecondDelay{0.01};
+
+    // Engine calls.
+    void Awake() override;
+    void OnTriggerEnter(plat::Collider& other) override;
+    void OnTriggerExit(plat::Collider& other) override;
+
+    // A meal from a corpse of the given kind; runs until a piece is in the mouth.
+    plat::Routine StartFilling(int kind, plat::Handle<plat::Collider> corpse);
+    // The fight count: started again by each contact, it switches the interstitial countdown on once
+    // it runs its full length, unless the camera shows a fight then.
+    plat::Routine CheckFightToShowInterstitial();
+
+    void ResetEating();
+    void PickUpTheMeat(plat::GameObject* meat);
+    void CheckHasMeat();
+    float DisToHaven() const;
+    void DisableSecondCollider();
+    void EnableSecondCollider();
+
+    // The wallet.
+    // Counts `amount` power into the game manager, one tick per 0.01 s, with icons flying from
+    // firstPosT to the power counter. The count runs on the game manager, so that every collection is
+    // paid in full even when the animal dies meanwhile or another collection starts.
+    void CollectPower(int amount, plat::Transform* firstPosT);
+    void SaveMeatCount(int kind);
+    // The seven-fold offer of a kind: by rewarded ad, its reward, and by ticket.
+    void MultipleMeatWithRewardIsClicked(int kind);
+    void AddMultipleMeat(int kind);
+    void AddMultipleMeatWithTicket(int kind);
+    void AddMultipleMeatType1WithTicket() { AddMultipleMeatWithTicket(0); }
+    void AddMultipleMeatType2WithTicket() { AddMultipleMeatWithTicket(1); }
+    void AddMultipleMeatType3WithTicket() { AddMultipleMeatWithTicket(2); }
+    // A den raider steals one meat of the first kind.
+    void PlayerLoseMeat();
+    // A grown child brings one meat of a kind home, with its power.
+    void PlayerReciveMeatAndPower(int kind);
+    void PlayerReciveMeatAndPowerFromZebra() { PlayerReciveMeatAndPower(0); }
+    void PlayerReciveMeatAndPowerFromOstrich() { PlayerReciveMeatAndPower(1); }
+    void PlayerReciveMeatAndPowerFromBuffalo() { PlayerReciveMeatAndPower(2); }
+    void SetMeatAndPowerForArrow(int meatAmount, int powerAmount);
+    // Meat bought with gems: every count gains `amount`, and so does a gift slot of another scene.
+    void ChangeAllOfMeatsAmount(int amount, bool typeA);
+    void ClaimAddingMeatA() { ClaimAddingMeat(0); }
+    void ClaimAddingMeatB() { ClaimAddingMeat(1); }
+    // The not-enough-meat message for 2 s, one at a time. It runs on the game manager, so that a
+    // sensor switched off meanwhile cannot leave it up and every later one blocked.
+    void NoMeatPanelAppear();
+    // Whenever a count falls, the den stock of that kind is held at or below it.
+    void HoldDenStockAtCount(int kind);
+
+    GameManagerCore* Manager() const { return manager_; }
+    virtual PlayerControllerCore* Controller() const = 0;
+
+    static const plat::MethodTable& Table();
+
+protected:
+    // What the named sensors add.
+    virtual GameManagerCore* FindManager() = 0;
+    virtual bool Tutorial() const { return false; }
+    // After the saved state is loaded (firstRun: it was written instead).
+    virtual void StateLoaded(bool firstRun) { (void)firstRun; }
+    // Contacts only some animals handle; true when the contact was taken.
+    virtual void WaterEntered(plat::Collider& water) { (void)water; }
+    virtual bool PropEntered(plat::Collider& other) { (void)other; return false; }
+    // Guide steps.
+    virtual void DangerTouched() {}
+    virtual void MealCompleted(int kind) { (void)kind; }
+    virtual void BeforeDelivery(int firstKindCount) { (void)firstKindCount; }
+    // Whether the seven-fold offer (and the mission) follows a delivery.
+    virtual bool OffersAfterDelivery() const { return !Tutorial(); }
+    virtual void Delivered(int kind) { (void)kind; }
+    virtual void MissionAdvanced(int mission) { (void)mission; }
+    virtual void MultipliedMeat(int kind) { (void)kind; }
+
+    // Runs a routine that another component made on this sensor (the camera's shots).
+    void RunHere(plat::Routine routine);
+    // Switches the water off and drinks from it, when the controller knows how to drink.
+    void DrinkAt(plat::Collider& water);
+    HuntGuideFlags* GuideFlags() const;
+    void CallGuide(const char* step) const;
+    void CallGuide(const char* step, int value) const;
+    void SwitchInterTimerOn();
+    void ShowCount(int kind);
+    static void SetActive(plat::GameObject* obj, bool on);
+    static void ShowText(plat::Text* text, const std::string& value);
+
+private:
+    struct Collection {
+        bool done = false;
+    };
+    // A piece cut from a corpse, kept for the next meal of its kind once its flight into the den ends.
+    struct Piece {
+        plat::Handle<plat::GameObject> object;
+        int kind = 0;
+        plat::Vec3 baseScale{1.0f};
+        bool free = false;
+    };
+
+    void LoadState();
+    void WriteFirstRunState();
+    void ShowLevels();
+    void LoadGiftSlots();
+    void Kill(plat::Collider& other);
+    void StrikeVulture(plat::Collider& other);
+    void HitFeedback(bool haptic);
+    // Cuts the piece; false when the corpse had no bite left, which ends the meal empty-handed.
+    bool CompleteMeal(int kind, plat::Collider* corpse);
+    plat::GameObject* CutPiece(int kind);
+    void Deliver();
+    void PieceLanded(plat::Handle<plat::GameObject> piece);
+    void ClaimAddingMeat(int slot);
+    plat::Routine IncreasePowerAmount(int prize, std::shared_ptr<Collection> collection);
+    plat::Routine CollectPowerIcons(plat::Handle<plat::GameObject> from, std::shared_ptr<Collection> collection);
+    plat::Routine NoMeatPanel();
+
+    GameManagerCore* manager_ = nullptr;
+    int collectionsRunning_ = 0;
+    std::vector<Piece> pieces_;
+};

@@ -1,0 +1,43 @@
+#include "player/player_second_sensor_croc.h"
+
+#include "player/player_controller_croc.h"
+#include "progression/game_manager_croc.h"
+
+GameManagerCore* PlayerSecondSensorCroc::FindManager() {
+    gameManagerCroc = FindObjectOfType<GameManagerCroc>();
+    return gameManagerCroc;
+}
+
+PlayerControllerCore* PlayerSecondSensorCroc::Controller() const { return playerControllerCroc; }
+
+bool PlayerSecondSensorCroc::Tutorial() const { return gameManagerCroc && gameManagerCroc->tutorial; }
+
+bool PlayerSecondSensorCroc::PropEntered(plat::Collider& other) {
+    if (!other.gameObject().CompareTag("Breakable")) return false;
+    // The break animation's last event switches the body trigger on again.
+    if (playerControllerCroc) playerControllerCroc->SetProp(&other.gameObject());
+    DisableSecondCollider();
+    return true;
+}
+
+void PlayerSecondSensorCroc::MealCompleted(int kind) {
+    if (kind != 0) return;
+    if (Tutorial()) {
+        HuntGuideFlags* flags = GuideFlags();
+        if (!flags || !flags->childTutIsDone) {
+            CallGuide("TargetIsHaven", meatCountZebraCroc != 0 ? 3 : 1);
+        } else if (!flags->deersTutsIsDone) {
+            flags->deersTutsIsDone = true;
+            CallGuide("TargetIsMeatPlaceAgain");
+        }
+        return;
+    }
+    if (missionArrowIsShown) return;
+    missionArrowIsShown = true;
+    auto* bar = dynamic_cast<MissionLevel*>(taskbar);
+    if (bar && bar->CurrentMission() == 1) SetActive(missionArrow, true);
+}
+
+void PlayerSecondSensorCroc::MissionAdvanced(int mission) {
+    if (mission == 1) SetActive(missionArrow, false);
+}

@@ -1,0 +1,24 @@
+#include "player/player_second_sensor_savanna.h"
+
+void SavannaSensorCore::DenGuideSteps(int zebraCountBefore, const char* upgradeStep) {
+    if (!Tutorial() || meatAndHoleTutisDone) return;
+    if (zebraCountBefore == 1)
+        CallGuide(upgradeStep);
+    else if (zebraCountBefore == 0)
+        CallGuide("TargetIsPrey");
+}
+
+const plat::MethodTable& SavannaSensorCore::Table() {
+    static const plat::MethodTable table = [] {
+        using S = SavannaSensorCore;
+        plat::MethodTable t(&PlayerSecondSensorCore::Table());
+        t.Add("MultipleZberaMeatWithRewardIsClicked", &S::MultipleZberaMeatWithRewardIsClicked)
+            .Add("MultipleOstrichMeatWithRewardIsClicked", &S::MultipleOstrichMeatWithRewardIsClicked)
+            .Add("MultipleBuffaloMeatWithRewardIsClicked", &S::MultipleBuffaloMeatWithRewardIsClicked)
+            .Add("AddMultipleZebraMeat", &S::AddMultipleZebraMeat)
+            .Add("AddMultipleOstrichMeat", &S::AddMultipleOstrichMeat)
+            .Add("AddMultipleBuffaloMeat", &S::AddMultipleBuffaloMeat);
+        return t;
+    }();
+    return table;
+}

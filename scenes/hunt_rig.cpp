@@ -1,0 +1,337 @@
+#include "scenes/hunt_rig.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/effects.h"
+#include "platform/ground.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "player/cam_cam.h"
+#include "player/player_controller.h"
+#include "player/player_controller_bear.h"
+#include "player/player_controller_croc.h"
+#include "player/player_first_sensor.h"
+#include "player/player_second_sensor.h"
+#include "player/player_second_sensor_bear.h"
+#include "player/player_second_sensor_croc.h"
+#include "player/swim_and_water_sensors.h"
+#include "progression/game_manager_bear.h"
+#include "progression/game_manager_profile.h"
+#include "scenes/scene_common.h"
+
+namespace scenes {
+
+namespace {
+
+using plat::Vec3;
+
+enum class Animal { Lion, Bear, Croc };
+
+// The names that differ between the animals' HUDs and meat.
+struct HuntNames {
+    std::array<const char*, 3> kinds;      // in counter and offer names
+    std::array<const char*, 3> pieces;     // the meat pieces (their names carry the kind word)
+    std::array<const char*, 3> offerMethods;
+    int damageNumbers;                     // the size of the damage-number pool
+};
+
+const HuntNames& NamesOf(Animal animal) {
+    static const HuntNames savanna{{"Zebra", "Ostrich", "Buffalo"},
+                                   {"ZebraMeat", "OstrichMeat", "BuffaloMeat"},
+                                   {"MultipleZberaMeatWithRewardIsClicked", "MultipleOstrichMeatWithRewardIsClicked",
+                                    "MultipleBuffaloMeatWithRewardIsClicked"},
+                                   40};
+    static const HuntNames bear{{"Type1", "Type2", "Type3"},
+                                {"FishMeat", "ZebraMeat", "BuffaloMeat"},
+                                {"MultipleMeatType1WithRewardIsClicked", "MultipleMeatType2WithRewardIsClicked",
+                                 "MultipleMeatType3WithRewardIsClicked"},
+                                20};
+    return animal == Animal::Bear ? bear : savanna;
+}
+
+const char* const kTicketMethods[3] = {"AddMultipleMeatType1WithTicket", "AddMultipleMeatType2WithTicket",
+                                       "AddMultipleMeatType3WithTicket"};
+
+plat::Rigidbody& AddKinematicBody(plat::GameObject& o) {
+    auto& body = o.AddComponent<plat::Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    return body;
+}
+
+plat::SphereCollider& AddTriggerSphere(plat::GameObject& o, float radius) {
+    auto& sphere = o.AddComponent<plat::SphereCollider>();
+    sphere.SetTrigger(true);
+    sphere.SetRadius(radius);
+    return sphere;
+}
+
+plat::ParticleSystem& MakeBurst(plat::Scene& scene, const std::string& name, plat::GameObject* parent) {
+    auto& burst = scene.CreateObject(name, parent).AddComponent<plat::ParticleSystem>();
+    burst.playOnAwake = false;
+    burst.duration = 0.5f;
+    return burst;
+}
+
+// A meat piece as a corpse yields it: a small kinematic trigger tagged "Meat" that the meat catchers
+// of the cubs' grow places see.
+plat::Template MeatTemplate(const std::string& name) {
+    return plat::Template{name, [name](plat::Scene& s) -> plat::GameObject& {
+                              auto& piece = s.CreateObject(name);
+                              piece.SetTag("Meat");
+                              piece.transform().SetLocalScale(Vec3(0.5f));
+                              auto& box = piece.AddComponent<plat::BoxCollider>();
+                              box.SetTrigger(true);
+                              box.SetSize(Vec3(1.0f));
+                              AddKinematicBody(piece);
+                              return piece;
+                          }};
+}
+
+// The player's animations: the swing, the two danger blows (their event deals the blow well inside
+// its 0.5 s), the fight loop (one blow per loop), the eating pose and, by animal, the fish strike,
+// the jeep bite and the prop break.
+std::shared_ptr<const plat::AnimatorController> CombatMachine(const plat::AnimatorController& base, Animal animal) {
+    using C = plat::AnimatorController;
+    auto c = std::make_shared<C>(base);
+    const std::string rest = base.initialState.empty() && !base.states.empty() ? base.states.front().name
+                                                                                : base.initialState;
+    auto triggered = [&](const char* trigger, const char* state, float length, std::vector<plat::AnimEvent> events) {
+        c->Trigger(trigger).State(state, length, false, std::move(events));
+        c->On("", state, {C::If(trigger)}).AtEnd(state, rest);
+    };
+    auto held = [&](const char* flag, const char* state, float length, std::vector<plat::AnimEvent> events) {
+        bool known = false;
+        for (const plat::AnimParameter& p : c->parameters) known = known || p.name == flag;
+        if (!known) c->Bool(flag);
+        c->State(state, length, true, std::move(events));
+        c->On("", state, {C::If(flag)});
+        c->transitions.back().canTransitionToSelf = false;
+        c->On(state, rest, {C::IfNot(flag)});
+    };
+    triggered("Attack", "Attack", 0.8f, {});
+    triggered("AttackDanger", "AttackDanger", 0.5f, {{0.5f, "HitDangerTarget", {}}});
+    triggered("Hit", "Hit", 0.5f, {{0.5f, "HitDangerTarget", {}}});
+    held("isFighting", "Fight", 0.6f, {{0.5f, "HitEnemy", {}}});
+    held("IsEating", "Eat", 1.0f, {});
+    if (animal == Animal::Bear) triggered("AttackFish", "AttackFish", 0.6f, {{0.5f, "GrabFish", {}}});
+    if (animal == Animal::Croc) {
+        triggered("Bite", "Bite", 0.5f, {{0.5f, "BiteSafari", {}}});
+        triggered("break", "Break", 1.0f, {{0.4f, "BreakProp", {}}, {0.9f, "EnableSecondCollider", {}}});
+    }
+    return c;
+}
+
+PlayerSecondSensorCore& AddBodySensor(plat::GameObject& body, Animal animal, PlayerControllerCore& pc,
+                                      CamCam* camCam) {
+    switch (animal) {
+    case Animal::Bear: {
+        auto& s = body.AddComponent<PlayerSecondSensorBear>();
+        s.playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
+        s.camCam = camCam;
+        return s;
+    }
+    case Animal::Croc: {
+        auto& s = body.AddComponent<PlayerSecondSensorCroc>();
+        s.playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
+        s.camCam = camCam;
+        return s;
+    }
+    case Animal::Lion: break;
+    }
+    auto& s = body.AddComponent<PlayerSecondSensor>();
+    s.playerController = static_cast<PlayerController*>(&pc);
+    return s;
+}
+
+void AddAttackRange(plat::GameObject& range, Animal animal, PlayerControllerCore& pc) {
+    switch (animal) {
+    case Animal::Lion: range.AddComponent<PlayerFirstSensor>().attackerController = static_cast<PlayerController*>(&pc); break;
+    case Animal::Bear:
+        range.AddComponent<PlayerFirstSensorBear>().playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
+        break;
+    case Animal::Croc:
+        range.AddComponent<PlayerFirstSensorCroc>().playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
+        break;
+    }
+}
+
+// The HUD groups in which the second and third kinds' counters live (shown by the map extensions).
+std::array<plat::GameObject*, 3> CounterGroups(GameManagerCore& gm, plat::GameObject& hud) {
+    std::array<plat::GameObject*, 3> groups{&hud, &hud, &hud};
+    if (auto* savanna = dynamic_cast<GameManagerWithProfile*>(&gm)) {
+        if (savanna->ostrichMeatUI) groups[1] = savanna->ostrichMeatUI;
+        if (savanna->buffaloMeatUI) groups[2] = savanna->buffaloMeatUI;
+    } else if (auto* bear = dynamic_cast<GameManagerBear*>(&gm)) {
+        if (bear->meatType2UI) groups[1] = bear->meatType2UI;
+        if (bear->meatType3UI) groups[2] = bear->meatType3UI;
+    }
+    return groups;
+}
+
+// The wallet's counters, offers, level labels, gift slots, icons and messages.
+void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm, PlayerSecondSensorCore& sensor,
+                   const HuntNames& names) {
+    const auto groups = CounterGroups(gm, hud);
+    for (int k = 0; k < 3; ++k) {
+        const std::string kind = names.kinds[k];
+        sensor.meatCountTexts[k] = &MakeText(scene, "MeatCountText" + kind, groups[k], "0");
+
+        auto& offer = MakeOff(scene, "MultipleMeatCon" + kind, &hud);
+        sensor.multipleMeatCons[k] = &offer;
+        gm.allRewardButtons.push_back(
+            &MakeButton(scene, "MultipleMeatRewardButton" + kind, &offer, &sensor, names.offerMethods[k]).gameObject());
+        auto& ticket = MakeButton(scene, "MultipleMeatTicketButton" + kind, &offer, &sensor, kTicketMethods[k]).gameObject();
+        ticket.SetActive(false);
+        gm.allTicketButtons.push_back(&ticket);
+        gm.ticketCountTexts.push_back(&MakeText(scene, "MultipleMeatTicketCount" + kind, &ticket, "x0"));
+    }
+
+    auto& levels = scene.CreateObject("UpgradeLevels", &hud);
+    sensor.capacityLevelText = &MakeText(scene, "CapacityLevelText", &levels, "Lvl. 1");
+    sensor.strengthLevelText = &MakeText(scene, "StrengthLevelText", &levels, "Lvl. 1");
+
+    const char* slots[2] = {"A", "B"};
+    const char* claims[2] = {"ClaimAddingMeatA", "ClaimAddingMeatB"};
+    for (int i = 0; i < 2; ++i) {
+        auto& claim = MakeButton(scene, std::string("ClaimMeat") + slots[i] + "Button", &hud, &sensor, claims[i]).gameObject();
+        claim.SetActive(false);
+        sensor.claimMeatButtons[i] = &claim;
+        sensor.addingMeatTexts[i] = &MakeText(scene, std::string("AddingMeat") + slots[i] + "Text", &claim, "+0");
+    }
+
+    auto& icons = scene.CreateObject("PowerIcons", &hud);
+    for (int i = 0; i < 10; ++i) sensor.powerIcons.push_back(&MakeOff(scene, "PowerIcon" + std::to_string(i), &icons).transform());
+    if (gm.powerAmountText) sensor.powerIconUI = &gm.powerAmountText->transform();
+    sensor.notEnoughMeatPanel = &MakeOff(scene, "NotEnoughMeatPanel", &hud);
+    sensor.interTimer = &MakeOff(scene, "InterTimer");
+}
+
+// The den: its anchor and the hole that takes the meat, on the ground beside the player's start.
+void MakeDen(plat::Scene& scene, PlayerSecondSensorCore& sensor, const Vec3& start) {
+    Vec3 at = start + Vec3(kDenOffsetX, 0, kDenOffsetZ);
+    if (const auto* ground = scene.FindObjectOfType<plat::Ground>()) {
+        const float h = ground->HeightAt(at.x, at.z);
+        if (h == h) at.y = h;
+    }
+    auto& den = scene.CreateObject("Den");
+    den.transform().SetPosition(at);
+    auto& haven = scene.CreateObject("Haven", &den);
+    sensor.haven = &haven.transform();
+    auto& hole = scene.CreateObject("MeatHole", &den);
+    hole.SetTag("Hole");
+    hole.transform().SetLocalPosition(Vec3(0, 0.5f, 0));
+    auto& box = hole.AddComponent<plat::BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize(Vec3(3, 2, 3));
+    sensor.meatHole = &hole.transform();
+}
+
+// What the controller strikes with: damage numbers, hit effect, sounds, rage glow and button.
+void ArmController(plat::Scene& scene, plat::GameObject& player, plat::GameObject& hud, PlayerControllerCore& pc,
+                   Animal animal, plat::Transform& hitPlace, const HuntNames& names) {
+    auto& numbers = scene.CreateObject("DamageNumbers");
+    for (int i = 0; i < names.damageNumbers; ++i)
+        pc.damageParticles.push_back(&MakeOff(scene, "DamageNumber" + std::to_string(i), &numbers));
+    pc.hitParticle = &MakeBurst(scene, "PlayerHitParticle", nullptr);
+    pc.hitPlaceT = &hitPlace;
+    pc.audioClips = {{"Attack1", 0.5f}, {"Attack2", 0.5f}};
+    if (animal == Animal::Croc) {
+        auto& croc = static_cast<PlayerControllerCroc&>(pc);
+        for (int i = 0; i < 3; ++i) croc.metalParticles.push_back(&MakeOff(scene, "MetalParticle" + std::to_string(i)));
+        for (int i = 0; i < 5; ++i) croc.randomPowers.push_back(&MakeOff(scene, "RandomPower" + std::to_string(i), &hud));
+        return;
+    }
+    pc.rageParticle = &MakeOff(scene, "RageParticle", &player);
+    // The rage button's timer shows it from time to time; it starts hidden.
+    pc.rageButton = &MakeButton(scene, "RageButton", &hud, &pc, "RageButtonIsClicked").gameObject();
+    pc.rageButton->SetActive(false);
+}
+
+// The crocodile's swim sensor and hit receiver, the bear's water detector and fish place.
+void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, Animal animal,
+                      plat::Transform& mouth) {
+    if (animal == Animal::Croc) {
+        auto& croc = static_cast<PlayerControllerCroc&>(pc);
+        auto& swim = scene.CreateObject("SwimSensor", &player);
+        swim.transform().SetLocalPosition(Vec3(0, 0.5f, 0));
+        AddTriggerSphere(swim, 0.5f);
+        swim.AddComponent<PlayerCrocSwimSensor>().playerControllerCroc = &croc;
+        auto& receiver = scene.CreateObject("RecieverSensor", &player);
+        receiver.transform().SetLocalPosition(Vec3(0, 0.6f, 0));
+        auto& receiverSensor = receiver.AddComponent<CrocRecieverSensor>();
+        receiverSensor._collider = &AddTriggerSphere(receiver, 0.8f);
+        croc.recieverSensor = &receiverSensor;
+    } else if (animal == Animal::Bear) {
+        auto& bear = static_cast<PlayerControllerBear&>(pc);
+        auto& detector = scene.CreateObject("WaterDetector", &player);
+        detector.transform().SetLocalPosition(Vec3(0, 1, 0));
+        detector.transform().SetLocalRotation(plat::Euler(180, 0, 0));  // its up axis looks down
+        auto& water = detector.AddComponent<WaterDetector>();
+        water.playerControllerBear = &bear;
+        water.theLayer = ~(1u << static_cast<unsigned>(player.layer()));
+        bear.fishPlace = &scene.CreateObject("FishPlace", &mouth.gameObject()).transform();
+        bear.attackFishParticle = &MakeBurst(scene, "AttackFishParticle", nullptr);
+    }
+}
+
+}  // namespace
+
+void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
+    plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
+    auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
+    if (!pc) return;
+    const Animal animal = dynamic_cast<PlayerControllerBear*>(pc)   ? Animal::Bear
+                          : dynamic_cast<PlayerControllerCroc*>(pc) ? Animal::Croc
+                                                                    : Animal::Lion;
+    const HuntNames& names = NamesOf(animal);
+    if (auto* animator = player->GetComponent<plat::Animator>(); animator && animator->controller)
+        animator->controller = CombatMachine(*animator->controller, animal);
+    if (plat::GameObject* cam = scene.MainCamera(); cam && !cam->GetComponent<plat::CameraShake>())
+        cam->AddComponent<plat::CameraShake>();
+
+    auto& mouth = scene.CreateObject("Mouth", player);
+    mouth.transform().SetLocalPosition(Vec3(0, 1.2f, 1.1f));
+    auto& hitPlace = scene.CreateObject("HitPlace", player);
+    hitPlace.transform().SetLocalPosition(Vec3(0, 1, 1.5f));
+
+    // The body trigger: "PlayerAttacker" is what prey alarms, unlock places and grow places look for.
+    auto& body = scene.CreateObject("PlayerSecondSensor", player);
+    body.SetTag("PlayerAttacker");
+    body.SetLayer(player->layer());
+    body.transform().SetLocalPosition(Vec3(0, 1, 0.5f));
+    plat::Collider& trigger = AddTriggerSphere(body, 1.2f);
+    CamCam* camCam = scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr;
+    PlayerSecondSensorCore& sensor = AddBodySensor(body, animal, *pc, camCam);
+    sensor.mouth = &mouth.transform();
+    sensor.hitPlaceT = &hitPlace.transform();
+    sensor.hitParticle = &MakeBurst(scene, "HitParticle", nullptr);
+    for (int k = 0; k < 3; ++k) sensor.meatTemplates[k] = MeatTemplate(names.pieces[k]);
+    auto& filling = MakeOff(scene, "FillingCanvas", player);
+    filling.transform().SetLocalPosition(Vec3(0, 3, 0));
+    filling.AddComponent<plat::Canvas>().renderMode = plat::Canvas::Mode::WorldSpace;
+    auto& circle = scene.CreateObject("FillingCircle", &filling).AddComponent<plat::Image>();
+    circle.type = plat::Image::Type::Filled;
+    sensor.fillingCanvas = &filling;
+    sensor.fillingCircle = &circle;
+    MakeWalletHud(scene, hud, gm, sensor, names);
+    if (animal == Animal::Croc) static_cast<PlayerSecondSensorCroc&>(sensor).missionArrow = &MakeOff(scene, "MissionArrow", &hud);
+    MakeDen(scene, sensor, player->transform().position());
+    pc->secondCollider = &trigger;
+    pc->playerSecondSensor = &sensor;
+
+    // The attack range reaches a little ahead of the body.
+    auto& range = scene.CreateObject("PlayerFirstSensor", player);
+    range.SetLayer(player->layer());
+    range.transform().SetLocalPosition(Vec3(0, 1, 1));
+    AddTriggerSphere(range, 1.5f);
+    AddAttackRange(range, animal, *pc);
+
+    ArmController(scene, *player, hud, *pc, animal, hitPlace.transform(), names);
+    AddAnimalSensors(scene, *player, *pc, animal, mouth.transform());
+}
+
+}  // namespace scenes
