@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/game.h"
 
@@ -64,7 +65,57 @@ struct OverlapResult : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Closest point of triangle abc to p (the Voronoi-region walk of a point against a triangle).
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+    const btVector3 ab = b - a, ac = c - a, ap = p - a;
+    const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const btVector3 bp = p - b;
+    const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const btScalar vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const btVector3 cp = p - c;
+    const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const btScalar vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const btScalar va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const btScalar denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// Stops looking at triangles once one lies within reach of the sphere.
+struct SphereAgainstTriangles : btTriangleCallback {
+    btVector3 center;
+    btScalar reach2 = 0;
+    bool hit = false;
+    void processTriangle(btVector3* t, int, int) override {
+        if (!hit && (ClosestOnTriangle(center, t[0], t[1], t[2]) - center).length2() <= reach2) hit = true;
+    }
+};
+
 }  // namespace
+
+// A sphere against the ground (or any triangle mesh) is decided triangle by triangle with an exact
+// distance, stopping at the first one it touches, instead of a contact search over every triangle
+// under it. Empty when the pair is not a sphere and a mesh.
+static std::optional<bool> SphereMeshOverlap(const ColliderState& x, const ColliderState& y, btScalar reach) {
+    const ColliderState* sphere = &x;
+    const ColliderState* mesh = &y;
+    if (sphere->owner.kind() == ColliderKind::Mesh) std::swap(sphere, mesh);
+    if (sphere->owner.kind() != ColliderKind::Sphere || mesh->owner.kind() != ColliderKind::Mesh) return std::nullopt;
+    const auto* ball = static_cast<const btSphereShape*>(sphere->shape.get());
+    const auto* tris = static_cast<const btConcaveShape*>(mesh->shape.get());
+    const btScalar r = ball->getRadius() + reach;
+    SphereAgainstTriangles cb;
+    cb.center = mesh->pose.invXform(sphere->pose.getOrigin());
+    cb.reach2 = r * r;
+    const btVector3 extent(r, r, r);
+    tris->processAllTriangles(&cb, cb.center - extent, cb.center + extent);
+    return cb.hit;
+}
 
 // Pairs in the query world: only what may give contact events is formed at all.
 struct PhysicsWorld::Filter : btOverlapFilterCallback {
@@ -683,10 +734,14 @@ void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
         const float reach = collision ? kTouchDistance : 0.0f;
         const btVector3 grow(reach, reach, reach);
         if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax)) continue;
-        result.hit = false;
-        result.m_closestDistanceThreshold = reach;
-        queryWorld_->contactPairTest(o0, o1, result);
-        if (!result.hit) continue;
+        if (auto fast = SphereMeshOverlap(*a, *b, reach)) {
+            if (!*fast) continue;
+        } else {
+            result.hit = false;
+            result.m_closestDistanceThreshold = reach;
+            queryWorld_->contactPairTest(o0, o1, result);
+            if (!result.hit) continue;
+        }
         if (Earlier(*b, *a)) std::swap(a, b);
         Pair p;
         p.a = a->id;
