@@ -10,17 +10,16 @@ namespace plat {
 
 // ---- Transform ----
 
+static void NotifyWritten(GameObject& o) {
+    if (o.alive())
+        for (auto& c : o.components())
+            if (!c->destroyed()) c->EngineTransformWritten();
+    for (auto* ch : o.children()) NotifyWritten(*ch);
+}
+
 void Transform::Written() {
     // Engine parts on this object and below follow code-written poses at once.
-    std::vector<GameObject*> stack{&owner_};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->alive_)
-            for (auto& c : o->components_)
-                if (!c->destroyed_) c->EngineTransformWritten();
-        for (auto* ch : o->children_) stack.push_back(ch);
-    }
+    NotifyWritten(owner_);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
