@@ -25,17 +25,18 @@ plat::GameObject& MakeGround(plat::Scene& scene) {
     // Rolling ground with a ramp up to a rock shelf: the shelf's far side drops further than an
     // animal's ground ray reaches, so what walks off it falls and lands below.
     plat::GroundSettings g;
-    g.origin = plat::Vec3(-80, 0, -80);
-    g.size = plat::Vec2(160, 160);
-    g.cellsX = g.cellsZ = 80;
+    g.origin = plat::Vec3(-40, 0, -40);
+    g.size = plat::Vec2(80, 80);
+    g.cellsX = g.cellsZ = 20;
+    g.navCellSize = 0.5f;  // a navigation grid fine enough for the agents and quick to build at each load
     g.height = [](float x, float z) {
         const float rolling = 1.2f * std::sin(x / 11) * std::cos(z / 15);
-        const bool onRamp = std::fabs(x) <= 8 && z >= 20 && z <= 36;
-        return onRamp ? std::max(rolling, 7 * std::min(1.0f, (z - 20) / 14)) : rolling;
+        const bool onRamp = std::fabs(x) <= 8 && z >= 4 && z <= 20;
+        return onRamp ? std::max(rolling, 7 * std::min(1.0f, (z - 4) / 12)) : rolling;
     };
     plat::GameObject& ground = plat::BuildGround(scene, g);
     auto& shelf = scene.CreateObject("RockShelf");
-    shelf.transform().SetPosition(plat::Vec3(0, 3.5f, 40.5f));
+    shelf.transform().SetPosition(plat::Vec3(0, 3.5f, 23.5f));
     shelf.AddComponent<plat::BoxCollider>().SetSize(plat::Vec3(16, 7, 11));
     return ground;
 }

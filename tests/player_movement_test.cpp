@@ -17,6 +17,7 @@
 #include "player/player_controller_bear.h"
 #include "player/cam_cam.h"
 #include "player/player_controller_croc.h"
+#include "progression/game_manager_core.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "tests/harness.h"
@@ -339,6 +340,25 @@ TEST_F(PlayerMovementTest, CrocodileTurnValueLeansTowardTheSideOfTheDrag) {
     }
 }
 
+TEST_F(PlayerMovementTest, BearInWaterSplashesInsteadOfRaisingDustAndStandsUpToWalk) {
+    Build(Plane, scenes::PlayerAnimal::Bear);
+    auto& bear = static_cast<PlayerControllerBear&>(pc());
+    bear.IsStanding = true;
+    rig_.player->GetComponent<plat::Animator>()->SetBool("IsStanding", true);
+    bear.isInWater = 0;
+    Hold(100);
+    PhysicsSteps(30);
+    EXPECT_FALSE(bear.IsStanding);
+    EXPECT_FALSE(rig_.player->GetComponent<plat::Animator>()->GetBool("IsStanding"));
+    EXPECT_FLOAT_EQ(bear.dustParticle->localScale().x, 0);
+    EXPECT_NEAR(bear.waterSplashParticle->localScale().x, bear.currentSpeed / bear.maxSpeed, 1e-5f);
+    // Slowing down refreshes the splash too.
+    Release();
+    PhysicsSteps(10);
+    EXPECT_LT(bear.currentSpeed, 0.5f * bear.maxSpeed);
+    EXPECT_NEAR(bear.waterSplashParticle->localScale().x, bear.currentSpeed / bear.maxSpeed, 1e-5f);
+}
+
 // ---- Vitals and levels at creation ----
 
 struct AnimalCase {
@@ -490,7 +510,7 @@ TEST_P(AnimalScenes, ThePlayerRunsUpTheRampOffTheShelfAndLandsWithTheCameraFollo
     ASSERT_TRUE(StepUntil(
         [&] {
             const Vec3 p = Get("PlayerAndCamera/Player").transform().position();
-            climbed |= p.y > 6.9f && p.z > 36;
+            climbed |= p.y > 6.9f && p.z > 20;
             fell |= climbed && Player().inAir;
             return fell && !Player().inAir;
         },
@@ -508,6 +528,27 @@ TEST_P(AnimalScenes, ThePlayerRunsUpTheRampOffTheShelfAndLandsWithTheCameraFollo
     StepSeconds(4);
     EXPECT_FALSE(director->animalIsRunning);
     EXPECT_LT(lag(), 0.1f);
+}
+
+TEST_P(AnimalScenes, ControlComesBackAfterTheBirthCutScene) {
+    StartGame(scenes::GameScenes());
+    ASSERT_TRUE(game().LoadFirstScene(GetParam().index));
+    Step(1);
+    ClickButton("StartButton");
+    auto* gm = Get(GetParam().index == scenes::kLionSceneIndex ? "GameManager"
+                   : GetParam().index == scenes::kBearSceneIndex ? "GameManagerBear"
+                                                                 : "GameManagerCroc")
+                   .GetComponent<GameManagerCore>();
+    Player().StopMovement();
+    Player().autoRun = true;
+    gm->growingChild = true;
+    Get("JoystickCanvas").SetActive(false);
+    Player().StartMovementAfterBirth();
+    EXPECT_FALSE(Player().stopMoving);
+    EXPECT_FALSE(Player().autoRun);
+    EXPECT_TRUE(Player().MoveForward);
+    EXPECT_FALSE(gm->growingChild);
+    EXPECT_TRUE(IsActive("JoystickPanel"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, AnimalScenes,
