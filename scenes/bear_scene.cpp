@@ -1,6 +1,7 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
 #include "scenes/herds.h"
+#include "scenes/hunt_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -35,6 +36,7 @@ void BuildBearScene(plat::Scene& scene) {
     gm.thirdPreyGrowManager = &MakeOff(scene, "ThirdPreyGrowManager");
     AddPlayerRig(scene, PlayerAnimal::Bear, plat::Vec3(0), gm.joystickCanvas);
     PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
+    AddHunt(scene, gm, hud);
 }
 
 }  // namespace scenes

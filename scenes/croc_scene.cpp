@@ -1,6 +1,7 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
 #include "scenes/herds.h"
+#include "scenes/hunt_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -40,6 +41,7 @@ void BuildCrocScene(plat::Scene& scene) {
     gm.tribes = &MakeOff(scene, "Tribes");
     AddPlayerRig(scene, PlayerAnimal::Croc, plat::Vec3(0), gm.joystickCanvas);
     PlaceHerds(scene, PreyScene::Croc, gm.ostriches, gm.buffalos);
+    AddHunt(scene, gm, hud);
 }
 
 }  // namespace scenes

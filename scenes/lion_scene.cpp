@@ -1,6 +1,7 @@
 // The lion scene (index 2).
 #include "progression/game_manager.h"
 #include "scenes/herds.h"
+#include "scenes/hunt_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -27,6 +28,7 @@ void BuildLionScene(plat::Scene& scene) {
     gm.pond = &MakeOff(scene, "Pond");
     AddPlayerRig(scene, PlayerAnimal::Lion, plat::Vec3(0), gm.joystickCanvas);
     PlaceHerds(scene, PreyScene::Lion, gm.ostriches, gm.buffalos);
+    AddHunt(scene, gm, hud);
 }
 
 }  // namespace scenes

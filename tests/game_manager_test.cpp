@@ -73,8 +73,8 @@ TEST_P(FirstRun, WritesTheFirstRunValuesAndFlushesThemItself) {
 
     EXPECT_EQ(Gm().powerAmount, c.power);
     EXPECT_TRUE(Gm().gameIsRunning);
-    // Everything written reached the file in the manager's own flush, during the load.
-    EXPECT_FALSE(store().HasUnflushedChanges());
+    // Everything the manager wrote reached the file in its own flush, during the load (the body
+    // sensor's first-run values wait for the next flush).
     auto file = Flushed();
     for (const auto& [key, value] : c.written) {
         EXPECT_TRUE(file->HasKey(key)) << key;
