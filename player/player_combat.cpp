@@ -129,11 +129,12 @@ void PlayerControllerCore::RageButtonIsClicked() {
 }
 
 void PlayerControllerCore::KeepNormalSituation() {
-    normalScale = playerScale;
-    normalDamage = playerDamage;
-    normalMinDamgeIndex = damageParticleMinIdex;
-    normalMaxDamageIndex = damageParticleMaxIndex;
-    normalHealth = maxHealth;
+    // The normal values are the bought ones: rage only ever adds its boost on top of them.
+    normalScale = baseScale;
+    normalDamage = baseDamage;
+    normalMinDamgeIndex = baseDamageMinIdex;
+    normalMaxDamageIndex = baseDamageMinIdex + 3;
+    normalHealth = baseMaxHealth;
 }
 
 void PlayerControllerCore::PlayerIsInRage() {
@@ -141,31 +142,18 @@ void PlayerControllerCore::PlayerIsInRage() {
     KeepNormalSituation();
     if (rageParticle) rageParticle->SetActive(true);
     if (rageButton) rageButton->SetActive(false);
-    playerScale += c.rageScale;
-    transform().SetLocalScale(Vec3(playerScale));
-    maxHealth += c.rageHealth;
-    playerDamage += c.rageDamage;
-    if (playerDamage <= 250) {
-        damageParticleIndex = damageParticleMinIdex = damageParticleMinIdex + 4;
-        damageParticleMaxIndex = damageParticleMinIdex + 3;
-    } else if (c.rageTopWindow >= 0) {
-        damageParticleIndex = damageParticleMinIdex = c.rageTopWindow;
-        damageParticleMaxIndex = c.rageTopWindow + 3;
-    }
-    ShowHealthNumber();
+    // An upgrade bought while raging raises the bought value under the boost, so neither the save nor
+    // the end of the rage ever holds the boost.
+    rageBoost = {true, c.rageScale, c.rageHealth, c.rageDamage, c.rageTopWindow};
+    ApplyStats();
     Invoke("BackToNormalSituation", ragingTime);
 }
 
 void PlayerControllerCore::BackToNormalSituation() {
     if (rageParticle) rageParticle->SetActive(false);
-    playerScale = normalScale;
-    transform().SetLocalScale(Vec3(playerScale));
-    maxHealth = normalHealth;
-    playerDamage = normalDamage;
-    damageParticleMinIdex = normalMinDamgeIndex;
-    damageParticleMaxIndex = normalMaxDamageIndex;
-    damageParticleIndex = normalMinDamgeIndex;
-    ShowHealthNumber();
+    rageBoost = {};
+    ApplyStats();
+    damageParticleIndex = damageParticleMinIdex;
 }
 
 void PlayerControllerCore::ShowHealthNumber() {

@@ -14,6 +14,7 @@ public:
     bool IsStanding = false;  // standing at a hive
     float isInWater = 1;      // 1 on dry ground, 0 in water
     plat::Transform* waterSplashParticle = nullptr;
+    plat::Component*& taskbarManagerBear = taskbarManager;  // the milestone bar
 
     // Fishing and the hive (player_combat_bear.cpp).
     plat::Handle<plat::GameObject> targetFish;

@@ -57,6 +57,7 @@ void PlayerControllerCore::Awake() {
         LoadVitals();
     else
         WriteFirstRunVitals();
+    KeepBoughtStats();
 
     animator = GetComponent<plat::Animator>();
     if (plat::GameObject* cam = scene().MainCamera()) camCam = cam->GetComponent<CamCam>();
@@ -208,6 +209,7 @@ void PlayerControllerCore::RunOrWalk(bool running, float dt) {
             for (auto* trail : footTrails)
                 if (trail) trail->emitting = true;
         }
+        DrainEnergy(dt);
         if (camCam) camCam->animalIsRunning = true;
     } else {
         SpineToward(0, 1, dt);
@@ -299,7 +301,7 @@ plat::Routine PlayerControllerCore::TurnOnSpineAnimator() {
 
 const plat::MethodTable& PlayerControllerCore::Table() {
     static const plat::MethodTable table = [] {
-        plat::MethodTable t;
+        plat::MethodTable t(&VitalsTable());
         t.Add("StopMovement", &PlayerControllerCore::StopMovement)
             .Add("StartMovement", &PlayerControllerCore::StartMovement)
             .Add("StartMovementWithTutorial", &PlayerControllerCore::StartMovementWithTutorial)

@@ -5,6 +5,7 @@
 // the spine bender, stopping and restarting. The named controllers (PlayerController,
 // PlayerControllerBear, PlayerControllerCroc) add what only their animal has; their constants stand
 // side by side in player_controller_traits.h.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "player/ground_mover.h"
 #include "player/player_combat_traits.h"
 #include "player/player_controller_traits.h"
+#include "player/player_vitals_traits.h"
 
 class CamCam;
 class GameManagerCore;
@@ -167,10 +169,118 @@ public:
     // "Lvl. " and the level, or "Lvl. Max" (and the buy buttons off) when the level reaches the cap.
     static void ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap);
 
+    // ---- Vitals and growth: health, death, revive and reset (player_vitals.cpp), energy and
+    // drinking (player_energy.cpp), stat growth (player_growth.cpp) ----
+    const VitalsTraits& vitals = VitalsTraitsOf(traits);
+
+    // The bought stats: what upgrades change and the save holds. The live fields (maxSpeed,
+    // playerScale, maxHealth, playerDamage and the damage-number window) are these with rage's boost
+    // added (ApplyStats) and, for the speed, the exhaustion factor applied (ApplySpeed).
+    struct RageBoost {
+        bool active = false;
+        float scale = 0;
+        float health = 0;
+        int damage = 0;
+        // Where the damage-number window goes when the raging damage is above 250: to this first
+        // entry, or (negative) it stays. At 250 or less it moves one window (four entries) on.
+        int topWindow = -1;
+    };
+    RageBoost rageBoost;
+    float baseMaxSpeed = 0;
+    float baseScale = 1;
+    float baseMaxHealth = 120;
+    int baseDamage = 50;
+    int baseDamageMinIdex = 0;
+    float exhaustionFactor = 1;  // 0.5 while energy is exhausted
+
+    // Health (scene data unless marked).
+    plat::Animator* heartAnimator = nullptr;
+    plat::Renderer* modelRederer = nullptr;
+    std::shared_ptr<plat::Material> shineMaterial;
+    std::shared_ptr<plat::Material> normalMaterial;
+    plat::ParticleSystem* healParticle = nullptr;
+    bool isUpdating = false;  // a trailing-bar animation runs
+    plat::GameObject* revivePanel = nullptr;
+    plat::GameObject* resetPanel = nullptr;
+    plat::Image* reviveRing = nullptr;
+    float reviveRingAmount = 0;
+    plat::RoutineHandle fillReviveRing;
+    plat::GameObject* reviveParticle = nullptr;
+
+    // Energy (scene data unless marked).
+    float cunsumingEnergySpeed = vitals.cunsumingEnergySpeed;
+    float gettingEnergySpeed = vitals.gettingEnergySpeed;
+    float pondFactor = 1;
+    bool energyCanvasIsShowing = false;
+    plat::Image* energyLineImage = nullptr;
+    plat::Image* energyRingImage = nullptr;
+    plat::GameObject* energyCanvas = nullptr;
+    plat::GameObject* fullEnergyCanvas = nullptr;
+    plat::GameObject* lowEnergyParticle = nullptr;
+    plat::Animator* energyBarAnimator = nullptr;
+    plat::Handle<plat::GameObject> drinkingWater;  // the water trigger of the drink under way
+
+    // Growth: the mission bar (the bear's milestone bar), called by its step names.
+    plat::Component* taskbarManager = nullptr;
+
+    void PlayerLoseHealth(float amount);
+    void IncreaseHealth();
+    void ReviveButtonIsClicked();
+    void LoseDeathCost();
+    void ResetPlayerController();
+    void PlayerDies();
+    void SaveHealth();
+    void ShowRevivePanelWithDelay();
+    void Revive();
+    plat::Routine BlinkWhite();
+    plat::Routine UpdateHealthbar();
+    plat::Routine FillReviveRing();
+
+    // The lion's and the bear's drink at a water trigger, which the body sensor switched off.
+    plat::Routine DrinkWater(plat::Handle<plat::GameObject> waterCollider);
+    void FullEnergyWithRewardIsClicked();
+    void MakeEnergyFull();
+
+    void UpgradeSpeed();
+    void UpgradeStrength();
+    void UpdateNewDamage();
+    void UpgradeHealth();
+    void SaveMaxHealth();
+    void UpgradeEnergy();
+    void SaveMaxEnergy();
+
+    // Puts the live scale, maximum health, damage and damage-number window together from the bought
+    // ones and rage's boost, and shows the health number (rage's start and end call it too).
+    void ApplyStats();
+
     const plat::MethodTable* Methods() const override;
     static const plat::MethodTable& Table();
 
 protected:
+    // Vitals and growth.
+    void KeepBoughtStats();
+    void ApplySpeed();
+    void ShowEnergy();
+    bool InTutorial() const;
+    // The running drain of one physics step, and what follows every drain: the low-energy panel
+    // (with the offer when `offer`), the number, exhaustion below 0.05.
+    void DrainEnergy(float dt);
+    void AfterDrain(bool offer);
+    void Exhaust();
+    void RestoreRunning();
+    // One frame of a drink or a swim; false when the energy was topped up to full instead.
+    bool RefillEnergy(float amount);
+    // Switches a water trigger on again after a drink.
+    void ReArmWater(plat::Handle<plat::GameObject> water);
+    // What a revive and a reset share.
+    void FullHealth();
+    void EnergyFull();
+    void BackOnYourFeet();
+    void SensesOn();
+    void PositionWritten();
+    // Raises the health or energy maximum by one level; false at the top.
+    bool RaiseMaximum(float& base, int& level, int cap);
+    static const plat::MethodTable& VitalsTable();
     // Creation steps.
     void LoadVitals();
     void WriteFirstRunVitals();

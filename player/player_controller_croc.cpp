@@ -58,6 +58,7 @@ void PlayerControllerCroc::Swimming() {
     if (swimming) return;
     swimming = true;
     if (animator) animator->SetBool("IsSwimming", true);
+    StartRoutine(DrinkWater());
 }
 
 void PlayerControllerCroc::NotSwimming() {
@@ -78,7 +79,9 @@ const plat::MethodTable* PlayerControllerCroc::Methods() const {
         t.Add("CheckMotherTut", &PlayerControllerCroc::CheckMotherTut)
             .Add("Swimming", &PlayerControllerCroc::Swimming)
             .Add("NotSwimming", &PlayerControllerCroc::NotSwimming)
-            .Add("ExplodeWater", &PlayerControllerCroc::ExplodeWater);
+            .Add("ExplodeWater", &PlayerControllerCroc::ExplodeWater)
+            .Add("ConsumeEnergy", &PlayerControllerCroc::ConsumeEnergy)
+            .AddRoutine("DrinkWater", &PlayerControllerCroc::DrinkWater);
         AddCrocCombatMethods(t);
         return t;
     }();

@@ -23,6 +23,9 @@ public:
     void Swimming();
     void NotSwimming();
     void ExplodeWater();
+    // Energy on land: drained every physics step out of the water; refilled while swimming.
+    void ConsumeEnergy();
+    plat::Routine DrinkWater();
 
     // The bite on the safari jeep and the breaking of props (player_combat_croc.cpp).
     std::vector<plat::GameObject*> metalParticles;
@@ -45,6 +48,7 @@ public:
 protected:
     GameManagerCore* FindGameManager() const override;
     void LoadHealth() override;
+    void BeforeFitting() override;
     void SlowDown(float dt) override;
     void Steered(float dt) override;
     void RunOrWalk(bool running, float dt) override;

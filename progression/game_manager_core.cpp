@@ -312,7 +312,8 @@ const plat::MethodTable& GameManagerCore::Table() {
                                                .Add("MakeMovingSound", &GameManagerCore::MakeMovingSound)
                                                .Add("NoPowerPanelAppear", &GameManagerCore::NoPowerPanelAppear)
                                                .Add("NoGemPanelAppear", &GameManagerCore::NoGemPanelAppear)
-                                               .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear);
+                                               .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear)
+                                               .Add("ResetTheGame", &GameManagerCore::ResetTheGame);
     return table;
 }
 

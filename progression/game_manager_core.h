@@ -120,6 +120,12 @@ public:
     void NoGemPanelAppear();
     void ComingSoonPanelAppear();
 
+    // The reset after a death (revive_reset.cpp): the game runs again, the player is back at its
+    // start point with full health and energy, and the death costs deathCost power when there is that
+    // much.
+    void ResetTheGame();
+    void ReducePowerForDeath();
+
     const plat::MethodTable* Methods() const override;
     static const plat::MethodTable& Table();
 

@@ -5,6 +5,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/vitals_ui.h"
 
 namespace scenes {
 
@@ -37,6 +38,7 @@ void BuildBearScene(plat::Scene& scene) {
     AddPlayerRig(scene, PlayerAnimal::Bear, plat::Vec3(0), gm.joystickCanvas);
     PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
     AddHunt(scene, gm, hud);
+    AddVitalsUi(scene, hud, gm);
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/vitals_ui.h"
 
 namespace scenes {
 
@@ -42,6 +43,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddPlayerRig(scene, PlayerAnimal::Croc, plat::Vec3(0), gm.joystickCanvas);
     PlaceHerds(scene, PreyScene::Croc, gm.ostriches, gm.buffalos);
     AddHunt(scene, gm, hud);
+    AddVitalsUi(scene, hud, gm);
 }
 
 }  // namespace scenes

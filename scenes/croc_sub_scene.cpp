@@ -4,6 +4,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/vitals_ui.h"
 
 namespace scenes {
 
@@ -15,6 +16,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     AddTicketOffer(scene, hud, gm, "Bonus");
     MakeProfile(scene, hud, gm, ProfileTable());
     AddPlayerRig(scene, PlayerAnimal::CrocSub, plat::Vec3(0), gm.joystickCanvas);
+    AddVitalsUi(scene, hud, gm);
 }
 
 }  // namespace scenes

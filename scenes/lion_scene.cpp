@@ -5,6 +5,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/vitals_ui.h"
 
 namespace scenes {
 
@@ -29,6 +30,7 @@ void BuildLionScene(plat::Scene& scene) {
     AddPlayerRig(scene, PlayerAnimal::Lion, plat::Vec3(0), gm.joystickCanvas);
     PlaceHerds(scene, PreyScene::Lion, gm.ostriches, gm.buffalos);
     AddHunt(scene, gm, hud);
+    AddVitalsUi(scene, hud, gm);
 }
 
 }  // namespace scenes

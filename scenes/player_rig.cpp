@@ -20,7 +20,10 @@ std::shared_ptr<const plat::AnimatorController> AnimalMachine() {
         auto c = std::make_shared<plat::AnimatorController>();
         c->name = "PlayerAnimal";
         c->Float("Magnitude").Float("VelocityX").Bool("IsSwimming").Bool("IsStanding").Bool("isFighting");
+        c->Bool("Drink").Trigger("Dead");
         c->State("Move", 1, true);
+        // The death pose holds until the animator is bound again (revive, reset).
+        c->State("Dead", 1.5f).On("", "Dead", {plat::AnimatorController::If("Dead")});
         return c;
     }();
     return machine;
