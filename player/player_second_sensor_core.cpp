@@ -307,7 +307,7 @@ void PlayerSecondSensorCore::ShowText(plat::Text* text, const std::string& value
 const plat::MethodTable& PlayerSecondSensorCore::Table() {
     static const plat::MethodTable table = [] {
         using S = PlayerSecondSensorCore;
-        plat::MethodTable t;
+        plat::MethodTable t(&UnlockPayer::Table());
         t.Add("DisableSecondCollider", &S::DisableSecondCollider)
             .Add("EnableSecondCollider", &S::EnableSecondCollider)
             .Add("ResetEating", &S::ResetEating)

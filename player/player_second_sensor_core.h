@@ -18,12 +18,13 @@
 #include "platform/ui.h"
 #include "player/player_second_sensor_links.h"
 #include "player/player_second_sensor_traits.h"
+#include "progression/unlock_payment.h"
 
 class CamCam;
 class GameManagerCore;
 class PlayerControllerCore;
 
-class PlayerSecondSensorCore : public plat::Component {
+class PlayerSecondSensorCore : public UnlockPayer {
 public:
     explicit PlayerSecondSensorCore(const SecondSensorTraits& traits);
 
@@ -52,7 +53,7 @@ public:
     // Power collection and the not-enough-meat message.
     bool collectingPower = false;  // while any collection counts
     int currentCollected = 0;      // units counted so far by the collections that run
-    int powerCollectingIndex = 0;  // the last icon used
+    // powerCollectingIndex, the last icon used, is shared with the unlock payments' icon stream.
     bool panelIsShowing = false;
 
     // Own parts and what is found at creation.
@@ -141,7 +142,8 @@ public:
     // Whenever a count falls, the den stock of that kind is held at or below it.
     void HoldDenStockAtCount(int kind);
 
-    GameManagerCore* Manager() const { return manager_; }
+    GameManagerCore* Manager() const override { return manager_; }
+    plat::Transform* PayMouth() const override { return mouth; }
     virtual PlayerControllerCore* Controller() const = 0;
 
     static const plat::MethodTable& Table();

@@ -1,5 +1,7 @@
 #include "progression/game_manager.h"
 
+#include <array>
+
 #include "platform/store.h"
 
 void GameManager::LoadEverything() {
@@ -30,6 +32,14 @@ std::vector<plat::GameObject*> GameManager::AreasOfExtension(int level) const {
         return {ostriches, ostrichMeatUI, pond, huntermans, preyDangers, vultures, ostrichGrowManager, animalChooser};
     return {buffalos, buffaloMeatUI, dangerFighter, buffaloGrowManager};
 }
+
+plat::Component* GameManager::PlaceComponent(int place) const {
+    const std::array<plat::Component*, 6> slots{upgradeStoneManager, breedManager, extendShrineManager,
+                                                pondManager, dangerFighterUnlocker, tribeUnlocker};
+    return place >= 0 && static_cast<size_t>(place) < slots.size() ? slots[place] : nullptr;
+}
+
+void GameManager::UpdatePowerLossForPond() { UpdatePowerLoss(PlaceIndex("Pond")); }
 
 void GameManager::NeedsCrocPowerPanelAppear() { ShowMessage(needsCrocPowerPanel, true); }
 

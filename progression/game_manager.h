@@ -15,6 +15,14 @@ public:
     // Areas that only this scene's map extensions switch on.
     plat::GameObject* pond = nullptr;
 
+    // The unlock places, in slot order.
+    plat::Component* upgradeStoneManager = nullptr;
+    plat::Component* breedManager = nullptr;
+    plat::Component* extendShrineManager = nullptr;
+    plat::Component* pondManager = nullptr;
+    plat::Component* dangerFighterUnlocker = nullptr;
+    plat::Component* tribeUnlocker = nullptr;
+
     std::vector<plat::GameObject*> crocPayButtons;
     plat::GameObject* crocPlayButton = nullptr;
     plat::GameObject* needsCrocPowerPanel = nullptr;
@@ -22,10 +30,12 @@ public:
     void LoadEverything() override;
     void FirstLogin() override;
     void NeedsCrocPowerPanelAppear();
+    void UpdatePowerLossForPond();
 
     const plat::MethodTable* Methods() const override;
 
 protected:
     std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
     void AfterCreation() override;
+    plat::Component* PlaceComponent(int place) const override;
 };

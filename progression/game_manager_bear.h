@@ -30,6 +30,12 @@ public:
     plat::Text* breedAmountText = nullptr;
     plat::Text* shrineAmountText = nullptr;
     plat::Text* dangerFighterAmountText = nullptr;
+    // The four places, and the body sensor that pays into them.
+    plat::Component* upgradeStoneManagerBear = nullptr;
+    plat::Component* breedManagerBear = nullptr;
+    plat::Component* extendShrineManagerBear = nullptr;
+    plat::Component* dangerFighterUnlockerBear = nullptr;
+    UnlockPayer*& playerSecondSensorBear = playerSecondSensor;
 
     // Areas that the map extensions switch on, and the extension button that the last one removes.
     plat::GameObject* secondPreyGroup = nullptr;
@@ -52,11 +58,33 @@ public:
     // Re-creates the cubs and grown children of the saved roster.
     void SetChilds();
 
+    void SaveStoneAmount() { SavePlaceProgress(kStone); }
+    void SaveBreedAmount() { SavePlaceProgress(kBreed); }
+    void SaveShrineAmount() { SavePlaceProgress(kShrine); }
+    void SaveDangerFighterAmount() { SavePlaceProgress(kDangerFighter); }
+
 protected:
     std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
     void ApplyLastExtension() override;
+    int PlaceAmount(int place) const override;
+    void SetPlaceAmount(int place, int amount) override;
+    int PlaceCost(int place) const override;
+    void ShowPlaceAmount(int place) override;
+    std::string PlaceProgressKey(int place) const override;
+    plat::Component* PlaceComponent(int place) const override;
 
 private:
-    void LoadPlace(const BearPlace& place, int& amount, plat::Text* text);
-    void WriteFirstRunPlace(const BearPlace& place, int& amount, plat::Text* text);
+    // The places' indices in kBearPlaces.
+    static constexpr int kStone = 0, kBreed = 1, kShrine = 2, kDangerFighter = 3;
+    struct Counter {
+        const BearPlace& place;
+        int GameManagerBear::*amount;
+        int GameManagerBear::*cost;
+        plat::Text* GameManagerBear::*text;
+        plat::Component* GameManagerBear::*component;
+    };
+    static const Counter* CounterOf(int place);
+
+    void LoadPlace(int place);
+    void WriteFirstRunPlace(int place);
 };

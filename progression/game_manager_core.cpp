@@ -8,6 +8,7 @@
 #include "platform/tween.h"
 #include "player/cam_cam.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/unlock_payment.h"
 
 GameManagerCore::GameManagerCore(const GameManagerTraits& t)
     : traits(t),
@@ -278,6 +279,68 @@ plat::Routine GameManagerCore::MessagePanel(plat::GameObject* panel, bool oneAtA
     if (oneAtATime) somethingIsShowing = false;
 }
 
+// ---- Unlock places ----
+
+int GameManagerCore::PlaceIndex(const std::string& placeName) const {
+    for (size_t i = 0; i < traits.places.size(); ++i)
+        if (placeName == traits.places[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+void GameManagerCore::UpdatePowerLoss(int place) {
+    if (!HasPlace(place) || powerAmount <= 0) return;
+    int paid = PlaceAmount(place);
+    int cost = PlaceCost(place);
+    if (paid >= cost) return;
+    powerAmount -= 1;
+    ShowPower();
+    SetPlaceAmount(place, paid + 1);
+    ShowPlaceAmount(place);
+    if (paid + 1 >= cost) {
+        if (playerSecondSensor) playerSecondSensor->StopGivingPower();
+        OpenPlace(place);
+    }
+}
+
+void GameManagerCore::UpdatePowerLossForStone() { UpdatePowerLoss(PlaceIndex("Stone")); }
+void GameManagerCore::UpdatePowerLossForBreed() { UpdatePowerLoss(PlaceIndex("Breed")); }
+void GameManagerCore::UpdatePowerLossForShrine() { UpdatePowerLoss(PlaceIndex("Shrine")); }
+void GameManagerCore::UpdatePowerLossForDangerFighter() { UpdatePowerLoss(PlaceIndex("DangerFighter")); }
+
+bool GameManagerCore::PlaceIsPaid(int place) const {
+    return HasPlace(place) && PlaceAmount(place) > PlaceCost(place) - 1;
+}
+
+void GameManagerCore::SavePlaceProgress(int place) {
+    if (!HasPlace(place)) return;
+    store().SetInt(PlaceProgressKey(place), PlaceAmount(place));
+    store().Flush();
+}
+
+void GameManagerCore::SavePayment(int place) {
+    if (HasPlace(place)) store().SetInt(PlaceProgressKey(place), PlaceAmount(place));
+    SavePower();
+}
+
+void GameManagerCore::MakeAppearSound() { PlayClip(1); }
+
+void GameManagerCore::OpenPlace(int place) {
+    plat::Component* c = PlaceComponent(place);
+    if (!c) return;
+    const UnlockPlaceTraits& row = traits.places[place];
+    if (!row.opensOnManager) {
+        c->CallByName(row.openOperation);
+        return;
+    }
+    // The opening outlasts the place's own object, which it switches off: it runs here.
+    const plat::MethodTable* table = c->Methods();
+    const plat::MethodTable::Starter* start = table ? table->FindRoutine(row.openOperation) : nullptr;
+    if (start)
+        StartRoutine((*start)(*c, {}));
+    else
+        log().Warning(std::string("The ") + row.name + " place has no opening routine " + row.openOperation);
+}
+
 // ---- Helpers ----
 
 void GameManagerCore::SetActive(plat::GameObject* obj, bool on) {
@@ -313,7 +376,7 @@ const plat::MethodTable& GameManagerCore::Table() {
                                                .Add("NoPowerPanelAppear", &GameManagerCore::NoPowerPanelAppear)
                                                .Add("NoGemPanelAppear", &GameManagerCore::NoGemPanelAppear)
                                                .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear)
-                                               .Add("ResetTheGame", &GameManagerCore::ResetTheGame);
+                                               .Add("MakeAppearSound", &GameManagerCore::MakeAppearSound);
     return table;
 }
 

@@ -16,6 +16,7 @@
 #include "progression/game_manager_traits.h"
 
 class CamCam;
+class UnlockPayer;
 
 class GameManagerCore : public plat::Component {
 public:
@@ -78,6 +79,7 @@ public:
     plat::AudioSource* audioSource = nullptr;
     std::vector<plat::AudioClip> audioClips;  // 0: power tick, 1: place opened, 2: moving sound
     plat::GameObject* gemIcon = nullptr;
+    UnlockPayer* playerSecondSensor = nullptr;  // the player's body sensor, which pays into the places
 
     // Engine calls.
     void Awake() override;
@@ -120,11 +122,23 @@ public:
     void NoGemPanelAppear();
     void ComingSoonPanelAppear();
 
-    // The reset after a death (revive_reset.cpp): the game runs again, the player is back at its
-    // start point with full health and energy, and the death costs deathCost power when there is that
-    // much.
-    void ResetTheGame();
-    void ReducePowerForDeath();
+    // Unlock places, by their index in the scene's table (traits.places): the lion's and crocodile's
+    // slots, the bear's four places in their order.
+    int PlaceIndex(const std::string& placeName) const;  // -1 for a name the scene does not have
+    // One unit of power into a place; the last unit ends the payment and opens the place.
+    void UpdatePowerLoss(int place);
+    void UpdatePowerLossForStone();
+    void UpdatePowerLossForBreed();
+    void UpdatePowerLossForShrine();
+    void UpdatePowerLossForDangerFighter();
+    bool PlaceIsPaid(int place) const;
+    // Stores what has been paid into a place.
+    void SavePlaceProgress(int place);
+    // Stores the place's progress and the power total in one flush, so that a payment that ends, in
+    // whatever way, keeps exactly the power it moved: none lost, none paid twice. A place of -1 stores
+    // the power alone.
+    void SavePayment(int place);
+    void MakeAppearSound();
 
     const plat::MethodTable* Methods() const override;
     static const plat::MethodTable& Table();
@@ -151,6 +165,17 @@ protected:
     virtual void AfterCreation() {}
     // Hands a gem-shop meat pack to the player's body sensor.
     virtual void GiveMeatPack(int amount, bool packA);
+
+    // The paid amount, price and label of a place, and its component (scene data).
+    virtual int PlaceAmount(int place) const = 0;
+    virtual void SetPlaceAmount(int place, int amount) = 0;
+    virtual int PlaceCost(int place) const = 0;
+    virtual void ShowPlaceAmount(int place) = 0;
+    virtual std::string PlaceProgressKey(int place) const = 0;
+    virtual plat::Component* PlaceComponent(int place) const = 0;
+    bool HasPlace(int place) const { return place >= 0 && static_cast<size_t>(place) < traits.places.size(); }
+    // The place component's open operation; the pond's opening runs on this manager.
+    void OpenPlace(int place);
 
     // Starts a message on this manager.
     void ShowMessage(plat::GameObject* panel, bool oneAtATime);

@@ -1,5 +1,7 @@
 #include "progression/game_manager_croc.h"
 
+#include <array>
+
 #include "platform/store.h"
 
 void GameManagerCroc::LoadEverything() {
@@ -52,6 +54,26 @@ std::vector<plat::GameObject*> GameManagerCroc::AreasOfExtension(int level) cons
     }
     return {buffalos, buffaloMeatUI, dangerFighter, tribes, buffaloGrowManager};
 }
+
+plat::Component* GameManagerCroc::PlaceComponent(int place) const {
+    const std::array<plat::Component*, 10> slots{upgradeStoneManagerCroc, breedManagerCroc, extendShrineManagerCroc,
+                                                 dangerFighterUnlockerCroc, tribeUnlockerCroc, snakeUnlockerCroc,
+                                                 safariUnlockerCroc, dungeonUnlocker, villageUnlocker, monkeyUnlocker};
+    return place >= 0 && static_cast<size_t>(place) < slots.size() ? slots[place] : nullptr;
+}
+
+void GameManagerCroc::UpdatePowerLossForSnake() { UpdatePowerLoss(PlaceIndex("SnakeIsland")); }
+void GameManagerCroc::UpdatePowerLossForSafari() { UpdatePowerLoss(PlaceIndex("Safari")); }
+void GameManagerCroc::UpdatePowerLossForDungeon() { UpdatePowerLoss(PlaceIndex("Dungeon")); }
+void GameManagerCroc::UpdatePowerLossForVillage() { UpdatePowerLoss(PlaceIndex("Village")); }
+void GameManagerCroc::UpdatePowerLossForMonkeyLand() { UpdatePowerLoss(PlaceIndex("MonkeyLand")); }
+bool GameManagerCroc::CheckSnakeHouseUnlock() const { return PlaceIsPaid(PlaceIndex("SnakeIsland")); }
+bool GameManagerCroc::CheckSafariUnlock() const { return PlaceIsPaid(PlaceIndex("Safari")); }
+bool GameManagerCroc::CheckDungeonUnlock() const { return PlaceIsPaid(PlaceIndex("Dungeon")); }
+bool GameManagerCroc::CheckVillageUnlock() const { return PlaceIsPaid(PlaceIndex("Village")); }
+bool GameManagerCroc::CheckMonkeyLandUnlock() const { return PlaceIsPaid(PlaceIndex("MonkeyLand")); }
+
+int GameManagerCroc::TheUnlockCost(int n) const { return PlaceCost(n) - PlaceAmount(n); }
 
 void GameManagerCroc::NeedsLionPowerPanelAppear() { ShowMessage(needsLionPowerPanel, true); }
 

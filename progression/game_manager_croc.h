@@ -31,6 +31,19 @@ public:
     // Areas that only this scene's map extensions switch on.
     plat::GameObject* tribes = nullptr;
 
+    // The unlock places, in slot order.
+    plat::Component* upgradeStoneManagerCroc = nullptr;
+    plat::Component* breedManagerCroc = nullptr;
+    plat::Component* extendShrineManagerCroc = nullptr;
+    plat::Component* dangerFighterUnlockerCroc = nullptr;
+    plat::Component* tribeUnlockerCroc = nullptr;
+    plat::Component* snakeUnlockerCroc = nullptr;
+    plat::Component* safariUnlockerCroc = nullptr;
+    plat::Component* dungeonUnlocker = nullptr;
+    plat::Component* villageUnlocker = nullptr;
+    plat::Component* monkeyUnlocker = nullptr;
+    UnlockPayer*& playerSecondSensorCroc = playerSecondSensor;
+
     std::vector<plat::GameObject*> lionPayButtons;
     plat::GameObject* lionPlayButton = nullptr;
     plat::GameObject* animalChoserHandTut = nullptr;
@@ -42,8 +55,23 @@ public:
     void LoadSpecialCards();
     void NeedsLionPowerPanelAppear();
 
+    // The five closed areas.
+    void UpdatePowerLossForSnake();
+    void UpdatePowerLossForSafari();
+    void UpdatePowerLossForDungeon();
+    void UpdatePowerLossForVillage();
+    void UpdatePowerLossForMonkeyLand();
+    bool CheckSnakeHouseUnlock() const;
+    bool CheckSafariUnlock() const;
+    bool CheckDungeonUnlock() const;
+    bool CheckVillageUnlock() const;
+    bool CheckMonkeyLandUnlock() const;
+    // What is left to pay of slot n's price.
+    int TheUnlockCost(int n) const;
+
     const plat::MethodTable* Methods() const override;
 
 protected:
     std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
+    plat::Component* PlaceComponent(int place) const override;
 };

@@ -1,6 +1,7 @@
 #include "progression/game_manager_profile.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/store.h"
@@ -13,8 +14,8 @@ static std::string SlotKey(const GameManagerTraits& traits, size_t i) {
 
 void GameManagerWithProfile::ShowSlot(size_t i) {
     if (i >= unlockAmountTexts.size()) return;
-    int cost = i < unlockCosts.size() ? unlockCosts[i] : 0;
-    ShowText(unlockAmountTexts[i], std::to_string(unlockAmounts[i]) + "/" + std::to_string(cost));
+    int place = static_cast<int>(i);
+    ShowText(unlockAmountTexts[i], std::to_string(PlaceAmount(place)) + "/" + std::to_string(PlaceCost(place)));
 }
 
 void GameManagerWithProfile::LoadSlots() {
@@ -31,6 +32,33 @@ void GameManagerWithProfile::WriteFirstRunSlots() {
         ShowSlot(i);
     }
 }
+
+int GameManagerWithProfile::PlaceAmount(int place) const {
+    return place >= 0 && static_cast<size_t>(place) < unlockAmounts.size() ? unlockAmounts[place] : 0;
+}
+
+void GameManagerWithProfile::SetPlaceAmount(int place, int amount) {
+    if (place >= 0 && static_cast<size_t>(place) < unlockAmounts.size()) unlockAmounts[place] = amount;
+}
+
+int GameManagerWithProfile::PlaceCost(int place) const {
+    // A slot that the scene gives no price can never be paid.
+    return place >= 0 && static_cast<size_t>(place) < unlockCosts.size() ? unlockCosts[place]
+                                                                          : std::numeric_limits<int>::max();
+}
+
+void GameManagerWithProfile::ShowPlaceAmount(int place) {
+    if (place >= 0) ShowSlot(static_cast<size_t>(place));
+}
+
+std::string GameManagerWithProfile::PlaceProgressKey(int place) const { return SlotKey(traits, place); }
+
+void GameManagerWithProfile::UpdatePowerLossForTribeHouse() { UpdatePowerLoss(PlaceIndex("TribeHouse")); }
+
+void GameManagerWithProfile::SaveUnlockAmount(int n) { SavePlaceProgress(n); }
+
+bool GameManagerWithProfile::CheckDangerFighterUnlock() const { return PlaceIsPaid(PlaceIndex("DangerFighter")); }
+bool GameManagerWithProfile::CheckTribeHouseUnlock() const { return PlaceIsPaid(PlaceIndex("TribeHouse")); }
 
 void GameManagerWithProfile::ShowBearBought() {
     // Presence alone counts: a stored 0 is a bought bear too.

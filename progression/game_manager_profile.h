@@ -55,12 +55,23 @@ public:
     // Power in steps of two (named AddFiveToPowerAmount in these scenes).
     void AddFiveToPowerAmount();
 
+    // Unlock slots.
+    void UpdatePowerLossForTribeHouse();
+    void SaveUnlockAmount(int n);
+    bool CheckDangerFighterUnlock() const;
+    bool CheckTribeHouseUnlock() const;
+
     static const plat::MethodTable& Table();
 
 protected:
     void LoadSlots();
     void WriteFirstRunSlots();
     void ShowSlot(size_t i);
+    int PlaceAmount(int place) const override;
+    void SetPlaceAmount(int place, int amount) override;
+    int PlaceCost(int place) const override;
+    void ShowPlaceAmount(int place) override;
+    std::string PlaceProgressKey(int place) const override;
     void ShowBearBought();
     // The level's badge, the level label and the experience readout.
     void SetBadge(int level, bool on);

@@ -2,6 +2,51 @@
 // What the three animals' game managers keep apart: save keys, first-run values and prices. The lion,
 // the bear and the crocodile stand side by side so that a difference between them is seen at once.
 #include <array>
+#include <span>
+
+// An unlock place of a scene, in slot order. Its name names the body sensor's unit routine
+// ("DecreasePowerAmountFor" + name) and, with the scene's suffix, its flag key; the unit wait is the
+// time between two units of a payment; the crocodile's self-closing places tell the player when the
+// power runs out; the pond's opening is a routine that the game manager runs on itself.
+struct UnlockPlaceTraits {
+    const char* name;
+    double unitWait;
+    const char* flagKey;
+    const char* openOperation;  // the place component's operation the manager calls on the last unit
+    bool tellsNoPower;
+    bool opensOnManager;
+};
+
+inline constexpr std::array<UnlockPlaceTraits, 6> kLionPlaces{{
+    {"Stone", 0.05, "StoneUnlockedLion", "PlaceGetsUnlocked", false, false},
+    {"Breed", 0.05, "BreedUnlockedLion", "PlaceGetsUnlocked", false, false},
+    {"Shrine", 0.05, "ShrineUnlockedLion", "PlaceGetsUnlocked", false, false},
+    {"Pond", 0.02, "PondUnlockedLion", "PlaceGetsUnlocked", false, true},
+    {"DangerFighter", 0.05, "DangerFighterUnlockedLion", "PlaceGetsUnlocked", false, false},
+    {"TribeHouse", 0.01, "TribeHouseUnlockedLion", "PlaceGetsUnlocked", false, false},
+}};
+
+inline constexpr std::array<UnlockPlaceTraits, 10> kCrocPlaces{{
+    {"Stone", 0.05, "StoneUnlockedCroc", "PlaceGetsUnlocked", false, false},
+    {"Breed", 0.05, "BreedUnlockedCroc", "PlaceGetsUnlocked", false, false},
+    {"Shrine", 0.05, "ShrineUnlockedCroc", "PlaceGetsUnlocked", false, false},
+    {"DangerFighter", 0.01, "DangerFighterUnlockedCroc", "PlaceGetsUnlocked", false, false},
+    {"TribeHouse", 0.002, "TribeHouseUnlockedCroc", "PlaceGetsUnlocked", true, false},
+    {"SnakeIsland", 0.0006, "SnakeIslandUnlockedCroc", "PlaceGetsUnlocked", true, false},
+    {"Safari", 0.0006, "SafariUnlockedCroc", "PlaceGetsUnlocked", true, false},
+    {"Dungeon", 0.0006, "DungeonUnlockedCroc", "PlaceGetsUnlocked", true, false},
+    {"Village", 0.0006, "VillageUnlockedCroc", "PlaceGetsUnlocked", true, false},
+    {"MonkeyLand", 0.0006, "MonkeyLandUnlockedCroc", "PlaceGetsUnlocked", true, false},
+}};
+
+// The bear's stone, breeding place and shrine write the crocodile's flags: a place opened in either
+// scene loads open in the other.
+inline constexpr std::array<UnlockPlaceTraits, 4> kBearPlaces{{
+    {"Stone", 0.05, "StoneUnlockedCroc", "StoneGetsUnlocked", false, false},
+    {"Breed", 0.05, "BreedUnlockedCroc", "BreedGetsUnlocked", false, false},
+    {"Shrine", 0.05, "ShrineUnlockedCroc", "ShrineGetsUnlocked", false, false},
+    {"DangerFighter", 0.05, "DangerFighterUnlockedBear", "DangerFighterGetsUnlocked", false, false},
+}};
 
 struct GameManagerTraits {
     const char* animal;
@@ -25,7 +70,9 @@ struct GameManagerTraits {
     // First-kill flags of the huge prey, written 0 on the first run (unused entries null).
     std::array<const char*, 4> hugePreyFlags;
 
-    // Slot progress keys of the lion and crocodile places: "unlockAmounts" + slot + suffix.
+    // The unlock places, and the slot progress keys of the lion and crocodile places:
+    // "unlockAmounts" + slot + suffix.
+    std::span<const UnlockPlaceTraits> places;
     const char* slotKeySuffix;
 
     // Experience profile (lion and crocodile; null for the bear).
@@ -43,7 +90,7 @@ inline constexpr GameManagerTraits kLionManager{
     {250, 600, 900},
     "ExtendShrineLevel", {150, 500, 1100},
     {"GiraffeBigBonus", "RhinoBigBonus", "CrocodileBigBonus", "ElephantBigBonus"},
-    "Lion",
+    kLionPlaces, "Lion",
     "profileLevelLion", "xpAmountLion",
     false,
 };
@@ -55,7 +102,7 @@ inline constexpr GameManagerTraits kBearManager{
     {150, 400, 750},
     "ExtendShrineLevelBear", {150, 600, 1000},
     {"GiraffeBigBonusBear", "RhinoBigBonusBear", "CrocodileBigBonusBear", "ElephantBigBonusBear"},
-    nullptr,
+    kBearPlaces, nullptr,
     nullptr, nullptr,
     true,
 };
@@ -67,12 +114,13 @@ inline constexpr GameManagerTraits kCrocManager{
     {250, 750, 1300},
     "ExtendShrineLevelCroc", {50, 350, 750},
     {"GiraffeBigBonusCroc", "RhinoBigBonusCroc", "ElephantBigBonusCroc", nullptr},
-    "",
+    kCrocPlaces, "",
     "profileLevelCroc", "xpAmountCroc",
     true,
 };
 
-// The bear keeps four named places instead of slot lists; their labels end in fixed suffixes.
+// The bear keeps four named places instead of slot lists, in the order of kBearPlaces; their labels
+// end in fixed suffixes.
 struct BearPlace {
     const char* key;
     int cost;
