@@ -376,7 +376,8 @@ const plat::MethodTable& GameManagerCore::Table() {
                                                .Add("NoPowerPanelAppear", &GameManagerCore::NoPowerPanelAppear)
                                                .Add("NoGemPanelAppear", &GameManagerCore::NoGemPanelAppear)
                                                .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear)
-                                               .Add("MakeAppearSound", &GameManagerCore::MakeAppearSound);
+                                               .Add("MakeAppearSound", &GameManagerCore::MakeAppearSound)
+                                               .Add("ResetTheGame", &GameManagerCore::ResetTheGame);
     return table;
 }
 

@@ -122,6 +122,12 @@ public:
     void NoGemPanelAppear();
     void ComingSoonPanelAppear();
 
+    // The reset after a death (revive_reset.cpp): the game runs again, the player is back at its
+    // start point with full health and energy, and the death costs deathCost power when there is that
+    // much.
+    void ResetTheGame();
+    void ReducePowerForDeath();
+
     // Unlock places, by their index in the scene's table (traits.places): the lion's and crocodile's
     // slots, the bear's four places in their order.
     int PlaceIndex(const std::string& placeName) const;  // -1 for a name the scene does not have
