@@ -19,7 +19,7 @@ constexpr float kDamageNumberHeight = 3.5f;  // above the struck object
 
 }  // namespace
 
-const CombatTraits& PlayerControllerCore::combat() const { return CombatTraitsOf(traits); }
+const CombatTraits& PlayerControllerCore::Combat() const { return CombatTraitsOf(traits); }
 
 // ---- The swing ----
 
@@ -42,7 +42,7 @@ plat::Routine PlayerControllerCore::Attack() {
 }
 
 void PlayerControllerCore::RestartExtensionPanel() {
-    if (combat().resetsExtensionPanel && gameManager && gameManager->HasMethod("ResetShowExtensionPanelTime"))
+    if (Combat().resetsExtensionPanel && gameManager && gameManager->HasMethod("ResetShowExtensionPanelTime"))
         gameManager->CallByName("ResetShowExtensionPanelTime");
 }
 
@@ -51,7 +51,7 @@ void PlayerControllerCore::RestartExtensionPanel() {
 plat::Routine PlayerControllerCore::HitTheDanger(plat::Transform* danger) {
     RestartExtensionPanel();
     if (!danger) co_return;
-    if (combat().facingTest) {
+    if (Combat().facingTest) {
         const Vec3 toDanger = danger->position() - transform().position();
         if (plat::Dot(transform().forward(), toDanger) <= 0) co_return;
     }
@@ -124,7 +124,7 @@ void PlayerControllerCore::PlayDamageParticle(plat::Transform* struck) {
 // ---- Rage ----
 
 void PlayerControllerCore::RageButtonIsClicked() {
-    if (!combat().rageButton) return;
+    if (!Combat().rageButton) return;
     Quorvel::AdsManager::ShowRewarded(*this, [this] { PlayerIsInRage(); });
 }
 
@@ -138,7 +138,7 @@ void PlayerControllerCore::KeepNormalSituation() {
 }
 
 void PlayerControllerCore::PlayerIsInRage() {
-    const CombatTraits& c = combat();
+    const CombatTraits& c = Combat();
     KeepNormalSituation();
     if (rageParticle) rageParticle->SetActive(true);
     if (rageButton) rageButton->SetActive(false);

@@ -161,7 +161,7 @@ public:
     void MeatIsGrabbed();
     void MakeAttack1Sound();
     void MakeAttack2Sound();
-    const CombatTraits& combat() const;
+    const CombatTraits& Combat() const;
     static void AddCombatMethods(plat::MethodTable& t);
 
     // The save key of this animal: the base name and its suffix.

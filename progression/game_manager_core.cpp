@@ -253,7 +253,12 @@ void GameManagerCore::BuyMeatPack(int price, int amount, bool packA) {
 }
 
 void GameManagerCore::GiveMeatPack(int amount, bool packA) {
-    if (auto* sensor = FindObjectOfType<PlayerSecondSensorCore>()) sensor->ChangeAllOfMeatsAmount(amount, packA);
+    // The sensor's object is off while the animal lies dead; the pack is its all the same.
+    for (const auto& obj : scene().objects())
+        if (auto* sensor = obj->GetComponent<PlayerSecondSensorCore>()) {
+            sensor->ChangeAllOfMeatsAmount(amount, packA);
+            return;
+        }
 }
 
 void GameManagerCore::PlayerBuysMeatTypeA() { BuyMeatPack(meatTypeApriceInShop, MeatTypeAamountInShop, true); }

@@ -1,6 +1,7 @@
 #include "scenes/hunt_rig.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -215,7 +216,7 @@ void MakeDen(plat::Scene& scene, PlayerSecondSensorCore& sensor, const Vec3& sta
     Vec3 at = start + Vec3(kDenOffsetX, 0, kDenOffsetZ);
     if (const auto* ground = scene.FindObjectOfType<plat::Ground>()) {
         const float h = ground->HeightAt(at.x, at.z);
-        if (h == h) at.y = h;
+        if (std::isfinite(h)) at.y = h;
     }
     auto& den = scene.CreateObject("Den");
     den.transform().SetPosition(at);

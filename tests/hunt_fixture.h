@@ -102,6 +102,32 @@ public:
     }
 };
 
+// The first-run guide: its flags and the steps it was called with.
+class StandInGuide : public plat::Component, public HuntGuideFlags {
+public:
+    std::vector<std::string> calls;
+    void TargetIsLake() { calls.push_back("TargetIsLake"); }
+    void TargetIsUpgradeStone() { calls.push_back("TargetIsUpgradeStone"); }
+    void TargetIsPrey() { calls.push_back("TargetIsPrey"); }
+    void TargetIsMeat() { calls.push_back("TargetIsMeat"); }
+    void TargetIsMeatPlaceAgain() { calls.push_back("TargetIsMeatPlaceAgain"); }
+    void TargetIsHaven(int step) { calls.push_back("TargetIsHaven" + std::to_string(step)); }
+    const plat::MethodTable* Methods() const override {
+        static const plat::MethodTable table = [] {
+            using G = StandInGuide;
+            plat::MethodTable t;
+            t.Add("TargetIsLake", &G::TargetIsLake)
+                .Add("TargetIsUpgradeStone", &G::TargetIsUpgradeStone)
+                .Add("TargetIsPrey", &G::TargetIsPrey)
+                .Add("TargetIsMeat", &G::TargetIsMeat)
+                .Add("TargetIsMeatPlaceAgain", &G::TargetIsMeatPlaceAgain)
+                .Add("TargetIsHaven", &G::TargetIsHaven);
+            return t;
+        }();
+        return &table;
+    }
+};
+
 class HuntTest : public testkit::GameTest {
 protected:
     using Extra = std::function<void(plat::Scene&)>;

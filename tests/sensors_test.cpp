@@ -283,6 +283,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedLevels,
                                            LevelCase{"CrocBeyondTheCap", Animal::Croc, 7, 3, "Lvl. Max", "Lvl. 3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Sensors, TheBearsFirstFishAtLoadSendsTheCameraToTheMate) {
+    StartGame();
+    store().SetInt("meatCountType1Bear", 1);
+    Build(Animal::Bear);
+    EXPECT_TRUE(static_cast<PlayerSecondSensorBear&>(sensor()).motherTutBear);
+    StepSeconds(2.1);  // the shot waits 2 s before it takes the camera
+    EXPECT_TRUE(scene().MainCamera()->GetComponent<CamCam>()->notShowingPlayer);
+}
+
+TEST_F(Sensors, TheBearsMateComesBackWithHerSavedTutorial) {
+    StartGame();
+    store().SetInt("meatCountType1Bear", 3);
+    store().SetInt("motherTutBear", 1);
+    Build(Animal::Bear, [](plat::Scene& s) {
+        s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensorBear>()->mother =
+            &scenes::MakeOff(s, "Mother");
+    });
+    EXPECT_TRUE(static_cast<PlayerSecondSensorBear&>(sensor()).motherTutBear);
+    EXPECT_TRUE(IsActive("Mother"));
+    StepSeconds(2.1);
+    EXPECT_FALSE(scene().MainCamera()->GetComponent<CamCam>()->notShowingPlayer);
+}
+
 // ---- The crocodile's swim sensor and hit receiver, the bear's water detector ----
 
 TEST_F(Sensors, LeavingOneSwimAreaInsideAnotherStopsSwimmingUntilTheNextStep) {

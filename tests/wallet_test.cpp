@@ -195,6 +195,43 @@ TEST_F(Wallet, ADeliveryDuringTheTutorialShowsNoOfferAndAdvancesNoMission) {
     EXPECT_TRUE(Missions().calls.empty());
 }
 
+struct GuideCase {
+    const char* name;
+    int zebras;                       // the zebra count before the meal
+    bool lakeIsSeen;
+    bool zebrasTutsIsDone;
+    std::vector<std::string> calls;   // the guide's steps, the meal's then the delivery's
+};
+
+class TutorialGuide : public Wallet, public ::testing::WithParamInterface<GuideCase> {};
+
+TEST_P(TutorialGuide, TheLionsMealsAndDeliveriesPointTheGuideOn) {
+    const GuideCase& c = GetParam();
+    StartGame();
+    SaveWallet(Animal::Lion, {c.zebras, 0, 0});
+    Build(Animal::Lion, [&](plat::Scene& s) {
+        auto& guide = s.CreateObject("Guide").AddComponent<StandInGuide>();
+        guide.zebrasTutsIsDone = c.zebrasTutsIsDone;
+        auto* lion = s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensor>();
+        lion->playerArrowController = &guide;
+        lion->lakeIsSeen = c.lakeIsSeen;
+    });
+    static_cast<GameManager&>(gm()).tutorial = true;
+    Eat("ZebraCorpse");
+    EnterHole();
+    EXPECT_EQ(Get<StandInGuide>("Guide").calls, c.calls);
+    EXPECT_EQ(Get<StandInGuide>("Guide").lastMeatTut, c.zebrasTutsIsDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TutorialGuide,
+    ::testing::Values(GuideCase{"FirstZebra", 0, false, false, {"TargetIsHaven1", "TargetIsPrey"}},
+                      GuideCase{"SecondZebraBeforeTheLake", 1, false, false, {"TargetIsHaven3", "TargetIsLake"}},
+                      GuideCase{"SecondZebraAfterTheLake", 1, true, false, {"TargetIsHaven3", "TargetIsUpgradeStone"}},
+                      GuideCase{"ThirdZebra", 2, false, false, {"TargetIsHaven3"}},
+                      GuideCase{"AfterTheCubsMeals", 2, false, true, {"TargetIsHaven3", "TargetIsMeatPlaceAgain"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Wallet, APieceNamedForNoKindSinksButCountsAndPaysNothing) {
     Build(Animal::Lion);
     EndTutorial();
