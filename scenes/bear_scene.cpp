@@ -5,6 +5,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/unlock_places.h"
 #include "scenes/vitals_ui.h"
 
 namespace scenes {
@@ -39,6 +40,7 @@ void BuildBearScene(plat::Scene& scene) {
     PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
+    AddUnlockPlaces(scene, gm);
 }
 
 }  // namespace scenes

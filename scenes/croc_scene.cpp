@@ -5,6 +5,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/unlock_places.h"
 #include "scenes/vitals_ui.h"
 
 namespace scenes {
@@ -44,6 +45,7 @@ void BuildCrocScene(plat::Scene& scene) {
     PlaceHerds(scene, PreyScene::Croc, gm.ostriches, gm.buffalos);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
+    AddUnlockPlaces(scene, gm);
 }
 
 }  // namespace scenes

@@ -74,10 +74,14 @@ static std::shared_ptr<const plat::AnimatorController> PowerCounterMachine() {
     auto c = std::make_shared<C>();
     c->name = "PowerCounter";
     c->Trigger("PowerLost")
+        .Trigger("Receive")
         .State("Idle", 1, true)
         .State("Lost", 0.5f)
+        .State("Received", 0.5f)
         .On("Idle", "Lost", {C::If("PowerLost")})
-        .AtEnd("Lost", "Idle");
+        .On("Idle", "Received", {C::If("Receive")})
+        .AtEnd("Lost", "Idle")
+        .AtEnd("Received", "Idle");
     return c;
 }
 

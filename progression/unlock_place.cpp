@@ -1,0 +1,123 @@
+#include "progression/unlock_place.h"
+
+#include <string>
+
+#include "platform/log.h"
+#include "platform/store.h"
+#include "player/player_second_sensor_links.h"
+#include "progression/game_manager_core.h"
+#include "progression/unlock_payment.h"
+
+UnlockPlaceCore::UnlockPlaceCore(const GameManagerTraits& scene) : scene_(scene) {}
+
+int UnlockPlaceCore::Index() const {
+    for (size_t i = 0; i < scene_.places.size(); ++i)
+        if (placeName == scene_.places[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string UnlockPlaceCore::FlagKey() const {
+    int i = Index();
+    return i >= 0 ? scene_.places[i].flagKey : "";
+}
+
+void UnlockPlaceCore::Awake() {
+    std::string key = FlagKey();
+    if (key.empty()) {
+        log().Warning("The unlock place " + gameObject().name() + " has no place named \"" + placeName + "\"");
+        return;
+    }
+    if (!store().HasKey(key)) {
+        FlagMissing();
+        return;
+    }
+    if (store().GetInt(key) > 0) OpenSilently();
+}
+
+void UnlockPlaceCore::Start() {
+    if (!HasPaidCheck() || !gameManager || !gameManager->PlaceIsPaid(Index())) return;
+    isUnlocked = true;
+    OpenLook();
+    store().SetInt(FlagKey(), 1);
+    store().Flush();
+    gameObject().SetActive(false);
+}
+
+void UnlockPlaceCore::OpenSilently() {
+    isUnlocked = true;
+    OpenLook();
+    gameObject().SetActive(false);
+}
+
+void UnlockPlaceCore::OnTriggerEnter(plat::Collider& other) {
+    if (isUnlocked || !other.gameObject().CompareTag("PlayerAttacker")) return;
+    StartPayment();
+}
+
+void UnlockPlaceCore::StartPayment() {
+    if (playerSecondSensor) playerSecondSensor->GivePowerToUnlock(powerPlace, placeName);
+}
+
+void UnlockPlaceCore::OnTriggerExit(plat::Collider& other) {
+    if (isUnlocked || !other.gameObject().CompareTag("PlayerAttacker")) return;
+    if (playerSecondSensor) playerSecondSensor->StopGivingPower();
+    if (gameManager) gameManager->SavePlaceProgress(Index());
+    LeftUnpaid();
+}
+
+void UnlockPlaceCore::PlaceGetsUnlocked() {
+    isUnlocked = true;
+    OpeningSteps();
+    store().SetInt(FlagKey(), 1);
+    store().Flush();
+    if (gameManager) gameManager->MakeAppearSound();
+    gameObject().SetActive(false);
+}
+
+void UnlockPlaceCore::SetActive(plat::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+void UnlockPlaceCore::SetActive(const std::vector<plat::GameObject*>& objs, bool on) {
+    for (plat::GameObject* o : objs) SetActive(o, on);
+}
+
+const plat::MethodTable& UnlockPlaceCore::Table() {
+    static const plat::MethodTable table =
+        plat::MethodTable().Add("PlaceGetsUnlocked", &UnlockPlaceCore::PlaceGetsUnlocked);
+    return table;
+}
+
+// ---- Helpers of the open places ----
+
+bool MissionNotPassed(plat::Component* taskbar, int mission) {
+    auto* bar = dynamic_cast<MissionLevel*>(taskbar);
+    return bar && bar->CurrentMission() <= mission;
+}
+
+void AdvanceMission(plat::Component* taskbar, int mission) {
+    if (MissionNotPassed(taskbar, mission)) taskbar->CallByName("ProgressInTask" + std::to_string(mission));
+}
+
+void ShowOpenArea(plat::GameObject* content, plat::GameObject* bound, plat::GameObject* boundNoAnim) {
+    if (content) content->SetActive(true);
+    if (bound) bound->SetActive(true);
+    if (boundNoAnim) boundNoAnim->SetActive(false);
+}
+
+void PutUnder(const std::vector<plat::Transform*>& pieces, plat::GameObject* bound) {
+    if (!bound) return;
+    for (plat::Transform* t : pieces)
+        if (t) t->SetParent(bound);
+}
+
+// ---- Self-closing places ----
+
+void SelfClosingPlace::Awake() {
+    UnlockPlaceCore::Awake();
+    if (!isUnlocked) thisCollider = GetComponent<plat::Collider>();
+}
+
+void SelfClosingPlace::LeftUnpaid() {
+    if (thisCollider) thisCollider->SetEnabled(false);
+}

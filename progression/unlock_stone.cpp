@@ -1,0 +1,26 @@
+#include "progression/unlock_stone.h"
+
+#include "progression/unlock_payment.h"
+
+void UpgradeStoneCore::OpenLook() {
+    SetActive(zoneParticle, true);
+    if (stoneRenderer && realMaterial) stoneRenderer->SetMaterial(realMaterial);
+}
+
+void UpgradeStoneCore::OpeningSteps() {
+    SetActive(unlockParticle, true);
+    OpenLook();
+    if (arrowController) arrowController->CallByName("TargetIsUpgradeZone");
+}
+
+UpgradeStoneManagerBear::UpgradeStoneManagerBear() : BearNamed(kBearManager) { placeName = "Stone"; }
+
+void UpgradeStoneManagerBear::StartPayment() {
+    if (playerSecondSensor) playerSecondSensor->GivePowerForStone(powerPlace);
+}
+
+const plat::MethodTable* UpgradeStoneManagerBear::Methods() const {
+    static const plat::MethodTable table =
+        plat::MethodTable(&Table()).Add("StoneGetsUnlocked", &UpgradeStoneManagerBear::StoneGetsUnlocked);
+    return &table;
+}

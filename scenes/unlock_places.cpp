@@ -1,0 +1,243 @@
+#include "scenes/unlock_places.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/effects.h"
+#include "platform/ground.h"
+#include "platform/physics.h"
+#include "player/cam_cam.h"
+#include "progression/unlock_areas.h"
+#include "progression/unlock_fighter.h"
+#include "progression/unlock_gate.h"
+#include "progression/unlock_payment.h"
+#include "progression/unlock_shrine.h"
+#include "progression/unlock_stone.h"
+#include "progression/unlock_tribe.h"
+#include "scenes/scene_common.h"
+
+namespace scenes {
+
+namespace {
+
+using plat::GameObject;
+using plat::Scene;
+using plat::Vec3;
+
+constexpr int kPowerIcons = 10;
+
+UnlockPayer* PaymentSensor(Scene& scene) {
+    auto* sensor = scene.FindObjectOfType<UnlockPayer>();
+    if (sensor && sensor->powerIcons3D.empty())
+        for (int i = 0; i < kPowerIcons; ++i)
+            sensor->powerIcons3D.push_back(&MakeOff(scene, "PowerIcon3D" + std::to_string(i)).transform());
+    return sensor;
+}
+
+// What every place of a scene is wired to.
+struct PlaceWiring {
+    Scene& scene;
+    GameManagerCore& gm;
+    GameObject& hud;
+    UnlockPayer* sensor;
+    const plat::Ground* ground;
+
+    PlaceWiring(Scene& s, GameManagerCore& m)
+        : scene(s), gm(m), hud(*s.Find("HUD")), sensor(PaymentSensor(s)), ground(s.FindObjectOfType<plat::Ground>()) {}
+    // A point of the map at the height of the ground there.
+    Vec3 OnGround(float x, float z) const {
+        return Vec3(x, ground && ground->Contains(x, z) ? ground->HeightAt(x, z) : 0.f, z);
+    }
+};
+
+GameObject& At(Scene& scene, const std::string& name, const Vec3& at, GameObject* parent = nullptr) {
+    auto& o = scene.CreateObject(name, parent);
+    o.transform().SetPosition(at);
+    return o;
+}
+
+GameObject& OffAt(Scene& scene, const std::string& name, const Vec3& at, GameObject* parent = nullptr) {
+    auto& o = At(scene, name, at, parent);
+    o.SetActive(false);
+    return o;
+}
+
+plat::BoxCollider& Trigger(GameObject& o) {
+    auto& c = o.AddComponent<plat::BoxCollider>();
+    c.SetSize(kPlaceTriggerSize);
+    c.SetCenter(Vec3(0, 1, 0));
+    c.SetTrigger(true);
+    return c;
+}
+
+plat::Renderer& Model(Scene& scene, const std::string& name, const Vec3& at, const std::string& material,
+                      GameObject* parent = nullptr) {
+    auto& r = At(scene, name, at, parent).AddComponent<plat::Renderer>();
+    r.SetSharedMaterial(std::make_shared<plat::Material>(material));
+    return r;
+}
+
+// The place's zone: its trigger, its component and the point its payment's icons fly to. What the
+// open place shows stands beside the zone, since the zone goes off when the place opens.
+template <class Place>
+Place& MakePlace(const PlaceWiring& w, const std::string& name, const char* placeName, const Vec3& at,
+                 GameObject* parent = nullptr) {
+    auto& zone = At(w.scene, name, at, parent);
+    Trigger(zone);
+    auto& place = zone.template AddComponent<Place>();
+    place.placeName = placeName;
+    place.gameManager = &w.gm;
+    place.playerSecondSensor = w.sensor;
+    place.powerPlace = &At(w.scene, name + "PowerPlace", at + Vec3(0, 1, 0), &zone).transform();
+    return place;
+}
+
+template <class Stone>
+Stone& AddStone(const PlaceWiring& w, const Vec3& at) {
+    auto& stone = MakePlace<Stone>(w, "UpgradeStonePlace", "Stone", at);
+    stone.stoneRenderer = &Model(w.scene, "UpgradeStone", at, "StoneGhost");
+    stone.realMaterial = std::make_shared<plat::Material>("StoneReal");
+    stone.zoneParticle = &OffAt(w.scene, "UpgradeZoneGlow", at);
+    stone.unlockParticle = &OffAt(w.scene, "StoneUnlockBurst", at);
+    return stone;
+}
+
+template <class Shrine>
+Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerManager) {
+    auto& shrine = MakePlace<Shrine>(w, "ShrinePlace", "Shrine", at);
+    shrine.unlockParticle = &OffAt(w.scene, "ShrineUnlockBurst", at);
+    shrine.zoneParticle = &OffAt(w.scene, "ShrineZoneGlow", at);
+    shrine.realModel = &OffAt(w.scene, "ShrineRealModel", at);
+    shrine.transModel = &At(w.scene, "ShrineTransModel", at);
+    shrine.dangerManager = dangerManager ? dangerManager : &MakeOff(w.scene, "RoamingDangers");
+    shrine.shopButton = &MakeOff(w.scene, "ShopButton", &w.hud);
+    if (shrine.rules.rage) shrine.rageManager = &MakeOff(w.scene, "RageManager");
+    if (shrine.rules.breedSensorWhenOpening) shrine.breedSensor = &MakeOff(w.scene, "BreedSensor");
+    if (shrine.rules.profile) {
+        shrine.taskbarContainer = &MakeOff(w.scene, "TaskbarContainer", &w.hud);
+        shrine.xpContainer = &MakeOff(w.scene, "XpContainer", &w.hud);
+        shrine.noXPcontainer = &w.scene.CreateObject("NoXpContainer", &w.hud);
+    }
+    if (shrine.rules.extensionButtons) shrine.upgradeButton = &MakeOff(w.scene, "UpgradeButton", &w.hud);
+    return shrine;
+}
+
+// The ally's place stands in the area that the second map extension opens.
+template <class Fighter>
+Fighter& AddFighter(const PlaceWiring& w, const Vec3& at, GameObject* area) {
+    auto& fighter = MakePlace<Fighter>(w, "DangerFighterPlace", "DangerFighter", at, area);
+    fighter.stoneRenderer = &Model(w.scene, "DangerFighterStone", at, "FighterStone", area);
+    fighter.dangerFighterCon = &OffAt(w.scene, "AlliedFighter", at, area);
+    fighter.unlockParticle = &OffAt(w.scene, "DangerFighterUnlockBurst", at, area);
+    return fighter;
+}
+
+template <class Tribe>
+Tribe& AddTribeHouse(const PlaceWiring& w, const Vec3& at) {
+    auto& tribe = MakePlace<Tribe>(w, "TribeHousePlace", "TribeHouse", at);
+    tribe.realModel = &OffAt(w.scene, "TribeHouseRealModel", at);
+    tribe.transModel = &At(w.scene, "TribeHouseTransModel", at);
+    return tribe;
+}
+
+// The gate in front of a self-closing place, 6 units toward the scene's middle, and its shortfall
+// panel with the top-up offer. The place's own trigger is closed until the gate opens it.
+FreeUnlocker& AddGate(const PlaceWiring& w, SelfClosingPlace& place, const std::string& prefix, int mission) {
+    auto& gm = static_cast<GameManagerCroc&>(w.gm);
+    plat::Collider* placeTrigger = place.GetComponent<plat::Collider>();
+    placeTrigger->SetEnabled(false);
+
+    auto& panel = MakeOff(w.scene, prefix + "GatePanel", &w.hud);
+    auto& offer = panel.AddComponent<FreeUnlocker>();
+    offer.placeName = place.placeName;
+    offer.taskLevel = mission;
+    offer.unlockerCollider = placeTrigger;
+    offer.powerConAnimator = gm.powerConAnimator;
+    offer.gameManagerCroc = &gm;
+    offer.normalUnlocker = &place.gameObject();
+    offer.camCam = w.scene.FindObjectOfType<CamCam>();
+    AddTicketOffer(w.scene, panel, gm, prefix + "TopUp");
+    w.scene.Find(prefix + "TopUpRewardButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, "ButtonIsClicked");
+    w.scene.Find(prefix + "TopUpTicketButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, "AddPowerWithTicket");
+
+    const Vec3 at = place.transform().position();
+    auto& gateZone = At(w.scene, prefix + "Gate", w.OnGround(at.x, at.z + (at.z < 0 ? 6.f : -6.f)));
+    Trigger(gateZone);
+    auto& gate = gateZone.AddComponent<FreeUnlockManager>();
+    gate.unlockCostIndex = place.Index();
+    gate.panel = &panel;
+    gate.unlockerCollider = placeTrigger;
+    gate.freeUnlocker = &offer;
+    return offer;
+}
+
+struct AreaData {
+    const char* placeName;
+    const char* prefix;
+    float x;
+    int stones;
+};
+
+template <class Area>
+Area& AddArea(const PlaceWiring& w, const AreaData& d) {
+    const Vec3 at = w.OnGround(d.x, -33);
+    const std::string prefix = d.prefix;
+    auto& area = MakePlace<Area>(w, prefix + "Unlocker", d.placeName, at);
+    area.env = &OffAt(w.scene, prefix + "Env", w.OnGround(at.x, at.z - 4));
+    area.bound = &OffAt(w.scene, prefix + "Bound", w.OnGround(at.x, at.z - 4));
+    area.boundNoAnim = &At(w.scene, prefix + "BoundNoAnim", w.OnGround(at.x, at.z - 4));
+    for (int i = 0; i < d.stones; ++i)
+        area.addingStones.push_back(&At(w.scene, prefix + "Stone" + std::to_string(i + 1), w.OnGround(at.x + 3.f * i, at.z - 3)).transform());
+    area.camCam = w.scene.FindObjectOfType<CamCam>();
+    area.cameraPlace = &At(w.scene, prefix + "CameraPlace", w.OnGround(at.x, at.z - 6)).transform();
+
+    FreeUnlocker& offer = AddGate(w, area, prefix, area.rules.mission);
+    offer.env = area.env;
+    offer.bound = area.bound;
+    offer.boundNoAnim = area.boundNoAnim;
+    offer.hasMoreStuff = d.stones > 0;
+    offer.moreStuff = area.addingStones;
+    offer.cameraPlace = area.cameraPlace;
+    return area;
+}
+
+}  // namespace
+
+void AddUnlockPlaces(Scene& scene, GameManager& gm) {
+    const PlaceWiring w(scene, gm);
+    gm.playerSecondSensor = w.sensor;
+    gm.upgradeStoneManager = &AddStone<UpgradeStoneManager>(w, w.OnGround(12, -12));
+    gm.extendShrineManager = &AddShrinePlace<ExtendShrineManager>(w, w.OnGround(-12, -12), nullptr);
+    gm.dangerFighterUnlocker = &AddFighter<DangerFighterUnlocker>(w, w.OnGround(-25, -22), gm.dangerFighter);
+    gm.tribeUnlocker = &AddTribeHouse<TribeUnlockerLion>(w, w.OnGround(25, -22));
+}
+
+void AddUnlockPlaces(Scene& scene, GameManagerBear& gm) {
+    const PlaceWiring w(scene, gm);
+    gm.playerSecondSensorBear = w.sensor;
+    gm.upgradeStoneManagerBear = &AddStone<UpgradeStoneManagerBear>(w, w.OnGround(12, -12));
+    auto& shrine = AddShrinePlace<ExtendShrineManagerBear>(w, w.OnGround(-12, -12), nullptr);
+    shrine.extendMapButton = gm.extendMapButton;
+    gm.extendShrineManagerBear = &shrine;
+    gm.dangerFighterUnlockerBear = &AddFighter<DangerFighterUnlockerBear>(w, w.OnGround(-25, -22), gm.dangerFighter);
+}
+
+void AddUnlockPlaces(Scene& scene, GameManagerCroc& gm) {
+    const PlaceWiring w(scene, gm);
+    gm.playerSecondSensorCroc = w.sensor;
+    gm.upgradeStoneManagerCroc = &AddStone<UpgradeStoneManagerCroc>(w, w.OnGround(12, -12));
+    gm.extendShrineManagerCroc = &AddShrinePlace<ExtendShrineManagerCroc>(w, w.OnGround(-12, -12), gm.dangerManager);
+    gm.dangerFighterUnlockerCroc = &AddFighter<DangerFighterUnlockerCroc>(w, w.OnGround(-25, -22), gm.dangerFighter);
+    auto& tribe = AddTribeHouse<TribeUnlockerCroc>(w, w.OnGround(25, -22));
+    FreeUnlocker& tribeOffer = AddGate(w, tribe, "TribeHouse", 9);
+    tribeOffer.env = tribe.realModel;
+    tribeOffer.boundNoAnim = tribe.transModel;
+    gm.tribeUnlockerCroc = &tribe;
+    gm.snakeUnlockerCroc = &AddArea<SnakeUnlockerCroc>(w, {"SnakeIsland", "SnakeIsland", -32, 0});
+    gm.safariUnlockerCroc = &AddArea<SafariUnlockerCroc>(w, {"Safari", "Safari", -16, 2});
+    gm.dungeonUnlocker = &AddArea<DungeonUnlockerCroc>(w, {"Dungeon", "Dungeon", 0, 0});
+    gm.villageUnlocker = &AddArea<VillageUnlockerCroc>(w, {"Village", "Village", 16, 0});
+    gm.monkeyUnlocker = &AddArea<MonkeyUnlockerCroc>(w, {"MonkeyLand", "MonkeyLand", 32, 2});
+}
+
+}  // namespace scenes

@@ -1,0 +1,123 @@
+#pragma once
+// The animal scenes with their unlock places, played with the player animal, which the test puts into
+// and out of the places, and stand-ins for the mission bar and the first-run guide that record what
+// the places ask of them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/effects.h"
+#include "platform/physics.h"
+#include "player/player_second_sensor_links.h"
+#include "progression/game_manager_core.h"
+#include "progression/unlock_payment.h"
+#include "progression/unlock_place.h"
+#include "tests/game_manager_fixture.h"
+
+namespace testkit {
+
+// A component that records the operations called on it by name.
+class Recorder : public plat::Component {
+public:
+    std::vector<std::string> calls;
+    void Record(const std::string& what) { calls.push_back(what); }
+    int Count(const std::string& what) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == what;
+        return n;
+    }
+};
+
+// The first-run guide's step that the upgrade stone asks for.
+class TestGuide : public Recorder {
+public:
+    void TargetIsUpgradeZone() { Record("TargetIsUpgradeZone"); }
+    const plat::MethodTable* Methods() const override {
+        static const plat::MethodTable t = plat::MethodTable().Add("TargetIsUpgradeZone", &TestGuide::TargetIsUpgradeZone);
+        return &t;
+    }
+};
+
+// The mission bar at a given mission, recording the advances asked of it.
+class TestMissionBar : public Recorder, public MissionLevel {
+public:
+    int level = 1;
+    int CurrentMission() const override { return level; }
+    void InvokeMission(int n) { Record("InvokeMission" + std::to_string(n)); }
+    template <int N>
+    void Progress() {
+        Record("ProgressInTask" + std::to_string(N));
+    }
+    const plat::MethodTable* Methods() const override {
+        static const plat::MethodTable t = plat::MethodTable()
+                                               .Add("InvokeMission", &TestMissionBar::InvokeMission)
+                                               .Add("ProgressInTask9", &TestMissionBar::Progress<9>)
+                                               .Add("ProgressInTask11", &TestMissionBar::Progress<11>)
+                                               .Add("ProgressInTask14", &TestMissionBar::Progress<14>)
+                                               .Add("ProgressInTask21", &TestMissionBar::Progress<21>)
+                                               .Add("ProgressInTask25", &TestMissionBar::Progress<25>)
+                                               .Add("ProgressInTask27", &TestMissionBar::Progress<27>);
+        return &t;
+    }
+};
+
+class UnlockSceneTest : public AnimalSceneTest {
+protected:
+    // Runs inside the scene's builder, after the scene's own objects exist and before any comes to life.
+    std::function<void(plat::Scene&)> wire;
+
+    plat::SceneRegistry Scenes() {
+        plat::SceneRegistry r = scenes::GameScenes();
+        auto wrap = [this](void (*build)(plat::Scene&)) {
+            return [this, build](plat::Scene& s) {
+                build(s);
+                if (wire) wire(s);
+            };
+        };
+        r.Register(scenes::kCrocSceneIndex, "crocodile", wrap(scenes::BuildCrocScene));
+        r.Register(scenes::kLionSceneIndex, "lion", wrap(scenes::BuildLionScene));
+        r.Register(scenes::kBearSceneIndex, "bear", wrap(scenes::BuildBearScene));
+        return r;
+    }
+
+    void Open(const SceneCase& c, const Keys& saved = {}) {
+        if (!game_) StartGame(Scenes());
+        AnimalSceneTest::Open(c.index, saved);
+    }
+    void Reopen(const SceneCase& c) {
+        Restart(Scenes());
+        AnimalSceneTest::Open(c.index);
+    }
+
+    // The player's body sensor, which pays.
+    UnlockPayer& Sensor() { return Get<UnlockPayer>("PlayerAndCamera/Player/PlayerSecondSensor"); }
+    plat::Transform& Mouth() { return Get("PlayerAndCamera/Player/Mouth").transform(); }
+    UnlockPlaceCore& Place(const std::string& name) { return Get<UnlockPlaceCore>(name); }
+    int Power() { return Gm().powerAmount; }
+    int Played(const std::string& clip) { return Gm().audioSource->PlayCount(clip); }
+
+    // Puts the player at a point and steps until a physics step has seen its body there.
+    void WalkTo(const plat::Vec3& at) {
+        Get("PlayerAndCamera").transform().SetPosition(at);
+        const int64_t goal = game().time().physicsStepCount + 1;
+        while (game().time().physicsStepCount < goal) Step();
+    }
+    void Enter(const std::string& placeObject) { WalkTo(Get(placeObject).transform().position()); }
+    void Leave() { WalkTo(kAway); }
+
+    // Steps frame by frame and returns the frames (counted from 1) in which the power fell.
+    std::vector<int> PowerDrops(int frames) {
+        std::vector<int> at;
+        for (int f = 1; f <= frames; ++f) {
+            int before = Power();
+            Step();
+            if (Power() < before) at.push_back(f);
+        }
+        return at;
+    }
+
+    // A point of the ground clear of every place.
+    static inline const plat::Vec3 kAway{-30, 0, 30};
+};
+
+}  // namespace testkit
