@@ -138,6 +138,12 @@ void PlayerControllerCore::WriteFirstRunVitals() {
 void PlayerControllerCore::Start() {
     if (camCam) cameraFirstPos = camCam->transform().position();
     SettleOnGround();
+    // The upgrade shop shows the payment sets of the loaded levels.
+    if (playerSecondSensor) {
+        playerSecondSensor->CallByName("SetPayButtonForSpeed", speedLevel);
+        playerSecondSensor->CallByName("SetPayButtonForHealth", healthLevel);
+        playerSecondSensor->CallByName("SetPayButtonForEnergy", energyLevel);
+    }
 }
 
 // ---- Physics step ----

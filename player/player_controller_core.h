@@ -249,6 +249,10 @@ public:
     void UpgradeEnergy();
     void SaveMaxEnergy();
 
+    // The health and energy levels that read "Lvl. Max".
+    virtual int HealthLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
+    virtual int EnergyLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
+
     // Puts the live scale, maximum health, damage and damage-number window together from the bought
     // ones and rage's boost, and shows the health number (rage's start and end call it too).
     void ApplyStats();
@@ -285,8 +289,6 @@ protected:
     void LoadVitals();
     void WriteFirstRunVitals();
     virtual void LoadHealth();
-    virtual int HealthLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
-    virtual int EnergyLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
     virtual GameManagerCore* FindGameManager() const = 0;
 
     // Physics-step steps.

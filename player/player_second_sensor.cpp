@@ -60,6 +60,7 @@ const plat::MethodTable* PlayerSecondSensor::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t(&SavannaSensorCore::Table());
         t.Add("EnableRandomMeat1", &PlayerSecondSensor::EnableRandomMeat1);
+        AddShopMethods(t, kLionSensor);
         return t;
     }();
     return &table;

@@ -67,6 +67,7 @@ const plat::MethodTable* PlayerSecondSensorBear::Methods() const {
             .Add("AddMultipleMeatType2", &S::AddMultipleMeatType2)
             .Add("AddMultipleMeatType3", &S::AddMultipleMeatType3)
             .Add("SetMeatInsForFish", &S::SetMeatInsForFish);
+        AddShopMethods(t, kBearSensor);
         return t;
     }();
     return &table;

@@ -30,6 +30,8 @@ void PlayerSecondSensorCore::Awake() {
         LoadState();
     else
         WriteFirstRunState();
+    SetPayButtonForCapacity(capacityLevel);
+    SetPayButtonForStrength(strengthLevel);
     LoadGiftSlots();
 }
 

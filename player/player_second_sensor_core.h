@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "player/player_second_sensor_links.h"
 #include "player/player_second_sensor_traits.h"
+#include "player/upgrade_shop.h"
 #include "progression/unlock_payment.h"
 
 class CamCam;
@@ -146,9 +147,56 @@ public:
     plat::Transform* PayMouth() const override { return mouth; }
     virtual PlayerControllerCore* Controller() const = 0;
 
+    // ---- The upgrade shop (upgrade_shop.cpp) ----
+    // Per stat, the payment sets in level order (the entry at level - 1 buys the step from that
+    // level), and the entry shown now.
+    const ShopTraits& shop = ShopTraitsOf(traits);
+    std::array<std::vector<plat::GameObject*>, kShopStats> payButtons;
+    std::array<int, kShopStats> payButtonIndices{};
+    std::vector<plat::GameObject*>& speedPayButtons = payButtons[kShopSpeed];
+    std::vector<plat::GameObject*>& capacityPayButtons = payButtons[kShopCapacity];
+    std::vector<plat::GameObject*>& strengthPayButtons = payButtons[kShopStrength];
+    std::vector<plat::GameObject*>& healthPayButtons = payButtons[kShopHealth];
+    std::vector<plat::GameObject*>& energyPayButtons = payButtons[kShopEnergy];
+    int& speedPayButtonIndex = payButtonIndices[kShopSpeed];
+    int& capacityPayButtonIndex = payButtonIndices[kShopCapacity];
+    int& strengthPayButtonIndex = payButtonIndices[kShopStrength];
+    int& healthPayButtonIndex = payButtonIndices[kShopHealth];
+    int& energyPayButtonIndex = payButtonIndices[kShopEnergy];
+
+    void SetPayButtonForSpeed(int level) { SetPayButtonFor(kShopSpeed, level); }
+    void SetPayButtonForCapacity(int level) { SetPayButtonFor(kShopCapacity, level); }
+    void SetPayButtonForStrength(int level) { SetPayButtonFor(kShopStrength, level); }
+    void SetPayButtonForHealth(int level) { SetPayButtonFor(kShopHealth, level); }
+    void SetPayButtonForEnergy(int level) { SetPayButtonFor(kShopEnergy, level); }
+    // Shows the payment set that buys the step from this level.
+    void SetPayButtonFor(int stat, int level);
+    // The three ways to pay, with the same result: a rewarded ad (the click hands the reward to the
+    // ad service), a ticket, and meat or (strength) power.
+    template <int Stat> void UpgradeWithRewardIsClicked();
+    template <int Stat> void UpgradeWithReward() { Upgrade(Stat, Payment::Reward, 0); }
+    template <int Stat> void UpgradeWithTicket();
+    template <int Stat, int Kind> void UpgradeWithMeat(int price) { PayMeat(Stat, {Kind, price}, -1); }
+    template <int Stat, int Step> void CheckMeatForUpgrade() { PayMeat(Stat, kFixedMeatPrices[Step - 1], Step); }
+    void CheckPowerForUpgradeInStrength(int price);
+    // The shop's operations under this animal's names.
+    static void AddShopMethods(plat::MethodTable& t, const SecondSensorTraits& traits);
+
     static const plat::MethodTable& Table();
 
 protected:
+    // The shop's steps.
+    enum class Payment { Reward, Ticket, Meat, Power };
+    // Raises the stat after its payment was taken; `step` is the fixed-price step of a meat payment
+    // (1 to 4), or -1.
+    void Upgrade(int stat, Payment payment, int step);
+    void PayMeat(int stat, MeatPrice price, int step);
+    void RaiseCapacity(Payment payment);
+    void RaiseStrength();
+    // Moves the shown payment set on after a speed, health or energy upgrade.
+    void MoveSetOn(int stat, Payment payment, int step);
+    void SwapSet(int stat, bool showNext);
+
     // What the named sensors add.
     virtual GameManagerCore* FindManager() = 0;
     virtual bool Tutorial() const { return false; }

@@ -41,3 +41,12 @@ void PlayerSecondSensorCroc::MealCompleted(int kind) {
 void PlayerSecondSensorCroc::MissionAdvanced(int mission) {
     if (mission == 1) SetActive(missionArrow, false);
 }
+
+const plat::MethodTable* PlayerSecondSensorCroc::Methods() const {
+    static const plat::MethodTable table = [] {
+        plat::MethodTable t(&SavannaSensorCore::Table());
+        AddShopMethods(t, kCrocSensor);
+        return t;
+    }();
+    return &table;
+}

@@ -34,7 +34,7 @@ public:
     plat::GameObject* missionArrow = nullptr;
 
     PlayerControllerCore* Controller() const override;
-    const plat::MethodTable* Methods() const override { return &Table(); }
+    const plat::MethodTable* Methods() const override;
 
 protected:
     GameManagerCore* FindManager() override;

@@ -1,5 +1,5 @@
 // The player's energy in the animal scenes: the drain while running (the crocodile's on land), the
-// low-energy panel and its rewarded refill, exhaustion.
+// low-energy panel and its rewarded refill, exhaustion, and drinking at water.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,24 @@
 namespace testkit {
 namespace {
 
-class Energy : public VitalsSceneTest {};
+class Energy : public VitalsSceneTest {
+protected:
+    // A water trigger laid where the player stands: its body sensor enters it at the next physics step.
+    plat::GameObject& Water(const std::string& name, float size = 6) {
+        plat::GameObject& water = scene().CreateObject(name);
+        water.SetTag("Water");
+        water.transform().SetPosition(Pc().transform().position());
+        auto& box = water.AddComponent<plat::BoxCollider>();
+        box.SetSize(plat::Vec3(size, 3, size));
+        box.SetTrigger(true);
+        scene().Spawn(water);
+        return water;
+    }
+    bool Armed(plat::GameObject& water) { return water.GetComponent<plat::Collider>()->enabled(); }
+    bool Drinking() { return Get<plat::Animator>("Player").GetBool("Drink"); }
+    // Steps until the body sensor has entered the water and switched it off.
+    void Enter(plat::GameObject& water) { ASSERT_TRUE(StepUntil([&] { return !Armed(water); }, 10)); }
+};
 
 // ---- Drain ----
 
@@ -137,6 +154,97 @@ TEST_F(Energy, ASpeedBoughtWhileExhaustedIsKeptWholeWhenRunningComesBack) {
     EXPECT_FALSE(IsActive("FullEnergyCanvas"));
     EXPECT_FALSE(IsActive("LowEnergyParticle"));
     EXPECT_EQ(TextOf("EnergyNumberText"), "120");
+}
+
+// ---- Drinking ----
+
+struct DrinkCase {
+    const char* water;
+    double toFull;  // from exhaustion, after the first second
+};
+
+class DrinkTimes : public Energy, public ::testing::WithParamInterface<DrinkCase> {};
+
+TEST_P(DrinkTimes, AnExhaustedLionRunsAgainAtOnceAndIsFullAfterTheRefill) {
+    OpenScene(kLionScene);
+    PlayerControllerCore& pc = Pc();
+    Exhaust();
+    plat::GameObject& water = Water(GetParam().water);
+    Enter(water);
+    EXPECT_TRUE(Drinking());
+    EXPECT_TRUE(IsActive("EnergyCanvas"));
+    const double sip = SecondsUntil([&] { return pc.HeCanRun; }, 2);  // the first sip passes 0.05
+    EXPECT_NEAR(sip, 1, 1.5 / 60);
+    const double toFull = SecondsUntil([&] { return pc.energyAmount == 1; }, 6);
+    EXPECT_NEAR(toFull, GetParam().toFull, 3.0 / 60);
+    Step(1);
+    EXPECT_FALSE(Drinking());
+    EXPECT_FALSE(IsActive("EnergyCanvas"));
+    EXPECT_FALSE(pc.energyCanvasIsShowing);
+    EXPECT_EQ(TextOf("EnergyNumberText"), "120");
+    // Full now: every new entry just switches the water on again.
+    StepSeconds(0.5);
+    EXPECT_TRUE(Armed(water));
+    EXPECT_FALSE(Drinking());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waters, DrinkTimes,
+                         ::testing::Values(DrinkCase{"Pond", 2.3}, DrinkCase{"LakeWater", 4.6}),
+                         [](const auto& info) { return std::string(info.param.water); });
+
+TEST_F(Energy, MovingEndsADrinkWithTheEnergyReachedSoFar) {
+    OpenScene(kLionScene);
+    PlayerControllerCore& pc = Pc();
+    pc.energyAmount = 0.3f;
+    plat::GameObject& water = Water("Lake", 3);
+    Enter(water);
+    StepSeconds(2);
+    EXPECT_NEAR(pc.energyAmount, 0.3f + 0.2f, 0.01f);
+    RunFor(0.1);
+    const float reached = pc.energyAmount;
+    EXPECT_FALSE(Drinking());
+    RunFor(1.5);  // out of the water
+    EXPECT_LE(pc.energyAmount, reached);
+    EXPECT_TRUE(Armed(water));
+}
+
+TEST_F(Energy, WaterIsArmedAgainAtOnceWhenFullAndAfterHalfASecondWhenWalkedThrough) {
+    OpenScene(kLionScene);
+    PlayerControllerCore& pc = Pc();
+    pc.energyAmount = 0.95f;
+    plat::GameObject& full = Water("Lake");
+    PhysicsSteps(2);
+    EXPECT_TRUE(Armed(full));
+    EXPECT_FALSE(Drinking());
+    scene().Destroy(full);
+
+    pc.energyAmount = 0.5f;
+    RunFor(0.5);
+    plat::GameObject& crossed = Water("Lake2", 20);
+    Enter(crossed);
+    const double rearmed = SecondsUntil([&] { return Armed(crossed); }, 1);  // the finger stays down
+    EXPECT_NEAR(rearmed, 0.5, 1.5 / 60);
+    EXPECT_FALSE(Drinking());
+    EXPECT_LT(pc.energyAmount, 0.5f);  // still running, spending
+}
+
+TEST_F(Energy, ADeathInTheMiddleOfADrinkLeavesTheWaterUsable) {
+    OpenScene(kLionScene);
+    PlayerControllerCore& pc = Pc();
+    Gm().powerAmount = 0;
+    pc.energyAmount = 0.3f;
+    plat::GameObject& water = Water("Pond");
+    Enter(water);
+    StepSeconds(1.5);
+    pc.PlayerLoseHealth(200);
+    EXPECT_TRUE(Armed(water));
+    StepSeconds(3);
+    ASSERT_TRUE(ClickButton("LoseDeathCostButton"));
+    ASSERT_TRUE(ClickButton("ResetButton"));  // back at the start, which is in the water
+    pc.energyAmount = 0.5f;
+    PhysicsSteps(3);
+    EXPECT_FALSE(Armed(water));  // the sensor is drinking from it again
+    EXPECT_TRUE(Drinking());
 }
 
 }  // namespace
