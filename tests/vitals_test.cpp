@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"
+#include "player/player_second_sensor_core.h"
 #include "tests/vitals_fixture.h"
 
 namespace testkit {
@@ -42,6 +43,8 @@ TEST_P(HitsOfMaximum, LeaveTheAnimalAliveOrKillItAtATenth) {
     EXPECT_EQ(IsActive("JoystickCanvas"), !c.dies);
     EXPECT_EQ(Get<plat::Animator>("Player").currentState() == "Dead", c.dies);
     EXPECT_EQ(Get("Player").GetComponent<plat::Collider>()->enabled(), !c.dies);
+    // The body sensor's object goes off with the death, ending its meals, drinks and counts.
+    EXPECT_EQ(IsActive("PlayerSecondSensor"), !c.dies);
     EXPECT_TRUE(Get<plat::Animator>("Heart").IsInState("Shake"));
 }
 
@@ -151,7 +154,11 @@ TEST_P(Health, ARewardedReviveGivesFullHealthAndEnergyWhereTheAnimalDied) {
     pc.transform().SetPosition(plat::Vec3(6, pc.transform().position().y, 4));
     Step(2);
     const plat::Vec3 diedAt = pc.transform().position();
-    // It died in the middle of a meal, which had frozen it.
+    // It died carrying a piece, in the middle of a meal, which had frozen it.
+    auto& sensor = Get<PlayerSecondSensorCore>("PlayerSecondSensor");
+    plat::GameObject& piece = scene().CreateObject("Piece");
+    scene().Spawn(piece);
+    sensor.PickUpTheMeat(&piece);
     pc.StopMovement();
     pc.PlayerLoseHealth(200);
     StepSeconds(2.5);
@@ -169,6 +176,9 @@ TEST_P(Health, ARewardedReviveGivesFullHealthAndEnergyWhereTheAnimalDied) {
     EXPECT_EQ(TextOf("EnergyNumberText"), "120");
     EXPECT_FALSE(pc.stopMoving);  // every animal moves again, the crocodile too
     EXPECT_TRUE(Get("Player").GetComponent<plat::Collider>()->enabled());
+    EXPECT_TRUE(IsActive("PlayerSecondSensor"));
+    EXPECT_TRUE(Get("PlayerSecondSensor").GetComponent<plat::Collider>()->enabled());
+    EXPECT_FALSE(sensor.hasMeat);  // the piece it carried is gone
     EXPECT_EQ(Get<plat::Animator>("Player").currentState(), "Move");
     EXPECT_NEAR(plat::Distance(pc.transform().position(), diedAt), 0, 0.3f);
 }
@@ -190,6 +200,13 @@ TEST_P(Health, AReviveUndoesExhaustionAndHidesTheLowEnergyPanel) {
     EXPECT_FALSE(IsActive("LowEnergyParticle"));
     EXPECT_FALSE(IsActive("EnergyCanvas"));
     EXPECT_FALSE(pc.energyCanvasIsShowing);
+    // The panel comes again the next time the energy falls below a quarter.
+    pc.energyAmount = 0.2502f;
+    if (GetParam().index == kCrocScene.index)
+        StepSeconds(0.5);
+    else
+        RunFor(0.5);
+    EXPECT_TRUE(IsActive("EnergyCanvas"));
 }
 
 TEST_F(VitalsSceneTest, TheRingFillingUpWhileTheAdPlaysDoesNotChargeARevivedAnimal) {
