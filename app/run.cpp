@@ -8,8 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/report.h"
+#include "app/autopilot.h"
+#include "app/probe.h"
 #include "platform/resources.h"
+#include "platform/store.h"
 #include "publisher/ambrel.h"
 #include "scenes/registry.h"
 
@@ -49,22 +51,26 @@ static std::string Hex(uint64_t v) {
     return s.str();
 }
 
-int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
+    RunResult result;
     plat::SceneRegistry registry = scenes::GameScenes();
     if (!registry.Has(options.scene)) {
         err << "vantaro: unknown scene index " << options.scene << "\n";
-        return 2;
+        result.exitCode = 2;
+        return result;
     }
     if (!(options.seconds >= 0)) {
         err << "vantaro: the duration must not be negative\n";
-        return 2;
+        result.exitCode = 2;
+        return result;
     }
     std::string dir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     std::string problem;
     if (!PrepareSaveDir(dir, problem)) {
         err << "vantaro: " << problem << "\n";
-        return 2;
+        result.exitCode = 2;
+        return result;
     }
     std::string savePath = (fs::path(dir) / "save.db").string();
     if (options.fresh) {
@@ -76,55 +82,76 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         trace.open(options.tracePath);
         if (!trace) {
             err << "vantaro: cannot write the trace file " << options.tracePath << "\n";
-            return 2;
+            result.exitCode = 2;
+            return result;
         }
     }
 
     plat::GameOptions gameOptions;
     gameOptions.savePath = savePath;
     gameOptions.seed = options.seed;
-    gameOptions.echoLog = false;
+    if (options.clockStart)
+        gameOptions.clock = std::make_unique<plat::FakeClock>(*options.clockStart, plat::TimeZone::Utc());
     plat::Game game(std::move(gameOptions), std::move(registry));
     game.log().Subscribe([&err](const plat::LogLine& line) {
-        if (line.type != plat::LogType::Info) err << "[" << plat::LogTypeName(line.type) << "] " << line.text << "\n";
+        if (line.type == plat::LogType::Error || line.type == plat::LogType::Exception)
+            err << "[" << plat::LogTypeName(line.type) << "] " << line.text << "\n";
     });
     // The publisher layer: its settings among the app's resources, and its load hooks.
     game.Get<plat::Resources>().AddFolder(VANTARO_RESOURCES_DIR);
     Quorvel::InstallLoadHooks(game);
 
-    out << "Vantaro headless: scene " << options.scene << " (" << game.scenes().Name(options.scene) << "), "
-        << options.seconds << " s of game time, seed " << options.seed << ", save " << savePath << "\n";
+    if (!options.quiet)
+        out << "Vantaro headless: scene " << options.scene << " (" << game.scenes().Name(options.scene) << "), "
+            << options.seconds << " s of game time, seed " << options.seed << ", save " << savePath << "\n";
     game.LoadFirstScene(options.scene);
-    auto& report = game.Get<plat::Report>();
+    Probe probe(game);
+    Autopilot pilot(game);
 
-    // A hash of everything the account shows, so two runs can be compared at a glance.
+    // A hash of the whole account, so that two runs can be compared at a glance.
     uint64_t hash = 1469598103934665603ull;
     auto mix = [&hash](const std::string& s) {
         for (unsigned char ch : s) hash = (hash ^ ch) * 1099511628211ull;
     };
 
-    int64_t frames = static_cast<int64_t>(options.seconds * 60.0 + 0.5);
+    const int64_t frames = static_cast<int64_t>(options.seconds * 60.0 + 0.5);
+    std::vector<std::string> happened;
     for (int64_t f = 1; f <= frames; ++f) {
+        if (options.autopilot) pilot.BeforeFrame();
         game.StepFrame();
+        probe.AfterFrame();
+        for (auto& e : probe.TakeEvents()) {
+            if (trace)
+                trace << nlohmann::json{{"time", game.time().time}, {"frame", f}, {"scene", game.sceneIndex()},
+                                        {"event", e}}
+                             .dump()
+                      << "\n";
+            happened.push_back(std::move(e));
+        }
         if (f % 60 != 0 && f != frames) continue;
         std::ostringstream line;
-        line << "[" << std::setw(4) << (f + 59) / 60 << "s] scene " << game.sceneIndex();
-        for (auto& [k, v] : report.values()) line << " | " << k << " " << v;
-        auto events = report.TakeNew();
-        for (auto& e : events) {
-            line << " | " << e.text;
-            if (trace) {
-                trace << nlohmann::json{{"time", e.time}, {"scene", game.sceneIndex()}, {"event", e.text}}.dump()
-                      << "\n";
-            }
-        }
-        out << line.str() << "\n";
+        line << "[" << std::setw(4) << (f + 59) / 60 << "s] scene " << game.sceneIndex() << " | " << probe.Line()
+             << " | " << pilot.intent();
+        for (auto& e : happened) line << " | " << e;
+        happened.clear();
         mix(line.str());
+        if (!options.quiet) out << line.str() << "\n";
+        if (options.progress && f % 600 == 0)
+            err << "\r" << (f / 60) << " of " << frames / 60 << " game seconds" << std::flush;
     }
+    if (options.progress) err << "\n";
+    mix(probe.Line());
+    result.hash = hash;
+    result.kills = probe.kills();
+    result.deliveries = probe.deliveries();
+    result.payments = probe.payments();
+    result.deaths = probe.deaths();
+    result.ads = probe.ads();
     out << "Done: scene " << game.sceneIndex() << " after " << game.time().frameCount << " frames ("
-        << game.time().time << " s of game time); " << report.events().size() << " events; state hash "
-        << Hex(hash) << "\n";
-    return 0;
+        << game.time().time << " s of game time): " << probe.Line() << "; " << result.kills << " kills, "
+        << result.deliveries << " deliveries, " << result.payments << " payments, " << result.deaths << " deaths, "
+        << result.ads << " ads; state hash " << Hex(hash) << "\n";
+    return result;
 }
 
 }  // namespace app

@@ -1,23 +1,36 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+
+#include "platform/clock.h"
 
 namespace app {
 
 struct RunOptions {
-    int scene = 0;
-    double seconds = 180;
+    int scene = 0;             // 0: the loader, which opens the saved scene
+    double seconds = 300;      // game time to play
     uint64_t seed = 1;
-    std::string saveDir;   // empty: the user's data folder
-    std::string tracePath; // JSON lines of what happened, when set
-    bool fresh = false;    // start from an empty save
+    std::string saveDir;       // empty: the user's data folder
+    std::string tracePath;     // JSON lines of what happened, when set
+    bool fresh = false;        // start from an empty save
+    std::optional<plat::DateTime> clockStart;  // the wall clock starts here and moves with the frames
+    bool quiet = false;        // no per-second lines
+    bool progress = false;     // a progress line on standard error
+    bool autopilot = true;
 };
 
 // The user's data folder for the game: $XDG_DATA_HOME/vantaro or ~/.local/share/vantaro.
 std::string DefaultSaveDir();
 
-// Plays a scene headless and prints the account to out. Returns the process exit code.
-int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+struct RunResult {
+    int exitCode = 0;
+    uint64_t hash = 0;
+    int kills = 0, deliveries = 0, payments = 0, deaths = 0, ads = 0;
+};
+
+// Plays headless and prints the account to out. The result's exit code is the process's.
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -32,6 +32,13 @@ public:
     void NeedsCrocPowerPanelAppear();
     void UpdatePowerLossForPond();
 
+    // The animal chooser's buttons.
+    void UnlockCrocLevel();
+    void UnlockBearLevel();
+    void UnlockCrocLevelWithRewardIsClicked();
+    void UnlockCrocLevelWithReward();
+    void NeedsCrocPowerPanelInButton();
+
     const plat::MethodTable* Methods() const override;
 
 protected:

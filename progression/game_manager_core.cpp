@@ -381,6 +381,8 @@ const plat::MethodTable& GameManagerCore::Table() {
                                                .Add("NoPowerPanelAppear", &GameManagerCore::NoPowerPanelAppear)
                                                .Add("NoGemPanelAppear", &GameManagerCore::NoGemPanelAppear)
                                                .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear)
+                                               .Add("ComingSoonPanelInButton", &GameManagerCore::ComingSoonPanelInButton)
+                                               .Add("ChooseLevel", &GameManagerCore::ChooseLevel)
                                                .Add("MakeAppearSound", &GameManagerCore::MakeAppearSound)
                                                .Add("ResetTheGame", &GameManagerCore::ResetTheGame);
     return table;

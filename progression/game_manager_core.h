@@ -128,6 +128,11 @@ public:
     void ResetTheGame();
     void ReducePowerForDeath();
 
+    // Switching animals (scene_flow_manager.cpp): stores the scene index under "LevelNumber" and loads
+    // it, unless it is the scene that runs.
+    void ChooseLevel(int levelNumber);
+    void ComingSoonPanelInButton();
+
     // Unlock places, by their index in the scene's table (traits.places): the lion's and crocodile's
     // slots, the bear's four places in their order.
     int PlaceIndex(const std::string& placeName) const;  // -1 for a name the scene does not have
@@ -182,6 +187,14 @@ protected:
     bool HasPlace(int place) const { return place >= 0 && static_cast<size_t>(place) < traits.places.size(); }
     // The place component's open operation; the pond's opening runs on this manager.
     void OpenPlace(int place);
+
+    // Buys another animal for power: the pay buttons give way to the play button and the key is stored.
+    // Refused, with the no-power message, only when the total is below the price.
+    bool BuyAnimal(int price, const std::vector<plat::GameObject*>& payButtons, plat::GameObject* playButton,
+                   const char* key);
+    // The same bought by a rewarded ad: no power is taken.
+    void GiveAnimal(const std::vector<plat::GameObject*>& payButtons, plat::GameObject* playButton, const char* key,
+                    bool flush);
 
     // Starts a message on this manager.
     void ShowMessage(plat::GameObject* panel, bool oneAtATime);

@@ -79,6 +79,12 @@ void GameManagerCroc::NeedsLionPowerPanelAppear() { ShowMessage(needsLionPowerPa
 
 const plat::MethodTable* GameManagerCroc::Methods() const {
     static const plat::MethodTable table = plat::MethodTable(&GameManagerWithProfile::Table())
-                                               .Add("NeedsLionPowerPanelAppear", &GameManagerCroc::NeedsLionPowerPanelAppear);
+                                               .Add("NeedsLionPowerPanelAppear", &GameManagerCroc::NeedsLionPowerPanelAppear)
+                                               .Add("ChooseLevelLevel", &GameManagerCroc::ChooseLevelLevel)
+                                               .Add("UnlockBearLevel", &GameManagerCroc::UnlockBearLevel)
+                                               .Add("UnlockLionLevel", &GameManagerCroc::UnlockLionLevel)
+                                               .Add("UnlockBearLevelWithRewardIsClicked", &GameManagerCroc::UnlockBearLevelWithRewardIsClicked)
+                                               .Add("UnlockBearLevelWithReward", &GameManagerCroc::UnlockBearLevelWithReward)
+                                               .Add("NeedsLionPowerPanelInButton", &GameManagerCroc::NeedsLionPowerPanelInButton);
     return &table;
 }

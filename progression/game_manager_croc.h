@@ -55,6 +55,14 @@ public:
     void LoadSpecialCards();
     void NeedsLionPowerPanelAppear();
 
+    // The animal chooser's buttons.
+    void ChooseLevelLevel(int levelNumber) { ChooseLevel(levelNumber); }
+    void UnlockBearLevel();
+    void UnlockLionLevel();
+    void UnlockBearLevelWithRewardIsClicked();
+    void UnlockBearLevelWithReward();
+    void NeedsLionPowerPanelInButton();
+
     // The five closed areas.
     void UpdatePowerLossForSnake();
     void UpdatePowerLossForSafari();

@@ -4,6 +4,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/scene_flow_rig.h"
 #include "scenes/vitals_ui.h"
 
 namespace scenes {
@@ -17,6 +18,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     MakeProfile(scene, hud, gm, ProfileTable());
     AddPlayerRig(scene, PlayerAnimal::CrocSub, plat::Vec3(0), gm.joystickCanvas);
     AddVitalsUi(scene, hud, gm);
+    AddSceneFlow(scene, hud, gm);
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
+#include "scenes/scene_flow_rig.h"
 #include "scenes/unlock_places.h"
 #include "scenes/vitals_ui.h"
 
@@ -33,6 +34,7 @@ void BuildLionScene(plat::Scene& scene) {
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
+    AddSceneFlow(scene, hud, gm);
 }
 
 }  // namespace scenes

@@ -4,7 +4,7 @@ namespace scenes {
 
 plat::SceneRegistry GameScenes() {
     plat::SceneRegistry registry;
-    registry.Register(0, "demo", BuildDemoScene);
+    registry.Register(kLoaderSceneIndex, "loader", BuildLoaderScene);
     registry.Register(kCrocSceneIndex, "crocodile", BuildCrocScene);
     registry.Register(kLionSceneIndex, "lion", BuildLionScene);
     registry.Register(kBearSceneIndex, "bear", BuildBearScene);

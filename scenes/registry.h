@@ -6,8 +6,9 @@ namespace scenes {
 // Every scene of the game, by index.
 plat::SceneRegistry GameScenes();
 
-// The engine's demonstration scene (index 0 until the game's own loader exists).
-void BuildDemoScene(plat::Scene& scene);
+// Scene 0: the loader.
+inline constexpr int kLoaderSceneIndex = 0;
+void BuildLoaderScene(plat::Scene& scene);
 
 // The animal scenes.
 inline constexpr int kCrocSceneIndex = 1;

@@ -81,13 +81,13 @@ void AddEnergy(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& 
     MakeButton(scene, "FullEnergyButton", pc.fullEnergyCanvas, &pc, "FullEnergyWithRewardIsClicked");
 }
 
-void AddDeathPanels(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& pc, GameManagerCore& gm) {
+void AddDeathPanels(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& pc) {
     pc.revivePanel = &MakeOff(scene, "RevivePanel", &hud);
     pc.reviveRing = &MakeFill(scene, "ReviveRing", pc.revivePanel);
     MakeButton(scene, "ReviveButton", pc.revivePanel, &pc, "ReviveButtonIsClicked");
     MakeButton(scene, "LoseDeathCostButton", pc.revivePanel, &pc, "LoseDeathCost");
     pc.resetPanel = &MakeOff(scene, "ResetPanel", &hud);
-    MakeButton(scene, "ResetButton", pc.resetPanel, &gm, "ResetTheGame");
+    MakeButton(scene, "ResetButton", pc.resetPanel, nullptr, "");  // bound to the panel's reset manager
 }
 
 // The payment set of one level step: an ad button, a ticket button (shown instead while tickets are
@@ -186,7 +186,7 @@ void AddVitalsUi(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm)
     if (!pc) return;
     AddHealth(scene, hud, *pc);
     AddEnergy(scene, hud, *pc);
-    AddDeathPanels(scene, hud, *pc, gm);
+    AddDeathPanels(scene, hud, *pc);
     AddShop(scene, hud, *pc, gm);
     AddPlayerLooks(scene, *pc);
 }

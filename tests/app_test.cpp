@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/run.h"
 #include "platform/store.h"
 #include "tests/harness.h"
 
@@ -71,40 +72,55 @@ TEST(AppRun, UnwritableSaveFolderIsRefused) {
     EXPECT_NE(r.err.find("save folder"), std::string::npos) << r.err;
 }
 
+// The power shown on a line of the account.
+int PowerOf(const std::string& line) {
+    auto at = line.find("power ");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + 6));
+}
+
 TEST(AppRun, PrintsOneLinePerSecondAndASecondRunContinuesTheSave) {
     testkit::TempDir dir;
     std::string save = dir.File("save");
-    auto first = RunApp("--seconds 5 --seed 3 --save-dir " + save, dir);
+    auto first = RunApp("--seconds 40 --seed 3 --clock 2026-06-01T09:00:00 --save " + save, dir);
     ASSERT_EQ(first.code, 0) << first.err;
     auto lines = Lines(first.out);
-    ASSERT_EQ(lines.size(), 7u) << first.out;  // heading, 5 seconds, summary
-    EXPECT_EQ(lines[1].rfind("[   1s] scene 0", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[6].rfind("Done: scene 0 after 300 frames", 0), 0u) << lines[6];
+    ASSERT_EQ(lines.size(), 42u) << first.out;  // heading, 40 seconds, summary
+    EXPECT_EQ(lines[1].rfind("[   1s] scene 1", 0), 0u) << lines[1];  // a new save opens the crocodile
+    EXPECT_EQ(lines[41].rfind("Done: scene 1 after 2400 frames", 0), 0u) << lines[41];
 
     plat::Log log;
-    int afterFirst = plat::KeyValueStore::OpenFlushedView(save + "/save.db", log)->GetInt("demoFirefliesSpawned");
-    EXPECT_GT(afterFirst, 0);
-    auto second = RunApp("--seconds 5 --seed 3 --save-dir " + save, dir);
+    EXPECT_EQ(plat::KeyValueStore::OpenFlushedView(save + "/save.db", log)->GetInt("LevelNumber"), 1);
+    const int powerAtEnd = PowerOf(lines[40]);
+    auto second = RunApp("--seconds 2 --seed 3 --save " + save, dir);
     ASSERT_EQ(second.code, 0) << second.err;
-    int afterSecond = plat::KeyValueStore::OpenFlushedView(save + "/save.db", log)->GetInt("demoFirefliesSpawned");
-    EXPECT_EQ(afterSecond, 2 * afterFirst);
+    EXPECT_EQ(PowerOf(Lines(second.out)[1]), powerAtEnd);  // the saved scene and power come back
 
-    auto fresh = RunApp("--seconds 5 --seed 3 --fresh --save-dir " + save, dir);
-    EXPECT_EQ(Lines(fresh.out), lines);  // same seed, fresh save: the same account
+    auto fresh = RunApp("--seconds 40 --seed 3 --clock 2026-06-01T09:00:00 --new-save --save " + save, dir);
+    EXPECT_EQ(Lines(fresh.out), lines);  // same seed, same clock, new save: the same account
 }
 
-// The golden run: a fixed seed and a fresh save give exactly the checked-in account. Set
-// VANTARO_BLESS=1 to write a new one after a change of behaviour made on purpose.
-TEST(AppRun, GoldenRunMatchesTheCheckedInAccount) {
+// The golden runs: a fixed seed and wall clock and a new save give exactly the checked-in account of
+// three minutes of the lion and of the crocodile. After a change of behaviour made on purpose,
+// VANTARO_BLESS=1 writes new ones (build/tests/vantaro_tests --gtest_filter='AppGolden*').
+struct GoldenCase {
+    const char* name;
+    int scene;
+};
+
+class AppGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(AppGolden, ThreeMinutesMatchTheCheckedInAccountAndShowTheGameWorking) {
     testkit::TempDir dir;
-    auto r = RunApp("--seconds 20 --seed 11 --fresh --save-dir " + dir.File("save") + " --trace " + dir.File("t.jsonl"),
-                    dir);
+    const std::string args = "--scene " + std::to_string(GetParam().scene) +
+                             " --minutes 3 --seed 11 --clock 2026-06-01T09:00:00 --new-save --save " + dir.File("save") +
+                             " --trace " + dir.File("t.jsonl");
+    auto r = RunApp(args, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     auto lines = Lines(r.out);
     lines.erase(lines.begin());  // the heading names the temporary save folder
     std::string account;
     for (auto& l : lines) account += l + "\n";
-    std::string golden = std::string(VANTARO_SOURCE_DIR) + "/tests/golden/scene0_seed11_20s.txt";
+    std::string golden = std::string(VANTARO_SOURCE_DIR) + "/tests/golden/" + GetParam().name + "_seed11_3min.txt";
     if (std::getenv("VANTARO_BLESS")) std::ofstream(golden) << account;
     std::ifstream in(golden);
     std::stringstream expected;
@@ -114,6 +130,29 @@ TEST(AppRun, GoldenRunMatchesTheCheckedInAccount) {
     std::string first;
     ASSERT_TRUE(std::getline(trace, first));
     EXPECT_NE(first.find("\"event\""), std::string::npos);
+
+    // The same run in this process: the same hash, and the game was played, not only unchanged.
+    app::RunOptions options;
+    options.scene = GetParam().scene;
+    options.seconds = 180;
+    options.seed = 11;
+    options.clockStart = plat::DateTime::Make(2026, 6, 1, 9, 0, 0);
+    options.fresh = true;
+    options.quiet = true;
+    std::ostringstream out, err;
+    testkit::TempDir a, b;
+    options.saveDir = a.File("save");
+    auto once = app::RunHeadless(options, out, err);
+    options.saveDir = b.File("save");
+    auto twice = app::RunHeadless(options, out, err);
+    EXPECT_EQ(once.hash, twice.hash);
+    EXPECT_GE(once.kills, 1);
+    EXPECT_GE(once.deliveries, 1);
+    EXPECT_GE(once.payments, 1);
+    EXPECT_NE(account.find("state hash"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, AppGolden, ::testing::Values(GoldenCase{"lion", 2}, GoldenCase{"crocodile", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The game managers' part of scene flow: switching animals and buying them.
+#include "platform/store.h"
+#include "progression/game_manager.h"
+#include "progression/game_manager_croc.h"
+#include "publisher/ads_manager.h"
+
+void GameManagerCore::ChooseLevel(int levelNumber) {
+    if (levelNumber == currentLevel) return;
+    currentLevel = levelNumber;
+    store().SetInt("LevelNumber", levelNumber);
+    store().Flush();
+    game().LoadScene(levelNumber);
+}
+
+void GameManagerCore::ComingSoonPanelInButton() { ComingSoonPanelAppear(); }
+
+bool GameManagerCore::BuyAnimal(int price, const std::vector<plat::GameObject*>& payButtons,
+                                plat::GameObject* playButton, const char* key) {
+    if (powerAmount < price) {
+        NoPowerPanelAppear();
+        return false;
+    }
+    SetActive(payButtons, false);
+    SetActive(playButton, true);
+    store().SetInt(key, 1);
+    PlayerGivesPower(price, false);  // saves the new total and flushes
+    return true;
+}
+
+void GameManagerCore::GiveAnimal(const std::vector<plat::GameObject*>& payButtons, plat::GameObject* playButton,
+                                 const char* key, bool flush) {
+    SetActive(payButtons, false);
+    SetActive(playButton, true);
+    store().SetInt(key, 1);
+    if (flush) store().Flush();
+}
+
+// ---- the lion scene ----
+
+void GameManager::UnlockCrocLevel() { BuyAnimal(bearLevelCost, crocPayButtons, crocPlayButton, "CrocLevelIsUnlocked"); }
+void GameManager::UnlockBearLevel() { BuyAnimal(bearLevelCost, bearPayButtons, bearPlayButton, "BearLevelIsUnlocked"); }
+void GameManager::UnlockCrocLevelWithRewardIsClicked() {
+    Quorvel::AdsManager::ShowRewarded(*this, [this] { UnlockCrocLevelWithReward(); });
+}
+void GameManager::UnlockCrocLevelWithReward() { GiveAnimal(crocPayButtons, crocPlayButton, "CrocLevelIsUnlocked", false); }
+void GameManager::NeedsCrocPowerPanelInButton() { NeedsCrocPowerPanelAppear(); }
+
+// ---- the crocodile scene ----
+
+void GameManagerCroc::UnlockBearLevel() { BuyAnimal(lionLevelCost, bearPayButtons, bearPlayButton, "BearLevelIsUnlocked"); }
+void GameManagerCroc::UnlockLionLevel() {
+    if (powerAmount < lionLevelCost) {
+        NoPowerPanelAppear();
+        return;
+    }
+    SetActive(animalChoserHandTut, false);
+    BuyAnimal(lionLevelCost, lionPayButtons, lionPlayButton, "LionLevelIsUnlocked");
+    // Mission 29 (buying the lion) is advanced by the crocodile's mission bar once it exists.
+}
+void GameManagerCroc::UnlockBearLevelWithRewardIsClicked() {
+    Quorvel::AdsManager::ShowRewarded(*this, [this] { UnlockBearLevelWithReward(); });
+}
+void GameManagerCroc::UnlockBearLevelWithReward() { GiveAnimal(bearPayButtons, bearPlayButton, "BearLevelIsUnlocked", true); }
+void GameManagerCroc::NeedsLionPowerPanelInButton() { NeedsLionPowerPanelAppear(); }

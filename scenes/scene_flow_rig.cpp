@@ -1,0 +1,130 @@
+#include "scenes/scene_flow_rig.h"
+
+#include <cmath>
+
+#include "platform/ground.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "player/player_second_sensor_core.h"
+#include "progression/game_manager.h"
+#include "progression/game_manager_bear.h"
+#include "progression/game_manager_croc.h"
+#include "progression/scene_flow.h"
+#include "scenes/registry.h"
+#include "scenes/scene_common.h"
+
+namespace scenes {
+
+namespace {
+
+using plat::GameObject;
+using plat::Scene;
+using plat::Vec3;
+
+Vec3 OnGround(Scene& scene, Vec3 at) {
+    if (const auto* ground = scene.FindObjectOfType<plat::Ground>())
+        if (ground->Contains(at.x, at.z)) {
+            const float h = ground->HeightAt(at.x, at.z);
+            if (std::isfinite(h)) at.y = h;
+        }
+    return at;
+}
+
+GameObject& Zone(Scene& scene, const std::string& name, const Vec3& at, const Vec3& size, const std::string& tag) {
+    auto& o = scene.CreateObject(name);
+    o.transform().SetPosition(OnGround(scene, at));
+    if (!tag.empty()) o.SetTag(tag);
+    auto& box = o.AddComponent<plat::BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize(size);
+    return o;
+}
+
+// Binds a click of the named object's button (a button is added where the scene made a plain object).
+void Bind(GameObject* object, plat::Component& target, const std::string& method, plat::Arg arg = {}) {
+    if (!object) return;
+    auto* button = object->GetComponent<plat::Button>();
+    if (!button) button = &object->AddComponent<plat::Button>();
+    button->onClick.AddBinding(target, method, std::move(arg));
+}
+
+GameObject* FindUnder(GameObject& root, const std::string& name) { return root.FindChild(name); }
+
+}  // namespace
+
+void AddSceneFlow(Scene& scene, GameObject& hud, GameManagerCore& gm) {
+    auto* lion = dynamic_cast<GameManager*>(&gm);
+    auto* croc = dynamic_cast<GameManagerCroc*>(&gm);
+    auto* bear = dynamic_cast<GameManagerBear*>(&gm);
+    const bool subScene = croc && croc->notInMainScene;
+    auto* sensor = scene.FindObjectOfType<PlayerSecondSensorCore>();
+    const Vec3 den = sensor && sensor->meatHole ? sensor->meatHole->position() : Vec3(0);
+
+    // The animal chooser: its panel of pay and play buttons shows while the animal stands in the zone.
+    if (GameObject* panel = FindUnder(hud, "AnimalChooserPanel"); panel && !subScene) {
+        if (lion) {
+            Bind(FindUnder(*panel, "BearPayButton"), gm, "UnlockBearLevel");
+            Bind(FindUnder(*panel, "BearPlayButton"), gm, "ChooseLevel", kBearSceneIndex);
+            Bind(FindUnder(*panel, "CrocPayButton"), gm, "UnlockCrocLevel");
+            lion->crocPayButtons.push_back(&MakeButton(scene, "CrocAdButton", panel, &gm, "UnlockCrocLevelWithRewardIsClicked").gameObject());
+            Bind(FindUnder(*panel, "CrocPlayButton"), gm, "ChooseLevel", kCrocSceneIndex);
+        } else if (croc) {
+            Bind(FindUnder(*panel, "BearPayButton"), gm, "UnlockBearLevel");
+            croc->bearPayButtons.push_back(&MakeButton(scene, "BearAdButton", panel, &gm, "UnlockBearLevelWithRewardIsClicked").gameObject());
+            Bind(FindUnder(*panel, "BearPlayButton"), gm, "ChooseLevelLevel", kBearSceneIndex);
+            if (croc->lionPayButtons.empty()) croc->lionPayButtons.push_back(&MakeOff(scene, "LionPayButton", panel));
+            for (GameObject* b : croc->lionPayButtons) Bind(b, gm, "UnlockLionLevel");
+            if (!croc->lionPlayButton) croc->lionPlayButton = &MakeOff(scene, "LionPlayButton", panel);
+            Bind(croc->lionPlayButton, gm, "ChooseLevelLevel", kLionSceneIndex);
+        }
+        auto& zone = Zone(scene, "AnimalChoser", den + Vec3(-6, 0, 0), Vec3(4, 3, 4), "");
+        zone.AddComponent<AnimalChoser>().animalChoserButton = panel;
+    } else if (bear) {
+        auto& panel = MakeOff(scene, "AnimalChooserPanel", &hud);
+        Bind(&scene.CreateObject("LionPlayButton", &panel), gm, "ChooseLevel", kLionSceneIndex);
+        Bind(&scene.CreateObject("CrocPlayButton", &panel), gm, "ChooseLevel", kCrocSceneIndex);
+        auto& zone = Zone(scene, "AnimalChoser", den + Vec3(-6, 0, 0), Vec3(4, 3, 4), "");
+        zone.AddComponent<AnimalChoser>().animalChoserButton = &panel;
+    }
+
+    // Water to drink, a little way from the den.
+    if (!subScene) Zone(scene, "Water", den + Vec3(6, 0, -6), Vec3(4, 2, 4), "Water");
+
+    // The crocodile's portal and the sub-scene's way back.
+    ChangeScenePanel* travel = nullptr;
+    if (croc) {
+        auto& panel = MakeOff(scene, subScene ? "BackPanel" : "PortalPanel", &hud);
+        travel = &panel.AddComponent<ChangeScenePanel>();
+        travel->itsMainScene = !subScene;
+        travel->sceneIndex = subScene ? kCrocSceneIndex : kCrocSubSceneIndex;
+        MakeButton(scene, "TravelButton", &panel, travel, "ChangeScene");
+    }
+
+    // The death panel's reset goes through its manager, which also switches the countdown on.
+    if (GameObject* resetPanel = FindUnder(hud, "ResetPanel")) {
+        ResetPanelManagerCore* manager = nullptr;
+        if (lion) {
+            auto& m = resetPanel->AddComponent<ResetPanelManager>();
+            m.gameManager = lion;
+            manager = &m;
+        }
+        if (bear) {
+            auto& m = resetPanel->AddComponent<ResetPanelManagerBear>();
+            m.gameManagerBear = bear;
+            manager = &m;
+        }
+        if (croc) {
+            auto& m = resetPanel->AddComponent<ResetPanelManagerCroc>();
+            m.gameManagerCroc = croc;
+            m.itsMainScene = !subScene;
+            m.changeScenePanel = travel;
+            manager = &m;
+        }
+        if (manager) {
+            manager->interTimer = scene.Find("InterTimer");
+            Bind(FindUnder(*resetPanel, "ResetButton"), *manager, "ResetTheGameInPanel");
+        }
+    }
+}
+
+}  // namespace scenes

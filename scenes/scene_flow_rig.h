@@ -1,0 +1,12 @@
+#pragma once
+// Scene flow in an animal scene: the animal chooser's zone and buttons at the den, water to drink by
+// the den, the death panel's reset, and the crocodile's travel panels through the portal.
+#include "platform/scene.h"
+
+class GameManagerCore;
+
+namespace scenes {
+
+void AddSceneFlow(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm);
+
+}  // namespace scenes
