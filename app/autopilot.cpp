@@ -48,14 +48,15 @@ void Autopilot::Steer(const Vec3& to, float stopWithin) {
         LetGo();
         return;
     }
-    // The joystick works in the camera's ground frame: screen up is the camera's forward.
+    // The joystick works in the screen's frame as the camera shows the ground: screen right is the
+    // camera's right and screen up its up, both laid flat (a camera rolled over turns them round).
     Vec3 forward(0, 0, 1), right(1, 0, 0);
     if (plat::Camera* cam = plat::Camera::main(*scene_)) {
-        Vec3 f = cam->transform().forward();
-        f.y = 0;
-        if (plat::Magnitude(f) > 1e-5f) {
-            forward = plat::Normalize(f);
-            right = Vec3(forward.z, 0, -forward.x);
+        Vec3 r = cam->transform().right();
+        r.y = 0;
+        if (plat::Magnitude(r) > 1e-5f) {
+            right = plat::Normalize(r);
+            forward = Vec3(-right.z, 0, right.x);
         }
     }
     Vec3 d = to - from;
@@ -95,10 +96,21 @@ bool Autopilot::TryButtons() {
         intent_ = "resetting";
         return true;
     }
-    if (Click("HUD/LowEnergyPanel/FullEnergyButton") || Click("HUD/FullEnergyCanvas/FullEnergyButton")) {
+    if (Click("HUD/FullEnergyCanvas/FullEnergyButton")) {
         intent_ = "refilling energy";
         return true;
     }
+    // A rewarded offer of more meat after a delivery is always taken.
+    if (plat::GameObject* hud = scene_->Find("HUD"))
+        for (plat::GameObject* offer : hud->children()) {
+            if (!offer->activeInHierarchy() || offer->name().rfind("MultipleMeatCon", 0) != 0) continue;
+            for (plat::GameObject* button : offer->children())
+                if (button->activeInHierarchy() && button->name().rfind("MultipleMeatRewardButton", 0) == 0 &&
+                    Click(button->Path())) {
+                    intent_ = "taking the meat offer";
+                    return true;
+                }
+        }
     return false;
 }
 
@@ -174,7 +186,9 @@ bool Autopilot::TryDrink() {
         return false;
     }
     intent_ = "drinking";
-    Steer(water->transform().position(), 0.5f);
+    // In the water the finger comes off: the animal drinks while it stands.
+    if (FlatDistance(player_->transform().position(), water->transform().position()) < 1.5f) LetGo();
+    else Steer(water->transform().position(), 0);
     return true;
 }
 

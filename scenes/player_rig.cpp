@@ -106,7 +106,11 @@ PlayerRig AddPlayerRig(plat::Scene& scene, PlayerAnimal animal, const plat::Vec3
     body.SetRadius(0.5f);
     body.SetHeight(1.6f);
     body.SetCenter(plat::Vec3(0, 1.1f, 0));
-    player.AddComponent<plat::Rigidbody>().SetUseGravity(false);
+    // The controller moves the animal itself; a knock-back from the body dies away instead of
+    // carrying it along for good.
+    auto& rigidbody = player.AddComponent<plat::Rigidbody>();
+    rigidbody.SetUseGravity(false);
+    rigidbody.SetDrag(4);
     auto& head = scene.CreateObject("Head", &player);
     head.transform().SetLocalPosition(plat::Vec3(0, 1.2f, 1.0f));
     pc.headT = &head.transform();
