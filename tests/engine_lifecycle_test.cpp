@@ -14,8 +14,8 @@ class LifecycleTest : public GameTest {
 protected:
     Journal journal = std::make_shared<std::vector<std::string>>();
 
-    Recorder& Rec(GameObject& o, const std::string& id) {
-        auto& r = o.AddComponent<Recorder>();
+    CallRecorder& Rec(GameObject& o, const std::string& id) {
+        auto& r = o.AddComponent<CallRecorder>();
         r.journal = journal;
         r.id = id;
         return r;
@@ -58,7 +58,7 @@ TEST_F(LifecycleTest, LoadPassCallsCreationThenEnablePerComponentInBuilderOrderB
 TEST_F(LifecycleTest, CreationCallThatSwitchesItsObjectOffStopsTheRestUntilActivation) {
     Play([&](Scene& s) {
         auto& o = s.CreateObject("O");
-        Rec(o, "x").hook = [](Recorder& r, const std::string& call) {
+        Rec(o, "x").hook = [](CallRecorder& r, const std::string& call) {
             if (call == "Awake" && !r.gameObject().transform().parent()) r.gameObject().SetActive(false);
         };
         Rec(o, "y");
@@ -75,7 +75,7 @@ TEST_F(LifecycleTest, ActivationAndEnablingTwiceMakeNoSecondCall) {
     Step();
     journal->clear();
     auto& o = Get("O");
-    auto& r = Get<Recorder>("O");
+    auto& r = Get<CallRecorder>("O");
     o.SetActive(true);
     r.SetEnabled(true);
     EXPECT_EQ(Calls(), "");
@@ -94,7 +94,7 @@ TEST_F(LifecycleTest, SwitchingOffEndsRoutinesButNotDelayedCalls) {
         Rec(s.CreateObject("C", &parent), "c");
     });
     Step();
-    auto& c = Get<Recorder>("P/C");
+    auto& c = Get<CallRecorder>("P/C");
     c.StartRoutine("Ticker", 100);
     c.Invoke("Ping", 0.1);
     journal->clear();
@@ -109,7 +109,7 @@ TEST_F(LifecycleTest, SwitchingOffEndsRoutinesButNotDelayedCalls) {
 TEST_F(LifecycleTest, DisablingAComponentKeepsItsRoutinesAndStopsItsFrameCalls) {
     Play([&](Scene& s) { Rec(s.CreateObject("O"), "o"); });
     Step();
-    auto& r = Get<Recorder>("O");
+    auto& r = Get<CallRecorder>("O");
     r.StartRoutine("Ticker", 3);
     r.SetEnabled(false);
     journal->clear();
@@ -124,7 +124,7 @@ TEST_F(LifecycleTest, DestroyedObjectGetsNoCallsAndHandlesReadEmptyAfterTheFrame
         Rec(s.CreateObject("Kid", &o), "k");
     });
     Step();
-    auto& r = Get<Recorder>("O");
+    auto& r = Get<CallRecorder>("O");
     plat::Handle<GameObject> handle(Get("O"));
     plat::Handle<plat::Component> comp(&r);
     r.Invoke("Ping", 0);
@@ -205,7 +205,7 @@ TEST_F(LifecycleTest, IdleComponentsAreOnNoCallListAndSearchesSeeOnlyActiveObjec
         off.SetActive(false);
     });
     EXPECT_EQ(plat::detail::CallMaskOf<Idle>(), 0u);
-    EXPECT_EQ(plat::detail::CallMaskOf<Recorder>(), plat::kCallUpdate | plat::kCallFixedUpdate | plat::kCallLateUpdate);
+    EXPECT_EQ(plat::detail::CallMaskOf<CallRecorder>(), plat::kCallUpdate | plat::kCallFixedUpdate | plat::kCallLateUpdate);
     EXPECT_EQ(scene().FindObjectsOfType<Idle>().size(), 1u);
     EXPECT_EQ(&scene().FindObjectOfType<Idle>()->gameObject(), &Get("Quiet"));
     Get("Quiet").SetActive(false);

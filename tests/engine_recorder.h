@@ -17,11 +17,11 @@ inline std::string Join(const std::vector<std::string>& v, size_t from = 0) {
     return s;
 }
 
-class Recorder : public plat::Component {
+class CallRecorder : public plat::Component {
 public:
     Journal journal;
     std::string id;
-    std::function<void(Recorder&, const std::string& call)> hook;  // runs after each call is written
+    std::function<void(CallRecorder&, const std::string& call)> hook;  // runs after each call is written
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -42,9 +42,9 @@ public:
     }
     static const plat::MethodTable& Table() {
         static const plat::MethodTable t = plat::MethodTable()
-                                               .Add("Ping", &Recorder::Ping)
-                                               .Add("PingWith", &Recorder::PingWith)
-                                               .AddRoutine("Ticker", &Recorder::Ticker);
+                                               .Add("Ping", &CallRecorder::Ping)
+                                               .Add("PingWith", &CallRecorder::PingWith)
+                                               .AddRoutine("Ticker", &CallRecorder::Ticker);
         return t;
     }
     const plat::MethodTable* Methods() const override { return &Table(); }

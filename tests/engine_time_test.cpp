@@ -257,9 +257,9 @@ TEST_F(TimeTest, DelayedCallsSurviveStoppingRoutinesAndDeactivationButNotDestroy
 
 TEST_F(TimeTest, RoutinesStartedByNameUseTheNameTable) {
     Step();
-    struct Host : Recorder {};
+    struct Host : CallRecorder {};
     auto& o = scene().CreateObject("R");
-    auto& r = o.AddComponent<Recorder>();
+    auto& r = o.AddComponent<CallRecorder>();
     r.journal = std::make_shared<std::vector<std::string>>();
     r.id = "r";
     scene().Spawn(o);
