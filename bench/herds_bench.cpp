@@ -39,14 +39,14 @@ void BuildHerdsScene(plat::Scene& s) {
         return p;
     };
     for (int i = 0; i < kHerds; ++i) {
-        scenes::HerdSpec spec;
+        scenes::HerdSpec plan;
         const float a = 2.0f * plat::kPi * (static_cast<float>(i) + 0.5f) / kHerds;
-        spec.centre = onGround(middle + plat::Vec3(std::sin(a) * ring, 0, std::cos(a) * ring));
-        spec.loop = scenes::RingLoop(spec.centre, 10, 6);
-        for (auto& w : spec.loop) w.position = onGround(w.position);
-        spec.animals = kAnimalsPerHerd;
-        spec.spread = 4;
-        scenes::MakeHerd(s, spec, nullptr);
+        plan.centre = onGround(middle + plat::Vec3(std::sin(a) * ring, 0, std::cos(a) * ring));
+        plan.loop = scenes::RingLoop(plan.centre, 10, 6);
+        for (auto& w : plan.loop) w.position = onGround(w.position);
+        plan.animals = kAnimalsPerHerd;
+        plan.spread = 4;
+        scenes::MakeHerd(s, plan, nullptr);
     }
 }
 

@@ -101,17 +101,17 @@ void TellRagdollItsHerd(RagdollMaker& ragdoll, HerdType type, HerdManager& herd)
 
 // One animal: the root with its animator, mover and body collider; the alarm trigger; the model; the
 // ragdoll (one pelvis body, the spine's collider on it) with the hit box riding on the pelvis.
-plat::GameObject& MakePreyAnimal(plat::Scene& scene, const HerdSpec& spec, HerdManager& herd,
+plat::GameObject& MakePreyAnimal(plat::Scene& scene, const HerdSpec& plan, HerdManager& herd,
                                  const std::vector<plat::Transform*>& loop, const HerdLooks& looks,
                                  plat::GameObject* parent) {
-    auto& root = scene.CreateObject(spec.animal, parent);
+    auto& root = scene.CreateObject(plan.animal, parent);
     root.SetTag("Prey");
     root.SetLayer(kPreyLayer);
     auto& animator = root.AddComponent<plat::Animator>();
     animator.controller = PreyMachine();
     auto& prey = root.AddComponent<PreyController>();
     prey.targetPoints = loop;
-    prey.YOffset = spec.yOffset;
+    prey.YOffset = plan.yOffset;
     auto& body = root.AddComponent<plat::CapsuleCollider>();
     body.SetCenter(Vec3(0, 0.8f, 0));
     body.SetRadius(0.45f);
@@ -122,9 +122,9 @@ plat::GameObject& MakePreyAnimal(plat::Scene& scene, const HerdSpec& spec, HerdM
     hunterSensor.SetLayer(kPreyAlarmLayer);
     auto& alarm = hunterSensor.AddComponent<plat::SphereCollider>();
     alarm.SetTrigger(true);
-    alarm.SetRadius(spec.hunterSensorRadius);
+    alarm.SetRadius(plan.hunterSensorRadius);
     AddKinematicBody(hunterSensor);
-    AddHuntingSensor(hunterSensor, spec.type, herd, alarm);
+    AddHuntingSensor(hunterSensor, plan.type, herd, alarm);
     prey.hunterSensor = &hunterSensor;
 
     auto& model = MakeChild(scene, "Model", root, Vec3(0.0f));
@@ -156,33 +156,33 @@ plat::GameObject& MakePreyAnimal(plat::Scene& scene, const HerdSpec& spec, HerdM
     ragdoll._maxAngulaVelocity = 12;
     ragdoll.torquePower = 400;
     ragdoll.stopTorqueTime = 1.5f;
-    TellRagdollItsHerd(ragdoll, spec.type, herd);
+    TellRagdollItsHerd(ragdoll, plan.type, herd);
 
     sensor.preyController = &prey;
     sensor.ragdollMaker = &ragdoll;
-    sensor.corpseTag = spec.corpseTag;
-    sensor.meatPower = spec.meatPower;
+    sensor.corpseTag = plan.corpseTag;
+    sensor.meatPower = plan.meatPower;
     sensor.forceAmount = 60;
     sensor.firstScale = 1;
     sensor.spine = &pelvis.transform();
     sensor.modelRederer = &renderer;
     sensor.shineMaterial = looks.shine;
     sensor.normalMaterial = looks.normal;
-    sensor.LionLevel = spec.scene == PreyScene::Lion;
-    sensor.crocLevel = spec.scene == PreyScene::Croc;
-    sensor.bearLevel = spec.scene == PreyScene::Bear;
+    sensor.LionLevel = plan.scene == PreyScene::Lion;
+    sensor.crocLevel = plan.scene == PreyScene::Croc;
+    sensor.bearLevel = plan.scene == PreyScene::Bear;
     return root;
 }
 
-HerdManager& AddManager(plat::GameObject& o, const HerdSpec& spec) {
-    switch (spec.type) {
+HerdManager& AddManager(plat::GameObject& o, const HerdSpec& plan) {
+    switch (plan.type) {
     case HerdType::Zebras: return o.AddComponent<ZebrasManager>();
     case HerdType::Ostriches: return o.AddComponent<OstrichesManager>();
     case HerdType::Buffalos: return o.AddComponent<BuffalosManager>();
     case HerdType::Deers: {
         auto& deers = o.AddComponent<DeersManager>();
-        deers.maxNumberOfPreys = spec.maxNumberOfPreys;
-        deers.minNumberOfPreys = spec.minNumberOfPreys;
+        deers.maxNumberOfPreys = plan.maxNumberOfPreys;
+        deers.minNumberOfPreys = plan.minNumberOfPreys;
         return deers;
     }
     case HerdType::Preys: break;
@@ -226,7 +226,7 @@ std::vector<Waypoint> RingLoop(const plat::Vec3& centre, float radius, int n) {
     return loop;
 }
 
-HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& spec, plat::Transform* player, plat::GameObject* parent) {
+HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& plan, plat::Transform* player, plat::GameObject* parent) {
     if (scene.LayerName(kPreyLayer).empty()) scene.SetLayerName(kPreyLayer, "Prey");
     if (scene.LayerName(kPreyAlarmLayer).empty()) scene.SetLayerName(kPreyAlarmLayer, "PreyAlarm");
     scene.SetLayersCollide(kPreyLayer, kPreyLayer, false);
@@ -235,14 +235,14 @@ HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& spec, plat::Transform*
     if (scene.LayerName(RagdollMaker::kSettledCorpseLayer).empty())
         scene.SetLayerName(RagdollMaker::kSettledCorpseLayer, "Corpse");
 
-    auto& herdObject = scene.CreateObject(HerdName(spec.type), parent);
-    herdObject.transform().SetPosition(spec.centre);
-    HerdManager& herd = AddManager(herdObject, spec);
+    auto& herdObject = scene.CreateObject(HerdName(plan.type), parent);
+    herdObject.transform().SetPosition(plan.centre);
+    HerdManager& herd = AddManager(herdObject, plan);
     herd.playerT = player;
 
-    auto& points = scene.CreateObject(std::string(HerdName(spec.type)) + "Points", parent);
+    auto& points = scene.CreateObject(std::string(HerdName(plan.type)) + "Points", parent);
     std::vector<plat::Transform*> loop;
-    for (const auto& w : spec.loop) {
+    for (const auto& w : plan.loop) {
         auto& p = scene.CreateObject(w.name, &points);
         p.transform().SetPosition(w.position);
         loop.push_back(&p.transform());
@@ -250,17 +250,17 @@ HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& spec, plat::Transform*
 
     // Where the scene has a ground, the animals start on it; otherwise at the height they were given.
     const plat::Ground* ground = scene.FindObjectOfType<plat::Ground>();
-    const HerdLooks looks{std::make_shared<plat::Material>(spec.animal),
-                          std::make_shared<plat::Material>(spec.animal + "Shine")};
-    herd.preyTemplate = plat::Template{spec.animal, [spec, &herd, loop, looks](plat::Scene& s) -> plat::GameObject& {
-                                           return MakePreyAnimal(s, spec, herd, loop, looks, nullptr);
+    const HerdLooks looks{std::make_shared<plat::Material>(plan.animal),
+                          std::make_shared<plat::Material>(plan.animal + "Shine")};
+    herd.preyTemplate = plat::Template{plan.animal, [plan, &herd, loop, looks](plat::Scene& s) -> plat::GameObject& {
+                                           return MakePreyAnimal(s, plan, herd, loop, looks, nullptr);
                                        }};
-    for (int i = 0; i < spec.animals; ++i) {
-        auto& animal = MakePreyAnimal(scene, spec, herd, loop, looks, &herdObject);
-        const float a = 2.0f * plat::kPi * static_cast<float>(i) / static_cast<float>(std::max(spec.animals, 1));
-        const float r = i == 0 ? 0.0f : spec.spread;
-        Vec3 at = spec.centre + Vec3(std::sin(a) * r, 0, std::cos(a) * r);
-        if (ground) at.y = GroundHeight(ground, at.x, at.z) + spec.yOffset;
+    for (int i = 0; i < plan.animals; ++i) {
+        auto& animal = MakePreyAnimal(scene, plan, herd, loop, looks, &herdObject);
+        const float a = 2.0f * plat::kPi * static_cast<float>(i) / static_cast<float>(std::max(plan.animals, 1));
+        const float r = i == 0 ? 0.0f : plan.spread;
+        Vec3 at = plan.centre + Vec3(std::sin(a) * r, 0, std::cos(a) * r);
+        if (ground) at.y = GroundHeight(ground, at.x, at.z) + plan.yOffset;
         animal.transform().SetPosition(at);
         herd.members.emplace_back(animal.GetComponent<PreyController>());
     }
@@ -301,17 +301,17 @@ void PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHer
     plat::GameObject* areas[3] = {nullptr, secondHerdArea, thirdHerdArea};
     for (int i = 0; i < 3; ++i) {
         const Vec3 centre = OnGround(ground, origin + Vec3(size.x * spots[i].x, 0, size.y * spots[i].y));
-        HerdSpec spec;
-        spec.type = kinds[i].type;
-        spec.scene = which;
-        spec.animal = kinds[i].animal;
-        spec.corpseTag = kinds[i].corpseTag;
-        spec.meatPower = kinds[i].meatPower;
-        spec.centre = centre;
-        spec.loop = RingLoop(centre, radius, 6);
-        for (auto& w : spec.loop) w.position = OnGround(ground, w.position);
-        spec.animals = 5;
-        MakeHerd(scene, spec, player, areas[i]);
+        HerdSpec plan;
+        plan.type = kinds[i].type;
+        plan.scene = which;
+        plan.animal = kinds[i].animal;
+        plan.corpseTag = kinds[i].corpseTag;
+        plan.meatPower = kinds[i].meatPower;
+        plan.centre = centre;
+        plan.loop = RingLoop(centre, radius, 6);
+        for (auto& w : plan.loop) w.position = OnGround(ground, w.position);
+        plan.animals = 5;
+        MakeHerd(scene, plan, player, areas[i]);
     }
 }
 

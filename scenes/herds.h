@@ -50,7 +50,7 @@ inline constexpr int kPreyAlarmLayer = 10;
 
 // A herd: its manager on a new object named after the herd, its loop, its template and its starting
 // animals (children of the manager's object).
-HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& spec, plat::Transform* player,
+HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& plan, plat::Transform* player,
                       plat::GameObject* parent = nullptr);
 
 // Places the scene's three herds on its ground; the second and third go into the given areas (null:

@@ -43,13 +43,13 @@ plat::GameObject& MakeAttacker(plat::Scene& s, const std::string& name, const st
 // A herd whose animals stand still while they "run" (speed 0), so that distances stay put: the first
 // animal at the centre, the others 6 units around it, each alarm trigger 1 unit wide.
 HerdSpec StillHerd(HerdType type, int animals) {
-    HerdSpec spec;
-    spec.type = type;
-    spec.animals = animals;
-    spec.spread = 6;
-    spec.hunterSensorRadius = 1;
-    spec.loop = scenes::RingLoop(Vec3(0.0f), 14, 6);
-    return spec;
+    HerdSpec plan;
+    plan.type = type;
+    plan.animals = animals;
+    plan.spread = 6;
+    plan.hunterSensorRadius = 1;
+    plan.loop = scenes::RingLoop(Vec3(0.0f), 14, 6);
+    return plan;
 }
 
 class HerdTest : public GameTest {
@@ -58,13 +58,13 @@ protected:
     plat::GameObject* player = nullptr;
     std::vector<PreyController*> starters;
 
-    void PlayHerd(const HerdSpec& spec, const std::function<void(plat::Scene&)>& extra = {}) {
+    void PlayHerd(const HerdSpec& plan, const std::function<void(plat::Scene&)>& extra = {}) {
         Play([&](plat::Scene& s) {
             MakeFlatGround(s);
             player = &s.CreateObject("Player");
             player->transform().SetPosition(Vec3(200, 0, 200));
             if (extra) extra(s);
-            herd = &scenes::MakeHerd(s, spec, &player->transform());
+            herd = &scenes::MakeHerd(s, plan, &player->transform());
             for (auto& m : herd->members) {
                 m->maxSpeed = 0;
                 starters.push_back(m.get());
@@ -198,8 +198,8 @@ protected:
 
 TEST_P(HerdRefill, TheHerdSizeAgainstItsThresholdDecidesTheRefill) {
     const RefillCase& c = GetParam();
-    HerdSpec spec = StillHerd(c.type, c.animals);
-    PlayHerd(spec);
+    HerdSpec plan = StillHerd(c.type, c.animals);
+    PlayHerd(plan);
     const char* check = herd->kind.checkName;
     for (int i = 0; i < c.killed; ++i) starters[i]->MakePreyDead();
     const int left = c.animals - c.killed;

@@ -39,11 +39,11 @@ plat::GameObject& MakeBox(plat::Scene& s, const std::string& name, const Vec3& c
 plat::GameObject& MakeFlatGround(plat::Scene& s) { return MakeBox(s, "Ground", Vec3(0, -0.5f, 0), Vec3(400, 1, 400)); }
 
 HerdSpec OneZebra(std::vector<Waypoint> loop, const Vec3& at = Vec3(0.0f)) {
-    HerdSpec spec;
-    spec.animals = 1;
-    spec.centre = at;
-    spec.loop = std::move(loop);
-    return spec;
+    HerdSpec plan;
+    plan.animals = 1;
+    plan.centre = at;
+    plan.loop = std::move(loop);
+    return plan;
 }
 
 // Takes a bite as an eater does: the bite runs on the eater's own component.
@@ -56,10 +56,10 @@ class PreyTest : public GameTest {
 protected:
     HerdManager* herd = nullptr;
 
-    void PlayHerd(const HerdSpec& spec, const std::function<void(plat::Scene&)>& extra = {}) {
+    void PlayHerd(const HerdSpec& plan, const std::function<void(plat::Scene&)>& extra = {}) {
         Play([&](plat::Scene& s) {
             if (extra) extra(s);
-            herd = &scenes::MakeHerd(s, spec, nullptr);
+            herd = &scenes::MakeHerd(s, plan, nullptr);
         });
     }
     PreyController& Prey(int i = 0) { return *herd->members.at(i); }
@@ -125,9 +125,9 @@ TEST_F(PreyTest, WalksTheLoopInListOrderWrapsAndGrazesEightToTenSecondsOnlyAtThe
 }
 
 TEST_F(PreyTest, AnimalsStartedOnOneFrameGrazeAtIndependentPhases) {
-    HerdSpec spec = OneZebra({{"Point0", Vec3(0, 0, 20)}});
-    spec.animals = 6;
-    PlayHerd(spec, MakeFlatGround);
+    HerdSpec plan = OneZebra({{"Point0", Vec3(0, 0, 20)}});
+    plan.animals = 6;
+    PlayHerd(plan, MakeFlatGround);
     Step();
     std::vector<float> phases;
     for (int i = 0; i < 6; ++i) {
@@ -238,9 +238,9 @@ TEST_F(PreyTest, WithoutWaypointsTheAnimalStandsWhereItIs) {
 }
 
 TEST_F(PreyTest, WalksOffALedgeFallsAndLandsAtTheGroundPlusItsInitialOffset) {
-    HerdSpec spec = OneZebra({{"Point0", Vec3(0, 0, 40)}}, Vec3(0, 6.3f, 0));
-    spec.yOffset = 0.3f;
-    PlayHerd(spec, [](plat::Scene& s) {
+    HerdSpec plan = OneZebra({{"Point0", Vec3(0, 0, 40)}}, Vec3(0, 6.3f, 0));
+    plan.yOffset = 0.3f;
+    PlayHerd(plan, [](plat::Scene& s) {
         MakeFlatGround(s);
         MakeBox(s, "Plateau", Vec3(0, 3, -20), Vec3(40, 6, 50));  // top at 6, edge at z = 5
     });
@@ -376,8 +376,8 @@ class PreyBiteCharge : public PreyTest, public ::testing::WithParamInterface<Cha
 
 TEST_P(PreyBiteCharge, AWarningBiteChargesTheMeatPowerOnlyWhenThePowerCoversIt) {
     const ChargeCase& c = GetParam();
-    HerdSpec spec = OneZebra({{"Point0", Vec3(0, 0, 30)}});
-    spec.meatPower = 30;
+    HerdSpec plan = OneZebra({{"Point0", Vec3(0, 0, 30)}});
+    plan.meatPower = 30;
     GameManagerCore* manager = nullptr;
     Play([&](plat::Scene& s) {
         auto& o = s.CreateObject("Manager");
@@ -385,7 +385,7 @@ TEST_P(PreyBiteCharge, AWarningBiteChargesTheMeatPowerOnlyWhenThePowerCoversIt) 
         if (c.manager == SceneManager::Croc) manager = &o.AddComponent<GameManagerCroc>();
         if (c.manager == SceneManager::Bear) manager = &o.AddComponent<GameManagerBear>();
         MakeFlatGround(s);
-        herd = &scenes::MakeHerd(s, spec, nullptr);
+        herd = &scenes::MakeHerd(s, plan, nullptr);
         PreySensor& sensor = Sensor();
         sensor.LionLevel = c.lionFlag;
         sensor.crocLevel = c.crocFlag;
@@ -419,9 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreyTest, TheHerdDropsTheCorpseOnceAtTheEndOfTheSpinPlusHalfASecond) {
-    HerdSpec spec = OneZebra({{"Point0", Vec3(0, 0, 30)}});
-    spec.animals = 5;
-    PlayHerd(spec, MakeFlatGround);
+    HerdSpec plan = OneZebra({{"Point0", Vec3(0, 0, 30)}});
+    plan.animals = 5;
+    PlayHerd(plan, MakeFlatGround);
     auto& eater = AddEater();
     Step();
     PreyController* victim = &Prey();

@@ -46,11 +46,11 @@ float FromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 // The child's side. "generations" writes and flushes generation after generation: every generation sets
 // all its keys to its number, and the number itself is only known from the store. "unflushed" flushes
 // some writes, makes more without flushing and waits to be killed.
-[[noreturn]] void RunWriter(const std::string& spec) {
+[[noreturn]] void RunWriter(const std::string& job) {
     // Never outlive the test that started it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1) _exit(1);
-    std::istringstream in(spec);
+    std::istringstream in(job);
     std::string mode, path;
     int readyFd = -1;
     in >> mode >> readyFd;
@@ -80,7 +80,7 @@ float FromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 
 // The test binary started with the writer variable set becomes the writer before any test runs.
 [[maybe_unused]] const bool kWriterHook = [] {
-    if (const char* spec = std::getenv(kWriterEnv)) RunWriter(spec);
+    if (const char* job = std::getenv(kWriterEnv)) RunWriter(job);
     return true;
 }();
 
