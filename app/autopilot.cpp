@@ -124,10 +124,17 @@ bool Autopilot::TryDeliver() {
 bool Autopilot::TryEat() {
     if (sensor_->hasMeat) return false;
     const Vec3 at = player_->transform().position();
+    const int64_t frame = game_.time().frameCount;
+    std::erase_if(ignoredCorpses_, [frame](auto& e) { return !e.first || e.second <= frame; });
+    auto ignored = [this](const plat::GameObject* o) {
+        for (auto& e : ignoredCorpses_)
+            if (e.first.get() == o) return true;
+        return false;
+    };
     PreySensor* best = nullptr;
     float bestDistance = 60;
     for (PreySensor* s : scene_->FindObjectsOfType<PreySensor>()) {
-        if (s->numberOfRemainMeat <= 0) continue;
+        if (s->numberOfRemainMeat <= 0 || ignored(&s->gameObject())) continue;
         bool corpse = false;
         for (const char* tag : kCorpseTags) corpse = corpse || s->gameObject().CompareTag(tag);
         if (!corpse) continue;
@@ -138,6 +145,16 @@ bool Autopilot::TryEat() {
         }
     }
     if (!best) return false;
+    // A corpse it cannot get a meal from within 20 s is left alone for a minute.
+    if (corpseTarget_.get() != &best->gameObject()) {
+        corpseTarget_ = &best->gameObject();
+        corpseSince_ = frame;
+    } else if (!sensor_->isEating && frame - corpseSince_ > 20 * 60) {
+        ignoredCorpses_.emplace_back(corpseTarget_, frame + 60 * 60);
+        corpseTarget_.reset();
+        return false;
+    }
+    if (sensor_->isEating) corpseSince_ = frame;
     intent_ = sensor_->isEating ? "eating" : "going to a corpse";
     Steer(best->transform().position(), 0.6f);
     return true;

@@ -3,6 +3,8 @@
 // looks at the screen (where the animal, the prey, the corpses, the den and the places are; which
 // buttons and panels show) and acts only through the joystick, button clicks and taps.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/game.h"
 #include "platform/mathx.h"
@@ -46,6 +48,9 @@ private:
     plat::Handle<plat::GameObject> placeTarget_;
     int64_t placeGiveUpUntil_ = 0;
     bool drinking_ = false;
+    plat::Handle<plat::GameObject> corpseTarget_;
+    int64_t corpseSince_ = 0;
+    std::vector<std::pair<plat::Handle<plat::GameObject>, int64_t>> ignoredCorpses_;  // and until when
 };
 
 }  // namespace app
