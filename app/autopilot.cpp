@@ -133,17 +133,17 @@ bool Autopilot::TryEat() {
     };
     PreySensor* best = nullptr;
     float bestDistance = 60;
-    for (PreySensor* s : scene_->FindObjectsOfType<PreySensor>()) {
-        if (s->numberOfRemainMeat <= 0 || ignored(&s->gameObject())) continue;
+    ForEachActive(view_.corpses, [&](PreySensor& s) {
+        if (s.numberOfRemainMeat <= 0 || ignored(&s.gameObject())) return;
         bool corpse = false;
-        for (const char* tag : kCorpseTags) corpse = corpse || s->gameObject().CompareTag(tag);
-        if (!corpse) continue;
-        float d = FlatDistance(at, s->transform().position());
+        for (const char* tag : kCorpseTags) corpse = corpse || s.gameObject().CompareTag(tag);
+        if (!corpse) return;
+        float d = FlatDistance(at, s.transform().position());
         if (d < bestDistance) {
             bestDistance = d;
-            best = s;
+            best = &s;
         }
-    }
+    });
     if (!best) return false;
     // A corpse it cannot get a meal from within 20 s is left alone for a minute.
     if (corpseTarget_.get() != &best->gameObject()) {
@@ -171,14 +171,14 @@ bool Autopilot::TryPlace() {
         const Vec3 at = player_->transform().position();
         float bestDistance = std::numeric_limits<float>::max();
         placeTarget_.reset();
-        for (UnlockPlaceCore* p : scene_->FindObjectsOfType<UnlockPlaceCore>()) {
-            if (p->isUnlocked || !p->enabled()) continue;
-            float d = FlatDistance(at, p->transform().position());
+        ForEachActive(view_.places, [&](UnlockPlaceCore& p) {
+            if (p.isUnlocked || !p.enabled()) return;
+            float d = FlatDistance(at, p.transform().position());
             if (d < bestDistance) {
                 bestDistance = d;
-                placeTarget_ = &p->gameObject();
+                placeTarget_ = &p.gameObject();
             }
-        }
+        });
         if (!placeTarget_) return false;
         stuckSince_ = frame;
     }
@@ -215,14 +215,14 @@ void Autopilot::Hunt() {
     const Vec3 at = player_->transform().position();
     PreyController* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (PreyController* p : scene_->FindObjectsOfType<PreyController>()) {
-        if (p->preyIsDead) continue;
-        float d = FlatDistance(at, p->transform().position());
+    ForEachActive(view_.prey, [&](PreyController& p) {
+        if (p.preyIsDead) return;
+        float d = FlatDistance(at, p.transform().position());
         if (d < bestDistance) {
             bestDistance = d;
-            best = p;
+            best = &p;
         }
-    }
+    });
     if (!best) {
         intent_ = "looking for prey";
         LetGo();
@@ -235,9 +235,10 @@ void Autopilot::Hunt() {
 void Autopilot::BeforeFrame() {
     scene_ = game_.scene();
     if (!scene_) return;
-    gm_ = scene_->FindObjectOfType<GameManagerCore>();
-    player_ = scene_->FindObjectOfType<PlayerControllerCore>();
-    sensor_ = scene_->FindObjectOfType<PlayerSecondSensorCore>();
+    view_.Refresh();
+    gm_ = view_.gm.get();
+    player_ = view_.player.get();
+    sensor_ = view_.sensor.get();
     if (!gm_ || !player_ || !sensor_) {
         intent_ = "waiting";
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/game.h"
+#include "app/scene_view.h"
 #include "platform/mathx.h"
 
 class GameManagerCore;
@@ -17,7 +18,7 @@ namespace app {
 
 class Autopilot {
 public:
-    explicit Autopilot(plat::Game& game) : game_(game) {}
+    Autopilot(plat::Game& game, SceneView& view) : game_(game), view_(view) {}
     // Scripts the input for the next frame.
     void BeforeFrame();
     // What it is doing, for the account ("hunting", "eating", ...).
@@ -36,6 +37,7 @@ private:
     void Hunt();
 
     plat::Game& game_;
+    SceneView& view_;
     plat::Scene* scene_ = nullptr;
     GameManagerCore* gm_ = nullptr;
     PlayerControllerCore* player_ = nullptr;

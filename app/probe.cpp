@@ -10,7 +10,7 @@
 
 namespace app {
 
-Probe::Probe(plat::Game& game) : game_(game) {
+Probe::Probe(plat::Game& game, SceneView& view) : game_(game), view_(view) {
     adHandler_ = Quorvel::AdsManager::OnAfterRewarded(game_).Add([this] {
         ++ads_;
         events_.push_back("an ad was watched");
@@ -24,17 +24,18 @@ Snapshot Probe::Read() {
     plat::Scene* scene = game_.scene();
     s.scene = game_.sceneIndex();
     if (!scene) return s;
-    if (auto* gm = scene->FindObjectOfType<GameManagerCore>()) {
+    view_.Refresh();
+    if (auto* gm = view_.gm.get()) {
         s.power = gm->powerAmount;
         s.running = gm->gameIsRunning;
         for (size_t i = 0; i < gm->traits.places.size(); ++i)
             if (gm->PlaceIsPaid(static_cast<int>(i))) ++s.placesOpen;
     }
-    if (auto* pc = scene->FindObjectOfType<PlayerControllerCore>()) {
+    if (auto* pc = view_.player.get()) {
         s.health = static_cast<int>(std::ceil(pc->healthAmount * pc->maxHealth - 1e-4f));
         s.energy = static_cast<int>(std::ceil(pc->energyAmount * pc->maxEnergy - 1e-4f));
     }
-    if (auto* sensor = scene->FindObjectOfType<PlayerSecondSensorCore>()) {
+    if (auto* sensor = view_.sensor.get()) {
         s.carrying = sensor->hasMeat;
         s.paying = sensor->givingPower;
         for (int c : sensor->meatCounts) s.meatDelivered += c;
@@ -50,12 +51,12 @@ void Probe::AfterFrame() {
         events_.push_back("scene " + std::to_string(now_.scene) + " opened");
         return;
     }
-    if (plat::Scene* scene = game_.scene())
-        for (PreyController* p : scene->FindObjectsOfType<PreyController>())
-            if (p->preyIsDead && deadPrey_.insert(p).second) {
-                ++kills_;
-                events_.push_back("killed a " + p->gameObject().name());
-            }
+    ForEachActive(view_.prey, [this](PreyController& p) {
+        if (p.preyIsDead && deadPrey_.insert(&p).second) {
+            ++kills_;
+            events_.push_back("killed a " + p.gameObject().name());
+        }
+    });
     if (now_.meatDelivered > before.meatDelivered && before.carrying && !now_.carrying) {
         ++deliveries_;
         events_.push_back("delivered meat to the den (+" + std::to_string(now_.meatDelivered - before.meatDelivered) +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_view.h"
 #include "platform/game.h"
 
 namespace app {
@@ -24,7 +25,7 @@ struct Snapshot {
 
 class Probe {
 public:
-    explicit Probe(plat::Game& game);
+    Probe(plat::Game& game, SceneView& view);
     ~Probe();
     // After each frame: compares with the frame before and notes what happened.
     void AfterFrame();
@@ -42,6 +43,7 @@ public:
 private:
     Snapshot Read();
     plat::Game& game_;
+    SceneView& view_;
     Snapshot now_;
     std::set<const void*> deadPrey_;
     std::vector<std::string> events_;

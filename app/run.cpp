@@ -105,8 +105,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         out << "Vantaro headless: scene " << options.scene << " (" << game.scenes().Name(options.scene) << "), "
             << options.seconds << " s of game time, seed " << options.seed << ", save " << savePath << "\n";
     game.LoadFirstScene(options.scene);
-    Probe probe(game);
-    Autopilot pilot(game);
+    SceneView view(game);
+    Probe probe(game, view);
+    Autopilot pilot(game, view);
 
     // A hash of the whole account, so that two runs can be compared at a glance.
     uint64_t hash = 1469598103934665603ull;

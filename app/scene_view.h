@@ -1,0 +1,66 @@
+#pragma once
+// What the autopilot and the account look at in the running scene, found once and then kept: the
+// game manager, the player and its body sensor, and the lists of prey, corpses and places, looked up
+// again every half second and whenever the scene changes.
+#include <vector>
+
+#include "family/prey_controller.h"
+#include "family/prey_sensor.h"
+#include "platform/game.h"
+#include "player/player_controller_core.h"
+#include "player/player_second_sensor_core.h"
+#include "progression/game_manager_core.h"
+#include "progression/unlock_place.h"
+
+namespace app {
+
+class SceneView {
+public:
+    explicit SceneView(plat::Game& game) : game_(game) {}
+
+    // Brings the view up to date with the frame about to be looked at.
+    void Refresh() {
+        plat::Scene* scene = game_.scene();
+        const int64_t frame = game_.time().frameCount;
+        const bool changed = scene != scene_ || loads_ != game_.loadCount();
+        if (!changed && frame < nextLookup_ && gm && player && sensor) return;
+        scene_ = scene;
+        loads_ = game_.loadCount();
+        nextLookup_ = frame + 30;
+        gm = nullptr;
+        player = nullptr;
+        sensor = nullptr;
+        prey.clear();
+        corpses.clear();
+        places.clear();
+        if (!scene) return;
+        gm = scene->FindObjectOfType<GameManagerCore>();
+        player = scene->FindObjectOfType<PlayerControllerCore>();
+        sensor = scene->FindObjectOfType<PlayerSecondSensorCore>();
+        for (auto* p : scene->FindObjectsOfType<PreyController>()) prey.emplace_back(p);
+        for (auto* s : scene->FindObjectsOfType<PreySensor>()) corpses.emplace_back(s);
+        for (auto* p : scene->FindObjectsOfType<UnlockPlaceCore>()) places.emplace_back(p);
+    }
+
+    plat::Handle<GameManagerCore> gm;
+    plat::Handle<PlayerControllerCore> player;
+    plat::Handle<PlayerSecondSensorCore> sensor;
+    std::vector<plat::Handle<PreyController>> prey;
+    std::vector<plat::Handle<PreySensor>> corpses;  // hit boxes, alive or dead
+    std::vector<plat::Handle<UnlockPlaceCore>> places;
+
+private:
+    plat::Game& game_;
+    plat::Scene* scene_ = nullptr;
+    int loads_ = -1;
+    int64_t nextLookup_ = 0;
+};
+
+// Each live member of a kept list, active in the scene.
+template <class T, class F>
+void ForEachActive(const std::vector<plat::Handle<T>>& list, F&& f) {
+    for (auto& h : list)
+        if (T* t = h.get(); t && !t->destroyed() && t->gameObject().activeInHierarchy()) f(*t);
+}
+
+}  // namespace app
