@@ -93,10 +93,12 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     if (options.clockStart)
         gameOptions.clock = std::make_unique<plat::FakeClock>(*options.clockStart, plat::TimeZone::Utc());
     plat::Game game(std::move(gameOptions), std::move(registry));
-    game.log().Subscribe([&err](const plat::LogLine& line) {
+    auto show = [&err](const plat::LogLine& line) {
         if (line.type == plat::LogType::Error || line.type == plat::LogType::Exception)
             err << "[" << plat::LogTypeName(line.type) << "] " << line.text << "\n";
-    });
+    };
+    for (const plat::LogLine& line : game.log().Lines()) show(line);  // e.g. a damaged save moved aside
+    game.log().Subscribe(show);
     // The publisher layer: its settings among the app's resources, and its load hooks.
     game.Get<plat::Resources>().AddFolder(VANTARO_RESOURCES_DIR);
     Quorvel::InstallLoadHooks(game);

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,18 @@ TEST(AppRun, UnwritableSaveFolderIsRefused) {
     auto r = RunApp("--seconds 1 --save-dir " + dir.File("file") + "/save", dir);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("save folder"), std::string::npos) << r.err;
+}
+
+TEST(AppRun, ADamagedSaveIsMovedAsideWithOneLineAndTheGameStartsFresh) {
+    testkit::TempDir dir;
+    std::filesystem::create_directories(dir.File("save"));
+    std::ofstream(dir.File("save/save.db")) << std::string(4096, 'x');
+    auto r = RunApp("--seconds 2 --save " + dir.File("save"), dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("moved aside"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("save/save.db.corrupt-1")));
+    EXPECT_NE(r.out.find("scene 1 opened"), std::string::npos);  // a fresh start opens the crocodile
 }
 
 // The power shown on a line of the account.
