@@ -2,6 +2,8 @@
 // routines cost a little each.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
+
 #include "platform/game.h"
 
 namespace {
@@ -22,19 +24,8 @@ public:
     }
 };
 
-std::unique_ptr<plat::Game> MakeGame(const plat::SceneBuilder& builder) {
-    plat::SceneRegistry registry;
-    registry.Register(1, "bench", builder);
-    plat::GameOptions options;
-    options.clock = std::make_unique<plat::FakeClock>(plat::DateTime::Make(2026, 1, 1));
-    auto game = std::make_unique<plat::Game>(std::move(options), std::move(registry));
-    game->LoadFirstScene(1);
-    game->StepFrames(2);
-    return game;
-}
-
 void BM_FrameEmptyScene(benchmark::State& state) {
-    auto game = MakeGame([](plat::Scene&) {});
+    auto game = bench::MakeGame([](plat::Scene&) {}, 2);
     for (auto _ : state) game->StepFrame();
     state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -43,9 +34,9 @@ BENCHMARK(BM_FrameEmptyScene);
 
 void BM_FrameIdleObjects(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = MakeGame([n](plat::Scene& s) {
+    auto game = bench::MakeGame([n](plat::Scene& s) {
         for (int i = 0; i < n; ++i) s.CreateObject("Idle").AddComponent<Idle>();
-    });
+    }, 2);
     for (auto _ : state) game->StepFrame();
     state.counters["objects"] = n;
     state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -55,10 +46,10 @@ BENCHMARK(BM_FrameIdleObjects)->Arg(10000);
 
 void BM_FrameBusyComponentsAndRoutines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = MakeGame([n](plat::Scene& s) {
+    auto game = bench::MakeGame([n](plat::Scene& s) {
         for (int i = 0; i < n; ++i) s.CreateObject("Busy").AddComponent<Busy>();
         for (int i = 0; i < n; ++i) s.CreateObject("Sleeper").AddComponent<Sleeper>();
-    });
+    }, 2);
     for (auto _ : state) game->StepFrame();
     // Per component (busy or sleeping) per frame.
     state.counters["ns_per_component"] = benchmark::Counter(

@@ -2,6 +2,8 @@
 // their frame call (one ground ray each per frame), against the cost of the ground rays alone.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
+
 #include <cmath>
 #include <memory>
 
@@ -54,20 +56,9 @@ void BuildMeadow(plat::Scene& s, int grazers) {
     }
 }
 
-std::unique_ptr<plat::Game> MakeGame(const plat::SceneBuilder& builder) {
-    plat::SceneRegistry registry;
-    registry.Register(1, "bench", builder);
-    plat::GameOptions options;
-    options.clock = std::make_unique<plat::FakeClock>(plat::DateTime::Make(2026, 1, 1));
-    auto game = std::make_unique<plat::Game>(std::move(options), std::move(registry));
-    game->LoadFirstScene(1);
-    game->StepFrames(10);
-    return game;
-}
-
 void BM_FrameOfGroundMovers(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = MakeGame([n](plat::Scene& s) { BuildMeadow(s, n); });
+    auto game = bench::MakeGame([n](plat::Scene& s) { BuildMeadow(s, n); }, 10);
     const int64_t steps0 = game->time().physicsStepCount;
     for (auto _ : state) game->StepFrame();
     // Every grazer casts one ray in each frame, the player one in each physics step.
@@ -83,7 +74,7 @@ BENCHMARK(BM_FrameOfGroundMovers)->Arg(200)->Unit(benchmark::kMicrosecond);
 // The same number of ground rays, cast straight from the scene, as a grazer casts them.
 void BM_GroundRaysAlone(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = MakeGame([](plat::Scene& s) { plat::BuildGround(s, RollingGround()); });
+    auto game = bench::MakeGame([](plat::Scene& s) { plat::BuildGround(s, RollingGround()); }, 10);
     plat::Scene& scene = *game->scene();
     plat::RaycastHit hit;
     int hits = 0;

@@ -2,6 +2,8 @@
 // destinations set again every frame as the game's controllers do; and the mesh build at load.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
+
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -53,19 +55,9 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-std::unique_ptr<plat::Game> MakeGame(const plat::SceneBuilder& builder) {
-    plat::SceneRegistry registry;
-    registry.Register(1, "bench", builder);
-    plat::GameOptions options;
-    options.clock = std::make_unique<plat::FakeClock>(plat::DateTime::Make(2026, 1, 1));
-    auto game = std::make_unique<plat::Game>(std::move(options), std::move(registry));
-    game->LoadFirstScene(1);
-    return game;
-}
-
 void BM_AgentsWalkingPerFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = MakeGame([n](plat::Scene& s) {
+    auto game = bench::MakeGame([n](plat::Scene& s) {
         BuildGroundAndObstacles(s);
         for (int i = 0; i < n; ++i) {
             auto& o = s.CreateObject("Walker");
@@ -75,8 +67,7 @@ void BM_AgentsWalkingPerFrame(benchmark::State& state) {
             auto& w = o.AddComponent<Walker>();
             w.points = {Vec3(-x, 0, z), Vec3(-x, 0, -z), Vec3(x, 0, -z), Vec3(x, 0, z)};
         }
-    });
-    game->StepFrames(2);
+    }, 2);
     const double start = CpuSeconds();
     for (auto _ : state) game->StepFrame();
     const double seconds = CpuSeconds() - start;
@@ -90,7 +81,7 @@ BENCHMARK(BM_AgentsWalkingPerFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_NavMeshBuildAtLoad(benchmark::State& state) {
     for (auto _ : state) {
-        auto game = MakeGame(BuildGroundAndObstacles);
+        auto game = bench::MakeGame(BuildGroundAndObstacles, 0);
         benchmark::DoNotOptimize(plat::NavMesh::Built(*game->scene()));
     }
 }

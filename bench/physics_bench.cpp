@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/bench_game.h"
 #include "engine/physics_probe.h"
 #include "platform/game.h"
 #include "platform/physics.h"
@@ -56,17 +57,6 @@ void BuildField(plat::Scene& s, int n) {
     }
 }
 
-std::unique_ptr<plat::Game> MakeGame(int n) {
-    plat::SceneRegistry registry;
-    registry.Register(1, "bench", [n](plat::Scene& s) { BuildField(s, n); });
-    plat::GameOptions options;
-    options.clock = std::make_unique<plat::FakeClock>(plat::DateTime::Make(2026, 1, 1));
-    auto game = std::make_unique<plat::Game>(std::move(options), std::move(registry));
-    game->LoadFirstScene(1);
-    game->StepFrames(12);
-    return game;
-}
-
 std::map<std::string, std::map<int, double>> gPerStep;  // seconds per step by benchmark and size
 
 // This thread's processor time: steadier than the wall clock on a busy machine.
@@ -88,7 +78,7 @@ void Report(benchmark::State& state, const std::string& kind, int n, double seco
 
 void BM_ContactsPerStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = MakeGame(n);
+    auto game = bench::MakeGame([n](plat::Scene& s) { BuildField(s, n); }, 12);
     const int64_t firstStep = game->time().physicsStepCount;
     double pairs = 0;
     int64_t samples = 0;
@@ -108,7 +98,7 @@ BENCHMARK(BM_ContactsPerStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::k
 // The same colliders, with every pair's bounds tested once per step (what a broad phase avoids).
 void BM_AllPairsBoundsPerStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = MakeGame(n);
+    auto game = bench::MakeGame([n](plat::Scene& s) { BuildField(s, n); }, 12);
     std::vector<plat::Collider*> colliders = game->scene()->FindObjectsOfType<plat::Collider>();
     std::vector<plat::Bounds> bounds;
     int64_t overlaps = 0, steps = 0;
