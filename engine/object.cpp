@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 
 #include "engine/scheduler.h"
+#include "engine/tree.h"
 #include "platform/game.h"
 
 namespace plat {
@@ -137,16 +138,11 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (wasActive != nowActive && scene.live_ && owner_.alive_) {
         if (nowActive) scene.ActivateTree(owner_);
         else {
+            {
             std::vector<GameObject*> was;
-            std::vector<GameObject*> stack{&owner_};
-            while (!stack.empty()) {
-                auto* o = stack.back();
-                stack.pop_back();
-                if (!o->activeSelf_) continue;
-                was.push_back(o);
-                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-            }
+            PreOrder(owner_, was, true);
             scene.DeactivateTree(owner_, was);
+        }
         }
     }
 }
@@ -281,16 +277,7 @@ void GameObject::SetActive(bool on) {
         return;
     }
     std::vector<GameObject*> was;
-    if (activeInHierarchy()) {
-        std::vector<GameObject*> stack{this};
-        while (!stack.empty()) {
-            auto* o = stack.back();
-            stack.pop_back();
-            if (!o->activeSelf_) continue;
-            was.push_back(o);
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-        }
-    }
+    if (activeInHierarchy()) PreOrder(*this, was, true);
     activeSelf_ = false;
     if (scene_->live_ && !was.empty()) scene_->DeactivateTree(*this, was);
 }

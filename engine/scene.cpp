@@ -2,6 +2,7 @@
 #include <unordered_set>
 
 #include "engine/scheduler.h"
+#include "engine/tree.h"
 #include "platform/game.h"
 
 namespace plat {
@@ -39,30 +40,30 @@ void Scene::Spawn(GameObject& root) {
     if (live_ && !root.destroyed() && root.activeInHierarchy()) ActivateTree(root);
 }
 
-GameObject& Scene::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, GameObject* parent) {
+GameObject& Scene::BuildCopy(const Template& t, GameObject* parent) {
     bool wasLive = live_;
     live_ = false;  // the builder's SetActive calls only set flags
     GameObject& root = t.build(*this);
     live_ = wasLive;
     if (!t.name.empty()) root.SetName(t.name);
     if (root.parent() != parent) root.transform().SetParent(parent, false);
+    return root;
+}
+
+GameObject& Scene::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, GameObject* parent) {
+    GameObject& root = BuildCopy(t, parent);
     root.transform().SetPositionAndRotation(position, rotation);
     Spawn(root);
     return root;
 }
 
 GameObject& Scene::Instantiate(const Template& t, GameObject* parent) {
-    bool wasLive = live_;
-    live_ = false;
-    GameObject& root = t.build(*this);
-    live_ = wasLive;
-    if (!t.name.empty()) root.SetName(t.name);
-    if (root.parent() != parent) root.transform().SetParent(parent, false);
+    GameObject& root = BuildCopy(t, parent);
     Spawn(root);
     return root;
 }
 
-static void PreOrder(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) {
+void PreOrder(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) {
     if (activeOnly && !root.activeSelf()) return;
     out.push_back(&root);
     for (auto* ch : root.children()) PreOrder(*ch, out, activeOnly);
@@ -217,6 +218,11 @@ void Scene::Destroy(Component& c) {
 
 static bool ActiveIgnoringDestroy(const GameObject& o) { return o.activeInHierarchy(); }
 
+void Scene::DropFromCallLists(const std::unordered_set<const Component*>& components) {
+    for (auto* list : {&fixedList_, &updateList_, &lateList_, &pendingList_, &pendingStart_})
+        std::erase_if(*list, [&](Component* c) { return components.count(c) != 0; });
+}
+
 void Scene::RunDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<GameObject*> roots;
@@ -248,14 +254,7 @@ void Scene::RunDestroys() {
                 all.push_back(o);
             }
         }
-        auto drop = [&](std::vector<Component*>& list) {
-            std::erase_if(list, [&](Component* c) { return gone.count(c) != 0; });
-        };
-        drop(fixedList_);
-        drop(updateList_);
-        drop(lateList_);
-        drop(pendingList_);
-        drop(pendingStart_);
+        DropFromCallLists(gone);
         for (Component* c : comps) {
             if (goneObjects.count(c->object_)) continue;
             auto& v = c->object_->components_;
@@ -294,14 +293,7 @@ void Scene::UnloadAll(std::vector<std::unique_ptr<GameObject>>& kept) {
         kept.push_back(std::move(o));
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
-    auto drop = [&](std::vector<Component*>& list) {
-        std::erase_if(list, [&](Component* c) { return keptComps.count(c) != 0; });
-    };
-    drop(fixedList_);
-    drop(updateList_);
-    drop(lateList_);
-    drop(pendingList_);
-    drop(pendingStart_);
+    DropFromCallLists(keptComps);
     for (auto& o : kept)
         for (auto& c : o->components_) c->EngineSceneLeft();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/object.h"
@@ -121,7 +122,8 @@ private:
     friend class Component;
     friend class Transform;
 
-    void AddObject(std::unique_ptr<GameObject> obj);
+    GameObject& BuildCopy(const Template& t, GameObject* parent);
+    void DropFromCallLists(const std::unordered_set<const Component*>& components);
     void BringToLife(GameObject& obj);
     void ActivateTree(GameObject& root);
     void DeactivateTree(GameObject& root, const std::vector<GameObject*>& wasActive);
