@@ -1,5 +1,6 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
+#include "scenes/foraging_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/player_rig.h"
@@ -42,6 +43,7 @@ void BuildBearScene(plat::Scene& scene) {
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
+    AddForaging(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
 }
 

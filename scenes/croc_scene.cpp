@@ -1,5 +1,6 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
+#include "scenes/foraging_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/player_rig.h"
@@ -47,6 +48,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
+    AddForaging(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
 }
 

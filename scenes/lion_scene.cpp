@@ -1,5 +1,6 @@
 // The lion scene (index 2).
 #include "progression/game_manager.h"
+#include "scenes/foraging_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/player_rig.h"
@@ -34,6 +35,7 @@ void BuildLionScene(plat::Scene& scene) {
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
+    AddForaging(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
 }
 
