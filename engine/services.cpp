@@ -29,7 +29,9 @@ Services::Services(Game& game)
       attribution_(std::make_unique<LocalAttribution>(game)),
       social_(std::make_unique<LocalSocial>(game)),
       tracking_(std::make_unique<LocalTracking>(game)),
-      androidRuntime_(std::make_unique<LocalAndroidRuntime>(game)) {}
+      androidRuntime_(std::make_unique<LocalAndroidRuntime>(game)),
+      network_(std::make_unique<LocalNetwork>(game)),
+      analytics_(std::make_unique<LocalAnalytics>(game)) {}
 
 Services::~Services() = default;
 
@@ -43,6 +45,8 @@ LocalTracking& LocalTrackingOf(Game& game) { return As<LocalTracking>(ServicesOf
 LocalAndroidRuntime& LocalAndroidRuntimeOf(Game& game) {
     return As<LocalAndroidRuntime>(ServicesOf(game).androidRuntime());
 }
+LocalNetwork& LocalNetworkOf(Game& game) { return As<LocalNetwork>(ServicesOf(game).network()); }
+LocalAnalytics& LocalAnalyticsOf(Game& game) { return As<LocalAnalytics>(ServicesOf(game).analytics()); }
 
 // ---- journal ----
 
@@ -168,6 +172,35 @@ void LocalAndroidRuntime::CallStatic(const std::string& className, const std::st
     detail += ")";
     JournalOf(game_).Note("androidRuntime", "CallStatic", detail);
     if (missingClasses.count(className)) throw NativeCallError("java.lang.ClassNotFoundException: " + className);
+}
+
+// ---- network ----
+
+NetworkReachability LocalNetwork::Reachability() const {
+    const char* answer = reachability == NetworkReachability::NotReachable              ? "none"
+                         : reachability == NetworkReachability::ReachableViaCarrierDataNetwork ? "carrier"
+                                                                                          : "local";
+    JournalOf(game_).Note("network", "Reachability", answer);
+    return reachability;
+}
+
+// ---- analytics ----
+
+void LocalAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    events.push_back({name, parameters});
+    std::ostringstream detail;
+    detail << name;
+    for (const auto& p : parameters) {
+        detail << " " << p.name << "=";
+        std::visit([&detail](const auto& v) { detail << v; }, p.value);
+    }
+    JournalOf(game_).Note("analytics", "LogEvent", detail.str());
+}
+
+int LocalAnalytics::Count(std::string_view name) const {
+    int n = 0;
+    for (const auto& e : events) n += e.name == name;
+    return n;
 }
 
 }  // namespace plat

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/ad_mediation.h"
+#include "platform/analytics.h"
 #include "platform/android_runtime.h"
 #include "platform/attribution.h"
 #include "platform/header_bidding.h"
+#include "platform/network.h"
 #include "platform/services.h"
 #include "platform/social.h"
 #include "platform/tracking.h"
@@ -204,6 +206,36 @@ private:
     Game& game_;
 };
 
+// Reachability as a test sets it (default: a local network). Each query is journalled with its answer.
+class LocalNetwork final : public Network {
+public:
+    explicit LocalNetwork(Game& game) : game_(game) {}
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+
+    NetworkReachability Reachability() const override;
+
+private:
+    Game& game_;
+};
+
+// Every logged event with its parameters, in order.
+class LocalAnalytics final : public Analytics {
+public:
+    struct Event {
+        std::string name;
+        std::vector<AnalyticsParameter> parameters;
+    };
+    explicit LocalAnalytics(Game& game) : game_(game) {}
+    std::vector<Event> events;
+
+    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+    // How many events of that name were logged.
+    int Count(std::string_view name) const;
+
+private:
+    Game& game_;
+};
+
 // The running game's stand-ins, for tests to script and read.
 LocalAdMediation& LocalMediationOf(Game& game);
 LocalHeaderBidding& LocalHeaderBiddingOf(Game& game);
@@ -211,6 +243,8 @@ LocalAttribution& LocalAttributionOf(Game& game);
 LocalSocial& LocalSocialOf(Game& game);
 LocalTracking& LocalTrackingOf(Game& game);
 LocalAndroidRuntime& LocalAndroidRuntimeOf(Game& game);
+LocalNetwork& LocalNetworkOf(Game& game);
+LocalAnalytics& LocalAnalyticsOf(Game& game);
 inline ServiceJournal& JournalOf(Game& game) { return game.Get<ServiceJournal>(); }
 
 }  // namespace plat

@@ -3,7 +3,7 @@
 // and real-time delays for the publisher layer's timers.
 //
 // Every service is an interface (platform/ad_mediation.h, header_bidding.h, attribution.h, social.h,
-// tracking.h, android_runtime.h) whose local stand-in the engine makes. Their callbacks come on the
+// tracking.h, android_runtime.h, network.h, analytics.h) whose local stand-in the engine makes. Their callbacks come on the
 // main thread, in step 1 of a frame, never inside the call that asked (the one exception: on Android
 // the tracking-authorisation request answers inside the call).
 #include <cstdint>
@@ -102,6 +102,8 @@ class Attribution;
 class SocialService;
 class TrackingAuthorization;
 class AndroidRuntime;
+class Network;
+class Analytics;
 
 // The outside services of the running game, each made as the engine's local stand-in on first use.
 class Services : public GameSystem {
@@ -115,6 +117,8 @@ public:
     SocialService& social() { return *social_; }
     TrackingAuthorization& tracking() { return *tracking_; }
     AndroidRuntime& androidRuntime() { return *androidRuntime_; }
+    Network& network() { return *network_; }
+    Analytics& analytics() { return *analytics_; }
 
 private:
     std::unique_ptr<AdMediation> mediation_;
@@ -123,6 +127,8 @@ private:
     std::unique_ptr<SocialService> social_;
     std::unique_ptr<TrackingAuthorization> tracking_;
     std::unique_ptr<AndroidRuntime> androidRuntime_;
+    std::unique_ptr<Network> network_;
+    std::unique_ptr<Analytics> analytics_;
 };
 
 inline Services& ServicesOf(Game& game) { return game.Get<Services>(); }

@@ -3,6 +3,7 @@
 #include "scenes/foraging_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
+#include "scenes/missions_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -49,6 +50,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddVitalsUi(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
     AddForaging(scene, gm, hud);
+    AddMissions(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
 }
 

@@ -1,6 +1,7 @@
 // The crocodile sub-scene behind the portal (index 4). Its manager restores the crocodile's power,
 // profile and cards; everything else keeps the look this scene gives it.
 #include "progression/game_manager_croc.h"
+#include "scenes/missions_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
@@ -18,6 +19,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     MakeProfile(scene, hud, gm, ProfileTable());
     AddPlayerRig(scene, PlayerAnimal::CrocSub, plat::Vec3(0), gm.joystickCanvas);
     AddVitalsUi(scene, hud, gm);
+    AddMissions(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
 }
 

@@ -129,6 +129,40 @@ TEST_F(ServicesTest, TrackingAnswersInsideTheCallOnlyOnAndroid) {
     EXPECT_EQ(answers, 2);
 }
 
+TEST_F(ServicesTest, NetworkReachabilityIsWhatTheTestSwitchesItTo) {
+    auto& net = plat::LocalNetworkOf(game());
+    plat::Network& service = plat::ServicesOf(game()).network();
+    struct Case {
+        plat::NetworkReachability set;
+        bool reachable;
+        const char* journalled;
+    };
+    const Case cases[] = {
+        {plat::NetworkReachability::NotReachable, false, "none"},
+        {plat::NetworkReachability::ReachableViaCarrierDataNetwork, true, "carrier"},
+        {plat::NetworkReachability::ReachableViaLocalAreaNetwork, true, "local"},
+    };
+    EXPECT_TRUE(plat::IsReachable(service.Reachability()));  // a local network unless a test says otherwise
+    for (const Case& c : cases) {
+        net.reachability = c.set;
+        EXPECT_EQ(plat::IsReachable(service.Reachability()), c.reachable) << c.journalled;
+        EXPECT_EQ(plat::JournalOf(game()).Details("network", "Reachability").back(), c.journalled);
+    }
+}
+
+TEST_F(ServicesTest, AnalyticsRecordsEachEventWithItsTypedParameters) {
+    plat::ServicesOf(game()).analytics().LogEvent("LevelComplete", {{"taskLevelCroc", int64_t{4}}});
+    plat::ServicesOf(game()).analytics().LogEvent(
+        "purchase", {{"currency", std::string("USD")}, {"value", 0.25}, {"location", std::string("US")}});
+    auto& a = plat::LocalAnalyticsOf(game());
+    ASSERT_EQ(a.events.size(), 2u);
+    EXPECT_EQ(a.Count("LevelComplete"), 1);
+    EXPECT_EQ(std::get<int64_t>(a.events[0].parameters.at(0).value), 4);
+    EXPECT_EQ(std::get<double>(a.events[1].parameters.at(1).value), 0.25);
+    EXPECT_EQ(plat::JournalOf(game()).Details("analytics", "LogEvent"),
+              (std::vector<std::string>{"LevelComplete taskLevelCroc=4", "purchase currency=USD value=0.25 location=US"}));
+}
+
 // ---- resources ----
 
 TEST_F(ServicesTest, ResourcesAreFoundByNameFolderAndType) {
