@@ -1,5 +1,6 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
+#include "scenes/extras_rig.h"
 #include "scenes/foraging_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
@@ -47,6 +48,7 @@ void BuildBearScene(plat::Scene& scene) {
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
+    AddExtras(scene, gm, hud);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
+#include "scenes/extras_rig.h"
 #include "scenes/foraging_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
@@ -52,6 +53,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
+    AddExtras(scene, gm, hud);
 }
 
 }  // namespace scenes

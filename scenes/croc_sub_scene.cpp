@@ -1,6 +1,7 @@
 // The crocodile sub-scene behind the portal (index 4). Its manager restores the crocodile's power,
 // profile and cards; everything else keeps the look this scene gives it.
 #include "progression/game_manager_croc.h"
+#include "scenes/extras_rig.h"
 #include "scenes/missions_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
@@ -21,6 +22,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     AddVitalsUi(scene, hud, gm);
     AddMissions(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
+    AddExtras(scene, gm, hud);
 }
 
 }  // namespace scenes

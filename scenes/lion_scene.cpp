@@ -1,5 +1,6 @@
 // The lion scene (index 2).
 #include "progression/game_manager.h"
+#include "scenes/extras_rig.h"
 #include "scenes/foraging_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
@@ -39,6 +40,7 @@ void BuildLionScene(plat::Scene& scene) {
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
+    AddExtras(scene, gm, hud);
 }
 
 }  // namespace scenes
