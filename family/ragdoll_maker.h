@@ -3,12 +3,7 @@
 // kinematic and their colliders off while the animator poses the body; at the kill the body goes
 // physical, is pushed away from the killer in the ground plane and spins about the pelvis, and once
 // the spin has ended the animal's herd is told to drop it.
-#include <vector>
-
-#include "platform/animator.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/routine.h"
+#include "family/ragdoll_core.h"
 
 class ZebrasManager;
 class DeersManager;
@@ -16,19 +11,11 @@ class OstrichesManager;
 class BuffalosManager;
 class PreysManager;
 
-class RagdollMaker : public plat::Component {
+class RagdollMaker : public RagdollCore {
 public:
-    static constexpr int kSettledCorpseLayer = 11;  // the bones of a corpse that has come to rest
+    RagdollMaker() : RagdollCore(kPreyRagdoll) {}
 
-    // Scene data.
-    plat::Animator* animator = nullptr;
-    plat::Collider* sensorCollider = nullptr;   // the hit box's collider
-    plat::Rigidbody* sensorRigidbody = nullptr;  // and its body
-    plat::Rigidbody* pelvisRb = nullptr;         // takes the push and the spin
-    float attackerPower = 0;
-    float _maxAngulaVelocity = 0;
-    float torquePower = 0;
-    float stopTorqueTime = 0;
+    // Scene data: the herd told when the corpse has settled.
     ZebrasManager* zebrasManager = nullptr;
     DeersManager* deersManager = nullptr;
     OstrichesManager* ostrichesManager = nullptr;
@@ -39,24 +26,12 @@ public:
     bool itsOstrich = false;
     bool itsBuffalo = false;
 
-    std::vector<plat::Rigidbody*> ragBodies;
-    std::vector<plat::Collider*> ragColliders;
-    bool rolling = false;
-    const plat::WaitSeconds pointFiveSecondDelay{0.5};
-
-    void Start() override;
-
     // The animated body (false) or the physical ragdoll, pushed away from the attacker (true).
-    void ToggleRagdoll(bool state, plat::Transform* attackerPos);
+    void ToggleRagdoll(bool state, plat::Transform* attackerPos) { Toggle(state, attackerPos, true); }
     // Freezes the ragdoll before the corpse sinks.
-    void RagdollToDisappear();
-    // Ends the spin; called by name.
-    void StopTorque();
-
-    const plat::MethodTable* Methods() const override;
+    void RagdollToDisappear() { Freeze(); }
 
 private:
-    plat::Routine AddingTorque();
+    void Settled() override { TellTheHerd(); }
     void TellTheHerd();
-    void ChangePartsLayer();
 };

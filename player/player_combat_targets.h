@@ -3,6 +3,8 @@
 // roaming dangers and huge prey (DangerSensor and its copies), the vultures (VultureSensor and its
 // copies) and the bigger enemies (HealthControllerEnemy and its copies) each offer one of these on the
 // object of their hit sensor, and the player finds it there.
+#include "platform/mathx.h"
+
 namespace plat {
 class Transform;
 }
@@ -24,4 +26,11 @@ class EnemyHealth {
 public:
     virtual ~EnemyHealth() = default;
     virtual void ReduceHealth(plat::Transform* attacker, float damage) = 0;
+};
+
+// What the crocodile's tail swipe pushes besides striking it.
+class PushedByForce {
+public:
+    virtual ~PushedByForce() = default;
+    virtual void ReciveForce(const plat::Vec3& forceDir) = 0;
 };

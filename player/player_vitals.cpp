@@ -7,6 +7,7 @@
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
 #include "player/player_vitals_ui.h"
+#include "player/red_trail.h"
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
 
@@ -44,20 +45,7 @@ plat::Routine PlayerControllerCore::BlinkWhite() {
 }
 
 plat::Routine PlayerControllerCore::UpdateHealthbar() {
-    // One trailing animation at a time: it reads the health anew each frame, so later hits join it.
-    if (isUpdating) co_return;
-    isUpdating = true;
-    co_await plat::WaitSeconds(1.5);
-    while (isUpdating) {
-        currentHealthAmount -= static_cast<float>(time().deltaTime) * 0.8f;
-        SetFill(redLine, currentHealthAmount);
-        if (currentHealthAmount < healthAmount) {
-            currentHealthAmount = healthAmount;
-            SetFill(redLine, currentHealthAmount);
-            isUpdating = false;
-        }
-        co_await plat::WaitFrame{};
-    }
+    return vitals::DrainRedTrail(this, &isUpdating, &currentHealthAmount, &healthAmount, redLine, 1.5);
 }
 
 void PlayerControllerCore::IncreaseHealth() {
