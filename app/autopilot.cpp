@@ -1,5 +1,6 @@
 #include "app/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,7 +42,7 @@ void Autopilot::LetGo() {
     if (input.SourcePointerDown()) input.PointerRelease();
 }
 
-void Autopilot::Steer(const Vec3& to, float stopWithin) {
+void Autopilot::Steer(const Vec3& to, float stopWithin, bool slowNear) {
     auto& input = game_.Get<plat::Input>();
     const Vec3 from = player_->transform().position();
     if (FlatDistance(from, to) <= stopWithin) {
@@ -68,7 +69,9 @@ void Autopilot::Steer(const Vec3& to, float stopWithin) {
         input.PointerPress(anchor_);
         return;  // the joystick takes the press point first
     }
-    input.PointerMove(anchor_ + dir * 300.f);
+    const float distance = FlatDistance(from, to);
+    const float reach = slowNear && distance < 3.0f ? 100.f * std::max(0.3f, distance / 3.0f) : 300.f;
+    input.PointerMove(anchor_ + dir * reach);
 }
 
 bool Autopilot::Click(const std::string& path) {
@@ -157,6 +160,29 @@ bool Autopilot::TryEat() {
     if (sensor_->isEating) corpseSince_ = frame;
     intent_ = sensor_->isEating ? "eating" : "going to a corpse";
     Steer(best->transform().position(), 0.6f);
+    return true;
+}
+
+bool Autopilot::TryPickUp() {
+    if (sensor_->hasMeat) return false;
+    // Meat lying loose nearby is taken into the mouth by walking into it.
+    const Vec3 at = player_->transform().position();
+    plat::GameObject* best = nullptr;
+    float bestDistance = 40;
+    for (auto& h : view_.meat) {
+        plat::GameObject* m = h.get();
+        if (!m || !m->activeInHierarchy() || !PlayerSecondSensorCore::IsLooseMeat(*m)) continue;
+        const plat::Collider* c = m->GetComponent<plat::Collider>();
+        if (!c || !c->enabled() || c->isTrigger()) continue;
+        const float d = FlatDistance(at, m->transform().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = m;
+        }
+    }
+    if (!best) return false;
+    intent_ = "picking up meat";
+    Steer(best->transform().position(), 0, true);
     return true;
 }
 
@@ -249,7 +275,7 @@ void Autopilot::BeforeFrame() {
         LetGo();
         return;
     }
-    if (TryDeliver() || TryDrink() || TryEat() || TryPlace() || TryUpgrade()) return;
+    if (TryDeliver() || TryDrink() || TryPickUp() || TryEat() || TryPlace() || TryUpgrade()) return;
     Hunt();
 }
 

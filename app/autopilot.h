@@ -25,11 +25,14 @@ public:
     const std::string& intent() const { return intent_; }
 
 private:
-    void Steer(const plat::Vec3& to, float stopWithin);
+    // Steers toward a point; `slowNear` walks the last few units, so that a small thing is met, not
+    // circled.
+    void Steer(const plat::Vec3& to, float stopWithin, bool slowNear = false);
     void LetGo();
     bool Click(const std::string& path);
     bool TryButtons();
     bool TryEat();
+    bool TryPickUp();
     bool TryDeliver();
     bool TryPlace();
     bool TryDrink();

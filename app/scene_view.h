@@ -33,6 +33,7 @@ public:
         prey.clear();
         corpses.clear();
         places.clear();
+        meat.clear();
         if (!scene) return;
         gm = scene->FindObjectOfType<GameManagerCore>();
         player = scene->FindObjectOfType<PlayerControllerCore>();
@@ -40,6 +41,7 @@ public:
         for (auto* p : scene->FindObjectsOfType<PreyController>()) prey.emplace_back(p);
         for (auto* s : scene->FindObjectsOfType<PreySensor>()) corpses.emplace_back(s);
         for (auto* p : scene->FindObjectsOfType<UnlockPlaceCore>()) places.emplace_back(p);
+        for (auto* m : scene->FindGameObjectsWithTag("Meat")) meat.emplace_back(m);
     }
 
     plat::Handle<GameManagerCore> gm;
@@ -48,6 +50,7 @@ public:
     std::vector<plat::Handle<PreyController>> prey;
     std::vector<plat::Handle<PreySensor>> corpses;  // hit boxes, alive or dead
     std::vector<plat::Handle<UnlockPlaceCore>> places;
+    std::vector<plat::Handle<plat::GameObject>> meat;  // objects tagged "Meat", loose or carried
 
 private:
     plat::Game& game_;

@@ -8,6 +8,7 @@
 #include "platform/store.h"
 #include "player/cam_cam.h"
 #include "player/joystick_manager.h"
+#include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
 
 using plat::Vec3;
@@ -256,13 +257,25 @@ void PlayerControllerCore::Steering(float dt) {
 
 // ---- Contacts ----
 
-void PlayerControllerCore::OnCollisionEnter(plat::Collision&) {
-    if (!traits.drivesSpine) return;
-    noSpine = true;
-    if (spineAnimator) {
-        spineAnimator->returnToPoseSpeed = 1;
-        spineAnimator->slitherAmount = 0;
+void PlayerControllerCore::OnCollisionEnter(plat::Collision& other) {
+    if (traits.drivesSpine) {
+        noSpine = true;
+        if (spineAnimator) {
+            spineAnimator->returnToPoseSpeed = 1;
+            spineAnimator->slitherAmount = 0;
+        }
     }
+    PickUpGroundMeat(other.gameObject());
+}
+
+void PlayerControllerCore::PickUpGroundMeat(plat::GameObject& piece) {
+    auto* sensor = dynamic_cast<PlayerSecondSensorCore*>(playerSecondSensor);
+    if (!sensor || sensor->hasMeat || !PlayerSecondSensorCore::IsLooseMeat(piece)) return;
+    if (traits.groundMeatWaitsForMeal && sensor->isEating) return;
+    sensor->PickUpTheMeat(&piece);
+    if (!sensor->hasMeat) return;
+    if (traits.groundMeatGuideStep && InTutorial() && arrowController)
+        arrowController->CallByName(kGuideHavenStep, kHavenStepAfterGroundMeat);
 }
 
 void PlayerControllerCore::OnCollisionExit(plat::Collision&) {

@@ -309,6 +309,8 @@ protected:
     virtual void RunOrWalk(bool running, float dt);
     virtual void StopRunEffects();
     void SpineToward(float returnToPose, float slither, float dt);
+    // Body contact with a loose meat piece: the body sensor takes it when its mouth is free.
+    void PickUpGroundMeat(plat::GameObject& piece);
     void SetMagnitude(float target, float rate);
     // Fighting helpers (player_combat.cpp).
     void RestartExtensionPanel();

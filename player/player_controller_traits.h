@@ -15,8 +15,45 @@ struct PlayerTraits {
     bool runEffects;
     // The spine bender on the player object is driven by steering and body contacts.
     bool drivesSpine;
+    // Meat on the ground is left alone while the body sensor eats (or since a death, until the next
+    // meal), and picking it up during the first-run tutorial sends the guide to the den.
+    bool groundMeatWaitsForMeal;
+    bool groundMeatGuideStep;
 };
 
-inline constexpr PlayerTraits kLionPlayer{"Lion", "", 1.0f, 5.3f, 0.25f, 5, 10, 0.5, true, true};
-inline constexpr PlayerTraits kBearPlayer{"Bear", "Bear", 1.45f, 6.5f, 0.4f, 5, 5, 0.5, true, false};
-inline constexpr PlayerTraits kCrocPlayer{"Croc", "Croc", 1.45f, 6.1f, 0.25f, 4, 10, 0.8, false, false};
+inline constexpr PlayerTraits kLionPlayer{.animal = "Lion",
+                                          .keySuffix = "",
+                                          .firstRunScale = 1.0f,
+                                          .maxSpeed = 5.3f,
+                                          .upgradeSpeedAmount = 0.25f,
+                                          .rotateToTargetSpeed = 5,
+                                          .maxSpeedLevel = 10,
+                                          .thirdDelay = 0.5,
+                                          .runEffects = true,
+                                          .drivesSpine = true,
+                                          .groundMeatWaitsForMeal = true,
+                                          .groundMeatGuideStep = true};
+inline constexpr PlayerTraits kBearPlayer{.animal = "Bear",
+                                          .keySuffix = "Bear",
+                                          .firstRunScale = 1.45f,
+                                          .maxSpeed = 6.5f,
+                                          .upgradeSpeedAmount = 0.4f,
+                                          .rotateToTargetSpeed = 5,
+                                          .maxSpeedLevel = 5,
+                                          .thirdDelay = 0.5,
+                                          .runEffects = true,
+                                          .drivesSpine = false,
+                                          .groundMeatWaitsForMeal = false,
+                                          .groundMeatGuideStep = false};
+inline constexpr PlayerTraits kCrocPlayer{.animal = "Croc",
+                                          .keySuffix = "Croc",
+                                          .firstRunScale = 1.45f,
+                                          .maxSpeed = 6.1f,
+                                          .upgradeSpeedAmount = 0.25f,
+                                          .rotateToTargetSpeed = 4,
+                                          .maxSpeedLevel = 10,
+                                          .thirdDelay = 0.8,
+                                          .runEffects = false,
+                                          .drivesSpine = false,
+                                          .groundMeatWaitsForMeal = false,
+                                          .groundMeatGuideStep = false};

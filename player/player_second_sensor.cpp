@@ -18,7 +18,7 @@ void PlayerSecondSensor::WaterEntered(plat::Collider& water) {
     if (Tutorial() && meatCountZebra >= 2 && !dontShowFirstDanger) {
         dontShowFirstDanger = true;
         SetActive(firstDangerWarner, true);
-        CallGuide("TargetIsHaven", 5);
+        CallGuide(kGuideHavenStep, 5);
     }
 }
 
@@ -31,7 +31,7 @@ void PlayerSecondSensor::DangerTouched() {
 
 void PlayerSecondSensor::MealCompleted(int kind) {
     if (kind != 0 || !Tutorial()) return;
-    if (!meatAndHoleTutisDone) CallGuide("TargetIsHaven", meatCountZebra != 0 ? 3 : 1);
+    if (!meatAndHoleTutisDone) CallGuide(kGuideHavenStep, meatCountZebra != 0 ? 3 : 1);
     HuntGuideFlags* flags = GuideFlags();
     if (flags && flags->childTutIsDone && !flags->zebrasTutsIsDone) {
         flags->zebrasTutsIsDone = true;

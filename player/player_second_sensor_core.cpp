@@ -243,8 +243,21 @@ void PlayerSecondSensorCore::ResetEating() {
     fillingAmount = 0;
 }
 
+namespace {
+
+bool Carried(const plat::GameObject& piece) {
+    const plat::Rigidbody* body = piece.GetComponent<plat::Rigidbody>();
+    return piece.transform().parent() && body && body->isKinematic();
+}
+
+}  // namespace
+
+bool PlayerSecondSensorCore::IsLooseMeat(const plat::GameObject& obj) {
+    return obj.CompareTag("Meat") && !obj.destroyed() && obj.GetComponent<plat::Rigidbody>() && !Carried(obj);
+}
+
 void PlayerSecondSensorCore::PickUpTheMeat(plat::GameObject* meat) {
-    if (!meat) return;
+    if (!meat || meat->destroyed() || Carried(*meat)) return;
     hasMeat = true;
     meatIns = meat;
     if (auto* body = meat->GetComponent<plat::Rigidbody>()) body->SetKinematic(true);

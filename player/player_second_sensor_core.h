@@ -106,7 +106,12 @@ public:
     plat::Routine CheckFightToShowInterstitial();
 
     void ResetEating();
+    // Takes a piece into the mouth: its body kinematic, its collider off, its scale kept. A piece
+    // already destroyed, or one that hangs carried from something else, is left as it is.
     void PickUpTheMeat(plat::GameObject* meat);
+    // Whether an object is a meat piece lying loose on the ground: tagged "Meat", alive, with a body
+    // of its own, and not carried (hanging kinematic from another object, a mouth or a beak).
+    static bool IsLooseMeat(const plat::GameObject& obj);
     void CheckHasMeat();
     float DisToHaven() const;
     void DisableSecondCollider();

@@ -25,7 +25,7 @@ void PlayerSecondSensorCroc::MealCompleted(int kind) {
     if (Tutorial()) {
         HuntGuideFlags* flags = GuideFlags();
         if (!flags || !flags->childTutIsDone) {
-            CallGuide("TargetIsHaven", meatCountZebraCroc != 0 ? 3 : 1);
+            CallGuide(kGuideHavenStep, meatCountZebraCroc != 0 ? 3 : 1);
         } else if (!flags->deersTutsIsDone) {
             flags->deersTutsIsDone = true;
             CallGuide("TargetIsMeatPlaceAgain");

@@ -13,6 +13,11 @@ public:
     virtual void SetGrowMeatAmount(int n) = 0;
 };
 
+// The guide's step that points at the den, and its step text after meat was picked up from the
+// ground.
+inline constexpr const char* kGuideHavenStep = "TargetIsHaven";
+inline constexpr int kHavenStepAfterGroundMeat = 8;
+
 // The flags of the lion's and the crocodile's first-run guides that the body sensor reads and sets.
 class HuntGuideFlags {
 public:

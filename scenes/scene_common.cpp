@@ -185,4 +185,21 @@ plat::GameObject& MakeAnimalButtons(plat::Scene& scene, plat::GameObject& hud, G
     return animals;
 }
 
+void LayLooseMeat(plat::GameObject& piece, const plat::Vec3& at) {
+    plat::Scene& scene = piece.scene();
+    if (scene.LayerName(kLooseMeatLayer).empty()) scene.SetLayerName(kLooseMeatLayer, "LooseMeat");
+    piece.transform().SetParent(nullptr, true);
+    piece.transform().SetPosition(at + plat::Vec3(0, kLooseMeatHeight, 0));
+    piece.SetTag("Meat");
+    piece.SetLayer(kLooseMeatLayer);
+    auto* collider = piece.GetComponent<plat::Collider>();
+    if (!collider) collider = &piece.AddComponent<plat::BoxCollider>();
+    collider->SetTrigger(false);
+    collider->SetEnabled(true);
+    auto* body = piece.GetComponent<plat::Rigidbody>();
+    if (!body) body = &piece.AddComponent<plat::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetKinematic(true);
+}
+
 }  // namespace scenes

@@ -48,6 +48,14 @@ void MakeShrine(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm);
 void MakeSharedAreas(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm);
 // The animal chooser's panel with the bear's pay and play buttons; returns the panel for the others.
 plat::GameObject& MakeAnimalButtons(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm);
+// Loose meat lies on a layer of its own, which the animals' ground rays do not see.
+inline constexpr int kLooseMeatLayer = 13;
+// Lays a meat piece loose on the ground at a point (a danger dropping it, say): unparented, tagged
+// "Meat", its collider on and solid, its own body kinematic, held at the animals' chest height above
+// the point, since their bodies stand clear of the ground. The player's body takes it into the mouth
+// when it walks into it.
+inline constexpr float kLooseMeatHeight = 0.9f;
+void LayLooseMeat(plat::GameObject& piece, const plat::Vec3& at);
 // The experience table of the lion and crocodile profiles.
 std::vector<int> ProfileTable();
 

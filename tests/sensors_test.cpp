@@ -202,6 +202,151 @@ TEST_F(Sensors, TheCrocodileBitesABreakablePropWithItsBodyTriggerOffUntilTheBrea
     EXPECT_TRUE(sensor()._collider->enabled());
 }
 
+// ---- Meat lying on the ground ----
+
+struct GroundMeatCase {
+    const char* name;
+    Animal animal;
+    bool tutorial;
+    bool eating;  // the body sensor is in a meal (or, lion, since a death)
+    bool picksUp;
+    std::vector<std::string> guideCalls;
+};
+
+class GroundMeat : public Sensors, public ::testing::WithParamInterface<GroundMeatCase> {
+protected:
+    // A loose piece as a danger drops it: a solid box with a kinematic body of its own, far away.
+    static plat::GameObject& LoosePiece(plat::Scene& s, const std::string& name, plat::GameObject* parent = nullptr,
+                                        bool body = true) {
+        auto& o = s.CreateObject(name, parent);
+        o.SetTag("Meat");
+        o.transform().SetPosition(Vec3(30, 1, 30));
+        o.transform().SetLocalScale(Vec3(0.7f));
+        o.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.4f));
+        if (body) {
+            auto& b = o.AddComponent<plat::Rigidbody>();
+            b.SetKinematic(true);
+            b.SetUseGravity(false);
+        }
+        return o;
+    }
+    void BuildWithGuide(Animal animal, const Extra& extra = {}) {
+        Build(animal, [&](plat::Scene& s) {
+            auto& guide = s.CreateObject("Guide").AddComponent<StandInGuide>();
+            auto* controller = s.Find("PlayerAndCamera/Player")->GetComponent<PlayerControllerCore>();
+            controller->arrowController = &guide;
+            if (auto* croc = dynamic_cast<PlayerControllerCroc*>(controller)) croc->arrowControllerFullCroc = &guide;
+            LoosePiece(s, "Piece");
+            if (extra) extra(s);
+        });
+    }
+    void SetTutorial(bool on) {
+        if (auto* profile = dynamic_cast<GameManagerWithProfile*>(&gm())) profile->tutorial = on;
+    }
+    // Walks the piece into the player's body.
+    void Touch(const std::string& name) {
+        MoveTo(name, player().TransformPoint(Vec3(0, 1, 0.6f)));
+        PhysicsSteps(2);
+    }
+};
+
+TEST_P(GroundMeat, TheBodyTakesALoosePieceIntoTheMouthWhenItIsFree) {
+    const GroundMeatCase& c = GetParam();
+    BuildWithGuide(c.animal);
+    SetTutorial(c.tutorial);
+    sensor().isEating = c.eating;
+    plat::GameObject& piece = Get("Piece");
+    Touch("Piece");
+
+    EXPECT_EQ(sensor().hasMeat, c.picksUp);
+    EXPECT_EQ(Get<StandInGuide>("Guide").calls, c.guideCalls);
+    if (!c.picksUp) {
+        EXPECT_EQ(piece.transform().parent(), nullptr);
+        EXPECT_TRUE(piece.GetComponent<plat::Collider>()->enabled());
+        return;
+    }
+    EXPECT_EQ(sensor().meatIns.get(), &piece);
+    EXPECT_TRUE(piece.GetComponent<plat::Rigidbody>()->isKinematic());
+    EXPECT_FALSE(piece.GetComponent<plat::Collider>()->enabled());
+    EXPECT_EQ(piece.transform().parent(), &sensor().mouth->gameObject());
+    EXPECT_NEAR(plat::Magnitude(piece.transform().localPosition()), 0.0f, 1e-5f);
+    EXPECT_LT(plat::QuatAngle(piece.transform().localRotation(), plat::Euler(90, 0, 0)), 0.1f);
+    EXPECT_NEAR(piece.transform().localScale().x, 0.7f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroundMeat,
+    ::testing::Values(GroundMeatCase{"Lion", Animal::Lion, false, false, true, {}},
+                      GroundMeatCase{"LionInTheTutorial", Animal::Lion, true, false, true, {"TargetIsHaven8"}},
+                      GroundMeatCase{"LionWhileEating", Animal::Lion, true, true, false, {}},
+                      GroundMeatCase{"BearWhileEating", Animal::Bear, false, true, true, {}},
+                      GroundMeatCase{"Croc", Animal::Croc, false, false, true, {}},
+                      GroundMeatCase{"CrocInTheTutorial", Animal::Croc, true, false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GroundMeat, TheLionLeavesGroundMeatAfterADeathUntilItsNextMeal) {
+    BuildWithGuide(Animal::Lion);
+    SetTutorial(false);
+    sensor().ResetEating();
+    Touch("Piece");
+    EXPECT_FALSE(sensor().hasMeat);
+    MoveTo("Piece", Vec3(30, 1, 30));
+    Eat("ZebraCorpse");
+    ASSERT_TRUE(sensor().hasMeat);
+    EnterHole();
+    LeaveHole();
+    ASSERT_FALSE(sensor().hasMeat);
+    Touch("Piece");
+    EXPECT_TRUE(sensor().hasMeat);
+    EXPECT_EQ(sensor().meatIns.get(), &Get("Piece"));
+}
+
+TEST_F(GroundMeat, AMouthAlreadyFullKeepsItsPiece) {
+    BuildWithGuide(Animal::Bear, [&](plat::Scene& s) { LoosePiece(s, "Second"); });
+    Touch("Piece");
+    ASSERT_EQ(sensor().meatIns.get(), &Get("Piece"));
+    Touch("Second");
+    EXPECT_EQ(sensor().meatIns.get(), &Get("Piece"));
+    EXPECT_EQ(Get("Second").transform().parent(), nullptr);
+    EXPECT_TRUE(Get("Second").GetComponent<plat::Collider>()->enabled());
+}
+
+TEST_F(GroundMeat, APieceWithoutABodyOrCarriedByAnotherIsNotTaken) {
+    BuildWithGuide(Animal::Croc, [&](plat::Scene& s) {
+        LoosePiece(s, "Bodiless", nullptr, /*body=*/false);
+        auto& beak = s.CreateObject("Beak");
+        beak.transform().SetPosition(Vec3(-30, 1, 30));
+        LoosePiece(s, "InTheBeak", &beak);
+    });
+    Touch("Bodiless");
+    EXPECT_FALSE(sensor().hasMeat);
+    EXPECT_TRUE(Get("Bodiless").GetComponent<plat::Collider>()->enabled());
+    MoveAway("Bodiless");
+    Get("Beak").transform().SetPosition(player().TransformPoint(Vec3(0, 0, 0.6f)));
+    Get("InTheBeak").transform().SetLocalPosition(Vec3(0, 1, 0));
+    PhysicsSteps(2);
+    EXPECT_FALSE(sensor().hasMeat);
+    EXPECT_EQ(Get("InTheBeak").transform().parent(), &Get("Beak"));
+    EXPECT_TRUE(Get("InTheBeak").GetComponent<plat::Collider>()->enabled());
+}
+
+TEST_F(GroundMeat, APieceDestroyedBeforeItIsTakenLeavesTheMouthEmpty) {
+    BuildWithGuide(Animal::Lion);
+    SetTutorial(false);
+    plat::GameObject& piece = Get("Piece");
+    plat::Collider& collider = *piece.GetComponent<plat::Collider>();
+    piece.transform().SetPosition(player().TransformPoint(Vec3(0, 1, 0.6f)));
+    scene().Destroy(piece);
+    // Taken by name in the same step as its destruction.
+    sensor().PickUpTheMeat(&piece);
+    EXPECT_FALSE(sensor().hasMeat);
+    EXPECT_EQ(piece.transform().parent(), nullptr);
+    EXPECT_TRUE(collider.enabled());
+    PhysicsSteps(2);
+    EXPECT_FALSE(sensor().hasMeat);
+    EXPECT_FALSE(sensor().meatIns);
+}
+
 // ---- Saved state at creation ----
 
 struct CreationCase {
