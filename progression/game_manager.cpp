@@ -25,7 +25,14 @@ void GameManager::FirstLogin() {
     store().Flush();
 }
 
-void GameManager::AfterCreation() { ShowBearBought(); }
+void GameManager::AfterCreation() {
+    ShowBearBought();
+    // A crocodile bought here stays bought; the bear scene's first run stores 0 for one not bought.
+    if (store().GetInt(kCrocBoughtKey) > 0) {
+        SetActive(crocPayButtons, false);
+        SetActive(crocPlayButton, true);
+    }
+}
 
 std::vector<plat::GameObject*> GameManager::AreasOfExtension(int level) const {
     if (level == 1)

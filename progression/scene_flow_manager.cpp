@@ -2,6 +2,7 @@
 #include "platform/store.h"
 #include "progression/game_manager.h"
 #include "progression/game_manager_croc.h"
+#include "progression/taskbar_manager.h"
 #include "publisher/ads_manager.h"
 
 void GameManagerCore::ChooseLevel(int levelNumber) {
@@ -37,12 +38,13 @@ void GameManagerCore::GiveAnimal(const std::vector<plat::GameObject*>& payButton
 
 // ---- the lion scene ----
 
-void GameManager::UnlockCrocLevel() { BuyAnimal(bearLevelCost, crocPayButtons, crocPlayButton, "CrocLevelIsUnlocked"); }
+void GameManager::UnlockCrocLevel() { BuyAnimal(bearLevelCost, crocPayButtons, crocPlayButton, kCrocBoughtKey); }
 void GameManager::UnlockBearLevel() { BuyAnimal(bearLevelCost, bearPayButtons, bearPlayButton, "BearLevelIsUnlocked"); }
 void GameManager::UnlockCrocLevelWithRewardIsClicked() {
     Quorvel::AdsManager::ShowRewarded(*this, [this] { UnlockCrocLevelWithReward(); });
 }
-void GameManager::UnlockCrocLevelWithReward() { GiveAnimal(crocPayButtons, crocPlayButton, "CrocLevelIsUnlocked", false); }
+// Flushed at once: a reload must not ask for the watched ad again.
+void GameManager::UnlockCrocLevelWithReward() { GiveAnimal(crocPayButtons, crocPlayButton, kCrocBoughtKey, true); }
 void GameManager::NeedsCrocPowerPanelInButton() { NeedsCrocPowerPanelAppear(); }
 
 // ---- the crocodile scene ----
@@ -55,7 +57,7 @@ void GameManagerCroc::UnlockLionLevel() {
     }
     SetActive(animalChoserHandTut, false);
     BuyAnimal(lionLevelCost, lionPayButtons, lionPlayButton, "LionLevelIsUnlocked");
-    // Mission 29 (buying the lion) is advanced by the crocodile's mission bar once it exists.
+    if (taskbarManagerCroc && taskbarManagerCroc->taskLevelCroc < kMissionCount + 1) taskbarManagerCroc->ProgressInTask(29);
 }
 void GameManagerCroc::UnlockBearLevelWithRewardIsClicked() {
     Quorvel::AdsManager::ShowRewarded(*this, [this] { UnlockBearLevelWithReward(); });

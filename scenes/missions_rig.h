@@ -1,7 +1,11 @@
 #pragma once
-// Missions and paced moments in the animal scenes: the bonus-power offer panel "MoreBonusCanvas"
-// (off until a kill reward switches it on; the crocodile sub-scene's offer is its "BonusOffer").
-// Each scene builder calls its line once, after the unlock places and before the scene flow.
+// Missions and paced moments in the animal scenes: the mission bar of the lion and crocodile main
+// scenes (its component on "HUD/Taskbar", active at load, its rows in "HUD/TaskbarContainer"), the
+// bear's milestone line, the interstitial countdown on "InterTimer" with the no-network guard, the
+// upgrade zone that opens the shop at the open stone, and the bonus-power offer panel
+// "MoreBonusCanvas" (off until a kill reward switches it on; the crocodile sub-scene's offer is its
+// "BonusOffer"). Each scene builder calls its line once, after the unlock places and before the scene
+// flow: it wires the bar into the body sensor, the player, the places and the game manager.
 #include "platform/scene.h"
 #include "progression/game_manager.h"
 #include "progression/game_manager_bear.h"

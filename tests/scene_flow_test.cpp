@@ -143,8 +143,12 @@ struct ResetCase {
 class DeathReset : public SceneFlow, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(DeathReset, CostsTheDeathPowerWhenThereIsThatMuchAndStartsTheCountdown) {
+    // Past the guide's first steps and the interstitial cooldown since the start, so that the
+    // countdown runs.
+    store().SetInt("ArrowTargetIndex", 3);
     ASSERT_TRUE(game().LoadFirstScene(scenes::kLionSceneIndex));
     ASSERT_TRUE(ClickButton("HUD/StartButton"));
+    StepSeconds(66);
     auto& gm = Manager();
     gm.powerAmount = GetParam().power;
     scene().FindObjectOfType<PlayerControllerCore>()->PlayerLoseHealth(1000);
