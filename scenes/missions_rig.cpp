@@ -84,8 +84,9 @@ MoreBonusCanvasCroc* AddSubSceneBonusOffer(Scene& scene) {
 // ---- The countdown, the network guard and the upgrade zone ----
 
 void AddCountdown(Scene& scene, GameObject& hud) {
+    // The hunt made the countdown's object; a scene without the hunt (the sub-scene) gets its own.
     GameObject* timerObject = scene.Find("InterTimer");
-    if (!timerObject) return;
+    if (!timerObject) timerObject = &MakeOff(scene, "InterTimer");
     auto& timer = timerObject->AddComponent<InterTimerController>();
     timer.timerText = &MakeText(scene, "TimerText", timerObject, "0:03");
 

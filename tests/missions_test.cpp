@@ -11,7 +11,11 @@
 #include "platform/animator.h"
 #include "platform/effects.h"
 #include "player/player_second_sensor_core.h"
+#include "player/player_controller_core.h"
 #include "progression/taskbar_manager.h"
+#include "progression/unlock_areas.h"
+#include "progression/unlock_gate.h"
+#include "progression/unlock_tribe.h"
 #include "tests/game_manager_fixture.h"
 
 namespace testkit {
@@ -55,17 +59,16 @@ protected:
         scene_ = &s;
         saved.push_back({s.shrineKey, 1});
         Open(s.index, saved);
-        auto& spawners = scene().CreateObject("TestSpawners");
-        spawner_ = &spawners.AddComponent<SpawnerRecorder>();
-        Bar().dangerManager = spawner_;
-        Bar().tribesManager = spawner_;
-        Step();
+        RecordSpawners();
     }
     void Reopen() {
         Restart(scenes::GameScenes());
         Open(scene_->index);
-        auto& spawners = scene().CreateObject("TestSpawners");
-        spawner_ = &spawners.AddComponent<SpawnerRecorder>();
+        RecordSpawners();
+    }
+    // Before the first frame, whose restore may already ask for enemies.
+    void RecordSpawners() {
+        spawner_ = &scene().CreateObject("TestSpawners").AddComponent<SpawnerRecorder>();
         Bar().dangerManager = spawner_;
         Bar().tribesManager = spawner_;
         Step();
@@ -276,6 +279,26 @@ TEST_F(MissionBar, BuyingTheLionAdvancesTheLastCrocodileMission) {
     EXPECT_EQ(Flushed()->GetInt("taskLevelCroc"), 30);
     EXPECT_FALSE(IsOn("HUD/AnimalChooserPanel/AnimalChoserHandTut"));
     EXPECT_EQ(std::get<int64_t>(plat::LocalAnalyticsOf(game()).events.back().parameters.at(0).value), 30);
+}
+
+// Every caller that advances a mission or reads the level holds the scene's bar.
+TEST_F(MissionBar, EveryCallerInTheScenesHoldsTheBar) {
+    for (const BarScene* s : {&kLionBar, &kCrocBar}) {
+        SCOPED_TRACE(s->name);
+        OpenFresh(s->index);
+        plat::Component* bar = &Bar();
+        std::vector<plat::Component*> held{scene().FindObjectOfType<PlayerSecondSensorCore>()->taskbar,
+                                           scene().FindObjectOfType<PlayerControllerCore>()->taskbarManager};
+        for (const auto& o : scene().objects()) {
+            for (auto* t : o->GetComponents<TribeUnlockerLion>()) held.push_back(t->taskbarManager);
+            for (auto* t : o->GetComponents<TribeUnlockerCroc>()) held.push_back(t->taskbarManagerCroc);
+            for (auto* a : o->GetComponents<AreaUnlockerCore>()) held.push_back(a->taskbarManagerCroc);
+            for (auto* g : o->GetComponents<FreeUnlocker>()) held.push_back(g->taskbarManagerCroc);
+        }
+        if (s == &kCrocBar) held.push_back(GmAs<GameManagerCroc>().taskbarManagerCroc);
+        EXPECT_GE(held.size(), s == &kCrocBar ? 15u : 3u);
+        for (plat::Component* c : held) EXPECT_EQ(c, bar);
+    }
 }
 
 // ---- The restore by level ----
