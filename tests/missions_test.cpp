@@ -104,7 +104,7 @@ protected:
         scene().Spawn(corpse);
         auto& sensor = *scene().FindObjectOfType<PlayerSecondSensorCore>();
         ASSERT_TRUE(StepUntil([&] { return sensor.hasMeat; }, 240));
-        scene().Destroy(corpse);
+        corpse.transform().SetPosition(plat::Vec3(0, 1, -200));  // out of reach; its bite's shine still runs
         Step(2);
         const plat::Vec3 start = player.position();
         player.SetPosition(Get("Den/MeatHole").transform().position() - plat::Vec3(0, 0.5f, 0.5f));
