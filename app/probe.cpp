@@ -11,7 +11,7 @@
 namespace app {
 
 Probe::Probe(plat::Game& game, SceneView& view) : game_(game), view_(view) {
-    adHandler_ = Quorvel::AdsManager::OnAfterRewarded(game_).Add([this] {
+    adHandler_ = Quorvel::AdsManager::OnAfterRewarded(game_).Add(plat::Owner::RunningGame(this), [this] {
         ++ads_;
         events_.push_back("an ad was watched");
     });

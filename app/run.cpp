@@ -98,7 +98,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             err << "[" << plat::LogTypeName(line.type) << "] " << line.text << "\n";
     };
     for (const plat::LogLine& line : game.log().Lines()) show(line);  // e.g. a damaged save moved aside
-    game.log().Subscribe(show);
+    game.log().Subscribe(plat::Owner::RunningGame(), show);
     // The publisher layer: its settings among the app's resources, and its load hooks.
     game.Get<plat::Resources>().AddFolder(VANTARO_RESOURCES_DIR);
     Quorvel::InstallLoadHooks(game);

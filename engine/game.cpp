@@ -1,6 +1,9 @@
 #include "platform/game.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <execinfo.h>
 
 #include "engine/scheduler.h"
 
@@ -44,13 +47,32 @@ Game::~Game() {
     if (store_) store_->Flush();
 }
 
-void Game::Guard(const char* what, const std::function<void()>& fn) {
+namespace {
+std::string StackTrace() {
+    void* frames[32];
+    int n = backtrace(frames, 32);
+    char** names = backtrace_symbols(frames, n);
+    std::string out;
+    for (int i = 1; i < n; ++i) {
+        out += names ? names[i] : "?";
+        out += '\n';
+    }
+    std::free(names);
+    return out;
+}
+}  // namespace
+
+void Game::ReportEscaped(const std::string& what, const Component* who, std::exception_ptr error) {
+    std::string where = what;
+    if (who) where += " of " + who->TypeName() + " (" + who->gameObject().name() + ")";
     try {
-        fn();
+        std::rethrow_exception(error);
+    } catch (const EmptyHandleError& e) {
+        log_.Warning(where + ": acted through an empty handle (" + e.what() + "); the rest of the call was skipped");
     } catch (const std::exception& e) {
-        log_.Exception(std::string(what) + ": " + e.what());
+        log_.Exception(where + ": " + e.what(), StackTrace());
     } catch (...) {
-        log_.Exception(std::string(what) + ": unknown exception");
+        log_.Exception(where + ": unknown exception", StackTrace());
     }
 }
 
@@ -101,7 +123,7 @@ void Game::SetTimeScale(double s) {
     pendingTimeScale_ = s;
 }
 
-void Game::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+void Game::Post(Owner owner, std::function<void()> work) { posted_.emplace_back(std::move(owner), std::move(work)); }
 
 RoutineHandle Game::StartAsync(Routine routine) {
     if (!routine.Valid()) return {};
@@ -159,9 +181,10 @@ void Game::StepFrame() {
     step_ = 1;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin();
     {
-        std::vector<std::function<void()>> work;
+        std::vector<std::pair<Owner, std::function<void()>>> work;
         work.swap(posted_);
-        for (auto& w : work) Guard("callback", w);
+        for (auto& [owner, w] : work)
+            if (!owner.Gone()) Guard("posted call", w);
     }
     routines_->ResumeAsync();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterCallbacks();

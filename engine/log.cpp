@@ -21,21 +21,22 @@ void Log::Write(LogType type, const std::string& text, const std::string& stackT
         std::lock_guard lock(mutex_);
         lines_.push_back({type, text, stackTrace});
         if (echo_) std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), text.c_str());
-        for (auto& [id, s] : subscribers_) subs.push_back(s);
+        for (auto& s : subscribers_)
+            if (!s.owner.Gone()) subs.push_back(s.subscriber);
     }
     LogLine line{type, text, stackTrace};
     for (auto& s : subs) s(line);
 }
 
-int Log::Subscribe(Subscriber subscriber) {
+int Log::Subscribe(Owner owner, Subscriber subscriber) {
     std::lock_guard lock(mutex_);
-    subscribers_.emplace_back(nextId_, std::move(subscriber));
+    subscribers_.push_back({nextId_, std::move(owner), std::move(subscriber)});
     return nextId_++;
 }
 
 void Log::Unsubscribe(int id) {
     std::lock_guard lock(mutex_);
-    std::erase_if(subscribers_, [id](auto& p) { return p.first == id; });
+    std::erase_if(subscribers_, [id](auto& s) { return s.id == id; });
 }
 
 void Log::SetEcho(bool echo) {

@@ -190,7 +190,7 @@ bool Component::CallByName(const std::string& name, const Arg& arg) {
     const MethodTable* t = Methods();
     if (t) {
         if (const auto* call = t->FindCall(name)) {
-            game().Guard(name.c_str(), [&] { (*call)(*this, arg); });
+            game().Guard(name.c_str(), *this, [&] { (*call)(*this, arg); });
             return true;
         }
         if (t->FindRoutine(name)) {

@@ -829,7 +829,7 @@ void PhysicsWorld::Deliver(const Event& e, Phase phase) {
                 Component* c = o->components()[i].get();
                 if (c->destroyed() || !c->awoken()) continue;
                 const int k = static_cast<int>(phase);
-                try {
+                scene_.game().Guard(e.collision ? kCollisionNames[k] : kTriggerNames[k], *c, [&] {
                     if (!e.collision) {
                         if (phase == Phase::Stay) c->OnTriggerStay(otherCollider);
                         else if (phase == Phase::Exit) c->OnTriggerExit(otherCollider);
@@ -839,13 +839,7 @@ void PhysicsWorld::Deliver(const Event& e, Phase phase) {
                         else if (phase == Phase::Exit) c->OnCollisionExit(collision);
                         else c->OnCollisionEnter(collision);
                     }
-                } catch (const std::exception& ex) {
-                    scene_.game().log().Exception(std::string(e.collision ? kCollisionNames[k] : kTriggerNames[k]) + ": " +
-                                                  ex.what());
-                } catch (...) {
-                    scene_.game().log().Exception(std::string(e.collision ? kCollisionNames[k] : kTriggerNames[k]) +
-                                                  ": unknown exception");
-                }
+                });
             }
         }
     }

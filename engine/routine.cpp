@@ -56,8 +56,23 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
 
 void RoutineScheduler::Stop(RoutineEntry& e) { Finish(e); }
 
+bool RoutineScheduler::OwnerGone(const RoutineEntry& e) const {
+    if (e.host && e.host->LifeEnded()) return true;
+    if (!e.h || !e.h.promise().hasOwner) return false;
+    auto owner = e.h.promise().owner.lock();
+    return !owner || owner->ended.load(std::memory_order_relaxed);
+}
+
+std::string RoutineScheduler::Describe(const RoutineEntry& e) const {
+    return "routine " + (e.name.empty() ? std::string("(unnamed)") : e.name);
+}
+
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineEntry>& e) {
     if (e->done) return;
+    if (OwnerGone(*e)) {
+        Finish(*e);  // its owner is gone: it ends without another step
+        return;
+    }
     e->running = true;
     e->wait = {};
     ++resumeDepth_;
@@ -65,25 +80,14 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineEntry>& e) {
     --resumeDepth_;
     e->running = false;
     if (e->h.done()) {
-        if (auto err = e->h.promise().error) {
-            std::string what = "unknown exception";
-            try {
-                std::rethrow_exception(err);
-            } catch (const std::exception& ex) {
-                what = ex.what();
-            } catch (...) {
-            }
-            std::string where = e->host ? e->host->TypeName() : std::string("game");
-            game_.log().Exception("Exception in routine " + (e->name.empty() ? std::string("(unnamed)") : e->name) +
-                                  " of " + where + ": " + what);
-        }
+        if (auto err = e->h.promise().error) game_.ReportEscaped(Describe(*e), e->host, err);
         Finish(*e);
     } else if (e->done) {
         Finish(*e);  // stopped during its own step
     }
 }
 
-bool RoutineScheduler::Due(const RoutineEntry& e, bool async) const {
+bool RoutineScheduler::Due(RoutineEntry& e, bool async) {
     if (e.done || (e.host == nullptr) != async) return false;
     const auto& t = game_.time();
     if (t.frameCount <= e.sinceFrame) return false;
@@ -94,11 +98,17 @@ bool RoutineScheduler::Due(const RoutineEntry& e, bool async) const {
         case WaitKind::RealSeconds: return t.realtimeSinceStartup >= e.until;
         case WaitKind::PhysicsStep: return false;
         case WaitKind::Condition: {
+            if (OwnerGone(e)) {
+                Finish(e);  // its condition may read what is gone
+                return false;
+            }
             bool holds = false;
             try {
                 holds = !e.wait.condition || e.wait.condition();
-            } catch (const std::exception& ex) {
-                game_.log().Exception(std::string("Exception in routine wait condition: ") + ex.what());
+            } catch (...) {
+                // One line, and the routine ends: it would throw again every frame.
+                game_.ReportEscaped("wait condition of " + Describe(e), e.host, std::current_exception());
+                Finish(e);
                 return false;
             }
             return holds;

@@ -87,21 +87,21 @@ void Scene::AwakeComponent(Component& c) {
         c.listed_ = true;
         pendingList_.push_back(&c);
     }
-    game_.Guard("Awake", [&] { c.Awake(); });
+    game_.Guard("Awake", c, [&] { c.Awake(); });
     if (c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy()) EnableComponent(c);
 }
 
 void Scene::EnableComponent(Component& c) {
     if (c.enableCalled_) return;
     c.enableCalled_ = true;
-    game_.Guard("OnEnable", [&] { c.OnEnable(); });
+    game_.Guard("OnEnable", c, [&] { c.OnEnable(); });
     if (!c.started_) QueueStart(c);
 }
 
 void Scene::DisableComponent(Component& c) {
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
-    game_.Guard("OnDisable", [&] { c.OnDisable(); });
+    game_.Guard("OnDisable", c, [&] { c.OnDisable(); });
 }
 
 void Scene::QueueStart(Component& c) {
@@ -119,7 +119,7 @@ void Scene::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when it is enabled
             c->started_ = true;
-            game_.Guard("Start", [&] { c->Start(); });
+            game_.Guard("Start", *c, [&] { c->Start(); });
         }
     }
     MergePending();
@@ -148,13 +148,9 @@ void Scene::CallList(unsigned mask) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
-        try {
-            if (mask == kCallUpdate) c->Update();
-            else if (mask == kCallFixedUpdate) c->FixedUpdate();
-            else c->LateUpdate();
-        } catch (const std::exception& e) {
-            game_.log().Exception(c->TypeName() + ": " + e.what());
-        }
+        if (mask == kCallUpdate) game_.Guard("Update", *c, [c] { c->Update(); });
+        else if (mask == kCallFixedUpdate) game_.Guard("FixedUpdate", *c, [c] { c->FixedUpdate(); });
+        else game_.Guard("LateUpdate", *c, [c] { c->LateUpdate(); });
     }
 }
 
@@ -198,10 +194,12 @@ void Scene::Destroy(GameObject& obj) {
     PreOrder(obj, tree, false);
     for (GameObject* o : tree) {
         o->destroyed_ = true;
+        o->EndLife();
         game_.routines().StopObject(*o);
         for (auto& c : o->components_) {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
+            c->EndLife();
             c->EngineDestroyed();
         }
     }
@@ -211,6 +209,7 @@ void Scene::Destroy(GameObject& obj) {
 void Scene::Destroy(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    c.EndLife();
     game_.routines().StopHost(&c);
     c.EngineDestroyed();
     componentDestroyQueue_.push_back(&c);
@@ -235,7 +234,7 @@ void Scene::RunDestroys() {
             if (goneObjects.count(c->object_)) continue;
             if (c->awoken_ && c->enabled_ && c->object_->alive_ && ActiveIgnoringDestroy(*c->object_))
                 DisableComponent(*c);
-            if (c->awoken_) game_.Guard("OnDestroy", [&] { c->OnDestroy(); });
+            if (c->awoken_) game_.Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
             gone.insert(c);
         }
         std::vector<GameObject*> all;
@@ -248,7 +247,7 @@ void Scene::RunDestroys() {
                 for (auto& c : o->components_)
                     if (c->awoken_ && c->enabled_ && active) DisableComponent(*c);
                 for (auto& c : o->components_)
-                    if (c->awoken_) game_.Guard("OnDestroy", [&] { c->OnDestroy(); });
+                    if (c->awoken_) game_.Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
                 for (auto& c : o->components_) gone.insert(c.get());
                 goneObjects.insert(o);
                 all.push_back(o);
@@ -284,7 +283,7 @@ void Scene::UnloadAll(std::vector<std::unique_ptr<GameObject>>& kept) {
         if (o->kept_) continue;
         game_.routines().StopObject(*o);
         for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyed_) game_.Guard("OnDestroy", [&] { c->OnDestroy(); });
+            if (c->awoken_ && !c->destroyed_) game_.Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
     }
     std::unordered_set<const Component*> keptComps;
     for (auto& o : objects_) {

@@ -15,7 +15,7 @@ class Game;
 struct RoutineEntry {
     Routine::Handle h;
     Component* host = nullptr;  // null: a host-less routine of the running game
-    std::weak_ptr<char> hostToken;
+    std::weak_ptr<LifeState> hostToken;
     std::string name;
     RoutineWait wait;
     double until = 0;
@@ -45,7 +45,9 @@ public:
     size_t Count() const;
 
 private:
-    bool Due(const RoutineEntry& e, bool async) const;
+    bool Due(RoutineEntry& e, bool async);
+    bool OwnerGone(const RoutineEntry& e) const;
+    std::string Describe(const RoutineEntry& e) const;
     void Resume(const std::shared_ptr<RoutineEntry>& e);
     void Finish(RoutineEntry& e);
     void Compact();
@@ -57,7 +59,7 @@ private:
 
 struct InvokeEntry {
     Component* target;
-    std::weak_ptr<char> token;
+    std::weak_ptr<LifeState> token;
     std::string name;
     double due;
     uint64_t seq;

@@ -98,7 +98,7 @@ void LocalHeaderBidding::RequestVideo(int width, int height, const std::string& 
         bid = bids.front();
         bids.pop_front();
     }
-    game_.Post([bid, slotId, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+    game_.Post(Owner::RunningGame(this), [bid, slotId, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
         if (bid) {
             if (onSuccess) onSuccess(BidResponse{"bid for " + slotId});
         } else if (onFailure) {
@@ -136,7 +136,7 @@ void LocalAttribution::TrackEvent(const std::string& name) {
 void LocalSocial::Init(std::function<void()> onInitComplete) {
     JournalOf(game_).Note("social", "Init");
     if (throwOnInit) throw std::runtime_error("the social service is not available");
-    game_.Post([this, onInitComplete = std::move(onInitComplete)] {
+    game_.Post(Owner::RunningGame(this), [this, onInitComplete = std::move(onInitComplete)] {
         initialized_ = startWorks;
         if (onInitComplete) onInitComplete();
     });
@@ -153,7 +153,7 @@ void LocalTracking::Request(std::function<void(bool allowed)> onAnswer) {
         if (game_.platform() == RuntimePlatform::Android)
             onAnswer(allowed);
         else
-            game_.Post([onAnswer, allowed] { onAnswer(allowed); });
+            game_.Post(Owner::RunningGame(this), [onAnswer, allowed] { onAnswer(allowed); });
     }
 }
 

@@ -80,7 +80,7 @@ void LocalAdMediation::InitializeSdk() {
 }
 
 void LocalAdMediation::SignalSdkReady() {
-    game_.Post([this] {
+    game_.Post(Owner::RunningGame(this), [this] {
         initialized_ = true;
         Note("event SdkInitialized");
         OnSdkInitialized.Raise(Configuration());
@@ -123,7 +123,7 @@ void LocalAdMediation::Show(Kind kind, const std::string& adUnitId) {
         state.shows.pop_front();
     }
     bool wasLoaded = state.loaded.erase(adUnitId) != 0;
-    game_.Post([this, kind, adUnitId, script, wasLoaded] {
+    game_.Post(Owner::RunningGame(this), [this, kind, adUnitId, script, wasLoaded] {
         KindEvents e = EventsOf(kind);
         if (!wasLoaded || script.displayFails) {
             Note(std::string("event ") + e.name + "DisplayFailed", adUnitId);

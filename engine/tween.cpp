@@ -27,6 +27,7 @@ struct TweenState {
     double elapsed = 0;
     Ease ease = Ease::OutQuad;
     std::function<void()> onComplete;
+    Owner completionOwner = nullptr;
     bool done = false;  // finished or killed
 };
 }  // namespace detail
@@ -37,8 +38,11 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
     if (state_ && !state_->done) state_->ease = ease;
     return *this;
 }
-TweenHandle& TweenHandle::OnComplete(std::function<void()> done) {
-    if (state_ && !state_->done) state_->onComplete = std::move(done);
+TweenHandle& TweenHandle::OnComplete(Owner owner, std::function<void()> done) {
+    if (state_ && !state_->done) {
+        state_->onComplete = std::move(done);
+        state_->completionOwner = std::move(owner);
+    }
     return *this;
 }
 void TweenHandle::Kill() {
@@ -129,7 +133,8 @@ void TweenSystem::Step7() {
             Write(obj->transform(), s->property, s->start + (s->end - s->start) * f);
             if (finished) {
                 s->done = true;
-                if (s->onComplete) scene_.game().Guard("tween completion", s->onComplete);
+                if (s->onComplete && !s->completionOwner.Gone())
+                    scene_.game().Guard("tween completion", s->onComplete);
             }
         }
     }

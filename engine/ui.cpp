@@ -50,14 +50,14 @@ void ClickEvent::AddBinding(Component& target, std::string method, Arg arg) {
     bindings_.push_back({Handle<Component>(&target), std::move(method), std::move(arg)});
 }
 
-int ClickEvent::AddListener(std::function<void()> handler) {
+int ClickEvent::AddListener(Owner owner, std::function<void()> handler) {
     int id = nextId_++;
-    listeners_.emplace_back(id, std::move(handler));
+    listeners_.push_back({id, std::move(owner), std::move(handler)});
     return id;
 }
 
 void ClickEvent::RemoveListener(int id) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& p) { return p.first == id; });
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.id == id; });
     if (it != listeners_.end()) listeners_.erase(it);
 }
 
@@ -76,8 +76,8 @@ void ClickEvent::Invoke(Game& game) const {
         }
         c->CallByName(b.method, b.arg);
     }
-    for (const auto& [id, fn] : listeners)
-        if (fn) game.Guard("button handler", fn);
+    for (const auto& l : listeners)
+        if (l.handler && !l.owner.Gone()) game.Guard("button handler", l.handler);
 }
 
 // ---- Button ----

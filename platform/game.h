@@ -2,6 +2,7 @@
 // The running game: what outlives scene loads (clock, store, services, kept objects, class-level
 // state of the publisher layer) and the frame loop that drives the current scene.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,7 +37,7 @@ struct TimeState {
 };
 
 // An engine part of the running game (input, services, class-level state); made on first use.
-class GameSystem {
+class GameSystem : public Lifetime {
 public:
     virtual ~GameSystem() = default;
     // Step 1, before posted callbacks run (input record fixed here).
@@ -120,8 +121,9 @@ public:
     // Runs frames until the condition holds or the limit is reached; returns whether it held.
     bool StepUntil(const std::function<bool()>& condition, int64_t maxFrames);
 
-    // Work for step 1 of the next frame, in the order posted.
-    void Post(std::function<void()> work);
+    // Work for step 1 of the next frame, in the order posted; dropped without a call once its owner
+    // is gone.
+    void Post(Owner owner, std::function<void()> work);
     // A routine of the running game itself: no host, survives scene loads, real-time waits,
     // resumes in step 1.
     RoutineHandle StartAsync(Routine routine);
@@ -153,8 +155,27 @@ public:
     uint64_t NextOrder() { return ++orderCounter_; }
     int currentStep() const { return step_; }
     TimeState& mutableTime() { return time_; }
-    // Runs fn, logging an exception that escapes it as one exception line.
-    void Guard(const char* what, const std::function<void()>& fn);
+    // The one guard around every call the engine makes into game code: whatever escapes fn is
+    // logged (an empty handle as one warning, anything else as one exception line with the call's
+    // name and a stack trace) and the engine goes on with the next call.
+    template <class F>
+    void Guard(const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            ReportEscaped(what, nullptr, std::current_exception());
+        }
+    }
+    template <class F>
+    void Guard(const char* what, const Component& who, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            ReportEscaped(what, &who, std::current_exception());
+        }
+    }
+    // Logs what escaped a call into game code (see Guard).
+    void ReportEscaped(const std::string& what, const Component* who, std::exception_ptr error);
 
 private:
     template <class T>
@@ -182,7 +203,7 @@ private:
     double accumulator_ = 0;  // in units of 1/300 s
     int step_ = 0;
     uint64_t orderCounter_ = 0;
-    std::vector<std::function<void()>> posted_;
+    std::vector<std::pair<Owner, std::function<void()>>> posted_;
     std::vector<std::function<void(Game&)>> moduleHooks_, firstSceneHooks_;
     bool hooksRan_ = false;
     std::unique_ptr<RoutineScheduler> routines_;

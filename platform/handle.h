@@ -1,20 +1,41 @@
 #pragma once
-// Handles to engine-owned things (objects, components) that read as empty once the target is gone.
+// Handles to engine-owned things (objects, components) that read as empty once the target is gone,
+// and the owners that callbacks carry so that they are dropped once their owner is gone.
+#include <atomic>
+#include <cstddef>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 
 namespace plat {
 
-// Base of everything a handle can point at: owns the token whose expiry empties the handles.
+// The shared record of one target's life: expired once it is freed, `ended` from its destroy call on.
+struct LifeState {
+    std::atomic<bool> ended{false};
+};
+
+// Base of everything a handle or an owner can point at: owns the record whose expiry empties handles.
 class Lifetime {
 public:
-    Lifetime() : token_(std::make_shared<char>(0)) {}
+    Lifetime() : life_(std::make_shared<LifeState>()) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     virtual ~Lifetime() = default;
-    std::weak_ptr<char> LifeToken() const { return token_; }
+    std::weak_ptr<LifeState> LifeToken() const { return life_; }
+    // From the destroy call on: callbacks it owns are dropped; handles still read as set.
+    bool LifeEnded() const { return life_->ended.load(std::memory_order_relaxed); }
+    void EndLife() { life_->ended.store(true, std::memory_order_relaxed); }
 
 private:
-    std::shared_ptr<char> token_;
+    std::shared_ptr<LifeState> life_;
+};
+
+// Thrown when game code acts through an empty handle; the engine's guard around the call turns it
+// into one warning and goes on with the next call.
+class EmptyHandleError : public std::logic_error {
+public:
+    explicit EmptyHandleError(const std::string& what) : std::logic_error(what) {}
 };
 
 template <class T>
@@ -33,8 +54,9 @@ public:
     // The target, or nullptr once it has been removed from its scene.
     T* get() const { return token_.expired() ? nullptr : ptr_; }
     explicit operator bool() const { return get() != nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Acting through an empty handle throws EmptyHandleError (one warning from the engine's guard).
+    T* operator->() const { return &Target(); }
+    T& operator*() const { return Target(); }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { *this = Handle(); }
@@ -42,8 +64,45 @@ public:
     bool WasSet() const { return ptr_ != nullptr; }
 
 private:
+    T& Target() const {
+        T* p = get();
+        if (!p) throw EmptyHandleError(ptr_ ? "the handle's target is gone" : "the handle was never set");
+        return *p;
+    }
     T* ptr_ = nullptr;
-    std::weak_ptr<char> token_;
+    std::weak_ptr<LifeState> token_;
+};
+
+// Who a callback belongs to (a posted call, an event handler, a tween completion, a routine). Once
+// the owner is gone (destroyed, or removed with its scene) the callback is dropped without a call.
+// Callbacks of the running game itself (the publisher layer's state, the app, tests) say so with
+// Owner::RunningGame(); they are never dropped. A null owner owns nothing: its callbacks never run.
+class Owner {
+public:
+    Owner(const Lifetime& owner) : key_(&owner), life_(owner.LifeToken()), checked_(true) {}
+    Owner(const Lifetime* owner) : key_(owner), checked_(true) {
+        if (owner) life_ = owner->LifeToken();
+    }
+    Owner(std::nullptr_t) : checked_(true) {}
+    // Belongs to the running game; `key` only names the registration for a later removal.
+    static Owner RunningGame(const void* key = nullptr) {
+        Owner o(nullptr);
+        o.key_ = key;
+        o.checked_ = false;
+        return o;
+    }
+
+    bool Gone() const {
+        if (!checked_) return false;
+        auto life = life_.lock();
+        return !life || life->ended.load(std::memory_order_relaxed);
+    }
+    const void* key() const { return key_; }
+
+private:
+    const void* key_ = nullptr;
+    std::weak_ptr<LifeState> life_;
+    bool checked_ = true;
 };
 
 }  // namespace plat

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
+
 namespace plat {
 
 enum class LogType { Info, Warning, Error, Exception };
@@ -30,7 +32,8 @@ public:
     void Write(LogType type, const std::string& text, const std::string& stackTrace = {});
 
     // Subscribers see every later line; the id removes the subscription.
-    int Subscribe(Subscriber subscriber);
+    // A subscriber whose owner is gone gets no more lines.
+    int Subscribe(Owner owner, Subscriber subscriber);
     void Unsubscribe(int id);
 
     // Lines also go to standard error when set (the app sets it; tests do not).
@@ -46,7 +49,12 @@ public:
 private:
     mutable std::recursive_mutex mutex_;
     std::vector<LogLine> lines_;
-    std::vector<std::pair<int, Subscriber>> subscribers_;
+    struct Subscription {
+        int id;
+        Owner owner;
+        Subscriber subscriber;
+    };
+    std::vector<Subscription> subscribers_;
     int nextId_ = 1;
     bool echo_ = false;
 };

@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+
+#include "platform/handle.h"
 
 namespace plat {
 
@@ -24,6 +27,16 @@ public:
     struct promise_type {
         RoutineEntry* entry = nullptr;
         std::exception_ptr error;
+        // The object whose member function this routine is (its first argument, for a free
+        // function): once it is gone the routine ends, whichever component hosts it.
+        std::weak_ptr<LifeState> owner;
+        bool hasOwner = false;
+
+        promise_type() = default;
+        template <class Self, class... Rest>
+            requires std::is_base_of_v<Lifetime, std::remove_cvref_t<Self>>
+        promise_type(Self& self, Rest&...) : owner(self.LifeToken()), hasOwner(true) {}
+
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

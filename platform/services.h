@@ -7,6 +7,7 @@
 // main thread, in step 1 of a frame, never inside the call that asked (the one exception: on Android
 // the tracking-authorisation request answers inside the call).
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,8 +20,10 @@
 namespace plat {
 
 // A multicast event. Handlers run in the order they were added; one added twice runs twice; a
-// removal removes one registration. Adding and removing replace the handler list as a whole, so they
-// are safe from any thread; a raise calls the handlers registered when it began.
+// removal removes one registration. Every handler carries its owner and is skipped once the owner is
+// gone. Adding and removing replace the handler list as a whole, so they are safe from any thread; a
+// raise calls the handlers registered when it began, each one even when an earlier one threw (the
+// first exception is thrown again after the last handler, for the caller's guard to report).
 template <class... Args>
 class Event {
 public:
@@ -31,10 +34,10 @@ public:
     Event& operator=(const Event&) = delete;
 
     // Returns an id that removes this registration.
-    uint64_t Add(Handler handler) { return Insert(nullptr, {}, std::move(handler)); }
+    uint64_t Add(Owner owner, Handler handler) { return Insert(std::move(owner), {}, std::move(handler)); }
     // A handler under a key (its owner and its name), removable by that key.
-    uint64_t Add(const void* owner, std::string name, Handler handler) {
-        return Insert(owner, std::move(name), std::move(handler));
+    uint64_t Add(Owner owner, std::string name, Handler handler) {
+        return Insert(std::move(owner), std::move(name), std::move(handler));
     }
 
     // Each removes the last registration that matches; nothing when none does.
@@ -42,7 +45,7 @@ public:
         return RemoveLast([id](const Entry& e) { return e.id == id; });
     }
     bool Remove(const void* owner, std::string_view name) {
-        return RemoveLast([owner, name](const Entry& e) { return e.owner == owner && e.name == name; });
+        return RemoveLast([owner, name](const Entry& e) { return e.owner.key() == owner && e.name == name; });
     }
 
     void Clear() {
@@ -54,13 +57,22 @@ public:
 
     void Raise(Args... args) const {
         auto list = Snapshot();
-        for (const Entry& e : *list) e.handler(args...);
+        std::exception_ptr first;
+        for (const Entry& e : *list) {
+            if (e.owner.Gone()) continue;
+            try {
+                e.handler(args...);
+            } catch (...) {
+                if (!first) first = std::current_exception();
+            }
+        }
+        if (first) std::rethrow_exception(first);
     }
 
 private:
     struct Entry {
         uint64_t id;
-        const void* owner;
+        Owner owner;
         std::string name;
         Handler handler;
     };
@@ -70,11 +82,11 @@ private:
         std::lock_guard lock(mutex_);
         return list_;
     }
-    uint64_t Insert(const void* owner, std::string name, Handler handler) {
+    uint64_t Insert(Owner owner, std::string name, Handler handler) {
         std::lock_guard lock(mutex_);
         auto next = std::make_shared<List>(*list_);
         uint64_t id = ++nextId_;
-        next->push_back(Entry{id, owner, std::move(name), std::move(handler)});
+        next->push_back(Entry{id, std::move(owner), std::move(name), std::move(handler)});
         list_ = std::move(next);
         return id;
     }

@@ -32,7 +32,8 @@ public:
     explicit TweenHandle(std::shared_ptr<detail::TweenState> s) : state_(std::move(s)) {}
     // Both return the handle so that calls chain: Tweens::Move(...).SetEase(...).OnComplete(...).
     TweenHandle& SetEase(Ease ease);
-    TweenHandle& OnComplete(std::function<void()> done);
+    // The completion call is dropped without a call once its owner is gone.
+    TweenHandle& OnComplete(Owner owner, std::function<void()> done);
     // Stops it where it is, without its completion call.
     void Kill();
     bool IsActive() const;  // started, and neither finished nor killed

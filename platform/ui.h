@@ -85,7 +85,8 @@ struct ClickBinding {
 class ClickEvent {
 public:
     void AddBinding(Component& target, std::string method, Arg arg = {});
-    int AddListener(std::function<void()> handler);  // returns an id for RemoveListener
+    // Returns an id for RemoveListener; the handler is skipped once its owner is gone.
+    int AddListener(Owner owner, std::function<void()> handler);
     void RemoveListener(int id);
     void RemoveAllListeners();  // removes the handlers added by code; the bindings stay
     // Calls every binding and handler, whatever the state of the button.
@@ -95,7 +96,12 @@ public:
 
 private:
     std::vector<ClickBinding> bindings_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    struct Listener {
+        int id;
+        Owner owner;
+        std::function<void()> handler;
+    };
+    std::vector<Listener> listeners_;
     int nextId_ = 1;
 };
 

@@ -26,10 +26,7 @@ void PlayerSecondSensorCore::Deliver() {
     piece->transform().SetParent(nullptr, true);
     const Vec3 bottom = meatHole ? meatHole->position() - plat::WorldUp() * 5.0f : piece->transform().position();
     plat::Handle<plat::GameObject> landed(piece);
-    plat::Handle<PlayerSecondSensorCore> self(this);
-    plat::Tweens::Move(piece->transform(), bottom, 1).OnComplete([self, landed] {
-        if (self) self->PieceLanded(landed);
-    });
+    plat::Tweens::Move(piece->transform(), bottom, 1).OnComplete(this, [this, landed] { PieceLanded(landed); });
 
     const std::string& name = piece->name();
     for (int k = 0; k < 3; ++k) {
@@ -117,7 +114,7 @@ plat::Routine PlayerSecondSensorCore::CollectPowerIcons(plat::Handle<plat::GameO
                 if (powerIconUI) {
                     plat::Handle<plat::GameObject> shown(&icon->gameObject());
                     const Vec3 counter = powerIconUI->position();
-                    plat::Tweens::UiMove(*icon, plat::Vec2(counter.x, counter.y), 1).OnComplete([shown] {
+                    plat::Tweens::UiMove(*icon, plat::Vec2(counter.x, counter.y), 1).OnComplete(this, [shown] {
                         if (shown) shown->SetActive(false);
                     });
                 }

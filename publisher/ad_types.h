@@ -25,7 +25,8 @@ struct RewardCallback {
     bool Pay() const;
 };
 
-class AdTypeBase {
+// Each ad object owns the service-event handlers it adds: they are dropped once it is freed.
+class AdTypeBase : public plat::Lifetime {
 public:
     virtual ~AdTypeBase() = default;
     virtual bool IsReady() = 0;

@@ -36,7 +36,7 @@ void Retire(AdsManagerState& s, std::unique_ptr<AdTypeBase> object) {
     s.retired.push_back(std::move(object));
     if (s.freeQueued) return;
     s.freeQueued = true;
-    s.game.Post([&s] {
+    s.game.Post(&s, [&s] {
         s.freeQueued = false;
         s.retired.clear();
     });

@@ -42,7 +42,7 @@ protected:
             stand.AddComponent<plat::BoxCollider>().SetSize(Vec3(3, 3, 3));
             auto& ui = s.CreateObject("ShopButton");
             worldListener_ = &ui.AddComponent<plat::Button>();
-            worldListener_->onClick.AddListener([this] { ++worldClicks_; });
+            worldListener_->onClick.AddListener(plat::Owner::RunningGame(), [this] { ++worldClicks_; });
             stand.AddComponent<WorldButton>().theButton = worldListener_;
 
             auto& canvas = s.CreateObject("Menu");

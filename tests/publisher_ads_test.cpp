@@ -42,7 +42,7 @@ TEST_P(LoadRetries, AtTheBackupLevelWaitLongerAfterEachFailureInARow) {
     for (const char* c = GetParam().loads; *c; ++c) outcomes.push_back(*c == 'S');
     mediation().QueueLoads(Kind::Rewarded, outcomes);
     ads().Initialize(game());
-    AdsManager::OnRewardedAdLoaded(game()).Add([this] { AdsManager::ShowRewarded(game(), [] {}); });
+    AdsManager::OnRewardedAdLoaded(game()).Add(plat::Owner::RunningGame(), [this] { AdsManager::ShowRewarded(game(), [] {}); });
     AdsManager::Initialize(game());
     StepSeconds(500);
 
@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardEvents,
 TEST_F(FullscreenAds, ADisplayFailureKeepsThePendingReward) {
     StartAdsManager();
     int before = 0, after = 0, paid = 0;
-    AdsManager::OnBeforeInterstitial(game()).Add([&before] { ++before; });  // one event for both kinds
-    AdsManager::OnAfterInterstitial(game()).Add([&after] { ++after; });
+    AdsManager::OnBeforeInterstitial(game()).Add(plat::Owner::RunningGame(), [&before] { ++before; });  // one event for both kinds
+    AdsManager::OnAfterInterstitial(game()).Add(plat::Owner::RunningGame(), [&after] { ++after; });
     mediation().QueueShows(Kind::Rewarded, {{.displayFails = true}});
     StepSeconds(kRewardedCreated + 1.5);
     EXPECT_TRUE(AdsManager::ShowRewarded(game(), [&paid] { ++paid; }));

@@ -55,7 +55,7 @@ protected:
     // scene. Before the scene, `beforeLoad` may script the stand-ins.
     void Start(bool hooks, const std::function<void()>& beforeLoad = {}) {
         StartGame({}, setup);
-        game().log().Subscribe([this](const plat::LogLine& l) {
+        game().log().Subscribe(plat::Owner::RunningGame(), [this](const plat::LogLine& l) {
             lines.push_back({game().time().realtimeSinceStartup, l.type, l.text});
         });
         if (withSettings) game().Get<plat::Resources>().AddJson("AmbrelSettings", settings.dump());

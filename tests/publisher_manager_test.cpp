@@ -62,7 +62,7 @@ TEST_P(StagedCreation, CreatesTheTypesInOrderWithAPauseAfterEachMadeOne) {
     if (c.banner) WithTestBanner();
     double initializedAt = -1;
     int raised = 0;
-    AdsManager::OnInitialized(game()).Add([&] {
+    AdsManager::OnInitialized(game()).Add(plat::Owner::RunningGame(), [&] {
         initializedAt = now();
         ++raised;
     });
@@ -195,7 +195,7 @@ TEST_F(AdsManagerTest, BannerCallsBeforeTheBannerExistsDecideHowItStarts) {
 TEST_F(AdsManagerTest, EachLoadedRewardedAdIsAnnounced) {
     StartAdsManager();
     int announced = 0;
-    AdsManager::OnRewardedAdLoaded(game()).Add([&announced] { ++announced; });
+    AdsManager::OnRewardedAdLoaded(game()).Add(plat::Owner::RunningGame(), [&announced] { ++announced; });
     StepSeconds(3.5);
     EXPECT_EQ(announced, 1);
     AdsManager::ShowRewarded(game(), [] {});

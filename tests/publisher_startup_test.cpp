@@ -13,7 +13,7 @@ protected:
     // Starts with the hooks; log lines go into the service journal too, to show the order across both.
     void StartWithHooks(const std::function<void()>& script = {}) {
         Start(true, [&] {
-            game().log().Subscribe([this](const plat::LogLine& l) { journal().Note("log", l.text); });
+            game().log().Subscribe(plat::Owner::RunningGame(), [this](const plat::LogLine& l) { journal().Note("log", l.text); });
             if (script) script();
         });
     }

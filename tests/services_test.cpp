@@ -17,9 +17,9 @@ TEST(ServiceEvent, HandlersRunInTheOrderAddedAndEachRemovalTakesOneRegistration)
     std::vector<std::string> calls;
     int owner = 0;
     auto a = [&](int v) { calls.push_back("a" + std::to_string(v)); };
-    event.Add(&owner, "a", a);
-    uint64_t b = event.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    event.Add(&owner, "a", a);  // added twice: runs twice
+    event.Add(plat::Owner::RunningGame(&owner), "a", a);
+    uint64_t b = event.Add(plat::Owner::RunningGame(), [&](int v) { calls.push_back("b" + std::to_string(v)); });
+    event.Add(plat::Owner::RunningGame(&owner), "a", a);  // added twice: runs twice
     event.Raise(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a1"}));
 
@@ -36,7 +36,7 @@ TEST(ServiceEvent, RemoveThenAddLeavesExactlyOne) {
     int owner = 0, runs = 0;
     for (int i = 0; i < 3; ++i) {
         event.Remove(&owner, "handler");
-        event.Add(&owner, "handler", [&runs] { ++runs; });
+        event.Add(plat::Owner::RunningGame(&owner), "handler", [&runs] { ++runs; });
     }
     event.Raise();
     EXPECT_EQ(runs, 1);
@@ -46,11 +46,11 @@ TEST(ServiceEvent, RemoveThenAddLeavesExactlyOne) {
 TEST(ServiceEvent, ARaiseCallsTheHandlersRegisteredWhenItBegan) {
     plat::Event<> event;
     int owner = 0, late = 0, removed = 0;
-    event.Add([&] {
-        event.Add([&late] { ++late; });
+    event.Add(plat::Owner::RunningGame(), [&] {
+        event.Add(plat::Owner::RunningGame(), [&late] { ++late; });
         event.Remove(&owner, "second");
     });
-    event.Add(&owner, "second", [&removed] { ++removed; });
+    event.Add(plat::Owner::RunningGame(&owner), "second", [&removed] { ++removed; });
     event.Raise();
     EXPECT_EQ(late, 0);
     EXPECT_EQ(removed, 1);
@@ -66,7 +66,7 @@ TEST(ServiceEvent, AddingAndRemovingFromManyThreadsLosesNothing) {
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&event, &runs, t] {
             for (int i = 0; i < 200; ++i) {
-                uint64_t id = event.Add([&runs] { ++runs; });
+                uint64_t id = event.Add(plat::Owner::RunningGame(), [&runs] { ++runs; });
                 if (i % 2 == 0) event.Remove(id);
                 if (t == 0) event.Raise();
             }
@@ -106,8 +106,8 @@ TEST_F(ServicesTest, ARealTimeDelayGoesOnAtTimeScaleZeroAndCanBeCancelled) {
 TEST_F(ServicesTest, MediationAnswersInStepOneAfterTheCall) {
     auto& m = plat::LocalMediationOf(game());
     std::vector<std::string> events;
-    m.OnSdkInitialized.Add([&](const plat::SdkConfiguration& c) { events.push_back("ready " + c.countryCode); });
-    m.OnRewardedLoaded.Add([&](auto& unit, auto&) { events.push_back("loaded " + unit); });
+    m.OnSdkInitialized.Add(plat::Owner::RunningGame(), [&](const plat::SdkConfiguration& c) { events.push_back("ready " + c.countryCode); });
+    m.OnRewardedLoaded.Add(plat::Owner::RunningGame(), [&](auto& unit, auto&) { events.push_back("loaded " + unit); });
     m.InitializeSdk();
     m.LoadRewarded("rv");
     EXPECT_TRUE(events.empty());

@@ -22,7 +22,7 @@ public:
     void Update() override {
         if (started) return;
         started = true;
-        Tweens::Move(transform(), target, duration).OnComplete([this] { ++completed; });
+        Tweens::Move(transform(), target, duration).OnComplete(this, [this] { ++completed; });
     }
 };
 
@@ -108,10 +108,10 @@ TEST_F(TweenTest, UiTweenMovesTheScreenPositionAndKeepsZ) {
 TEST_F(TweenTest, NewTweenOnTheSamePropertyKillsTheOldOneOtherPropertiesRunOn) {
     PlayPiece();
     int firstDone = 0, secondDone = 0, axisDone = 0;
-    auto first = Tweens::Move(T("Meat"), {10, 0, 0}, 1).OnComplete([&] { ++firstDone; });
-    Tweens::LocalMoveY(T("Water"), 5, 0.5f).OnComplete([&] { ++axisDone; });
+    auto first = Tweens::Move(T("Meat"), {10, 0, 0}, 1).OnComplete(plat::Owner::RunningGame(), [&] { ++firstDone; });
+    Tweens::LocalMoveY(T("Water"), 5, 0.5f).OnComplete(plat::Owner::RunningGame(), [&] { ++axisDone; });
     Step(10);
-    auto second = Tweens::Move(T("Meat"), {0, 0, 10}, 0.5f).OnComplete([&] { ++secondDone; });
+    auto second = Tweens::Move(T("Meat"), {0, 0, 10}, 0.5f).OnComplete(plat::Owner::RunningGame(), [&] { ++secondDone; });
     EXPECT_FALSE(first.IsActive());
     EXPECT_TRUE(second.IsActive());
     Step(60);
@@ -124,7 +124,7 @@ TEST_F(TweenTest, NewTweenOnTheSamePropertyKillsTheOldOneOtherPropertiesRunOn) {
 TEST_F(TweenTest, KilledTweenStopsWhereItIsWithoutItsCompletion) {
     PlayPiece();
     int done = 0;
-    auto h = Tweens::Move(T("Meat"), {10, 0, 0}, 1).OnComplete([&] { ++done; });
+    auto h = Tweens::Move(T("Meat"), {10, 0, 0}, 1).OnComplete(plat::Owner::RunningGame(), [&] { ++done; });
     Step(30);
     float x = T("Meat").position().x;
     h.Kill();
@@ -144,7 +144,7 @@ TEST_F(TweenTest, TweenGoesOnWhileItsObjectIsInactive) {
 TEST_F(TweenTest, TweenWhoseObjectIsDestroyedStopsWithoutError) {
     PlayPiece();
     int done = 0;
-    auto h = Tweens::Move(T("Meat"), {10, 0, 0}, 1).OnComplete([&] { ++done; });
+    auto h = Tweens::Move(T("Meat"), {10, 0, 0}, 1).OnComplete(plat::Owner::RunningGame(), [&] { ++done; });
     Step(10);
     scene().Destroy(Get("Meat"));
     Step(1);  // the object is gone after this frame's step 9
@@ -175,7 +175,7 @@ TEST_F(TweenTest, BadValuesStartNothingAndZeroDurationEndsAtTheNextAdvance) {
     EXPECT_FALSE(bad.IsActive());
     EXPECT_TRUE(log().Contains(plat::LogType::Warning, "not a number"));
     int done = 0;
-    Tweens::Move(T("Meat"), {3, 0, 0}, 0).OnComplete([&] { ++done; });
+    Tweens::Move(T("Meat"), {3, 0, 0}, 0).OnComplete(plat::Owner::RunningGame(), [&] { ++done; });
     Step(1);
     EXPECT_EQ(T("Meat").position(), Vec3(3, 0, 0));
     EXPECT_EQ(done, 1);

@@ -79,8 +79,8 @@ protected:
 TEST_F(UiTest, ClickRunsBoundHandlersInOrderWithTheirArgumentsThenRuntimeHandlers) {
     PlayUi();
     auto& button = Get<plat::Button>("BuyButton");
-    button.onClick.AddListener([&] { handlers->calls.push_back("runtime1"); });
-    button.onClick.AddListener([&] { handlers->calls.push_back("runtime2"); });
+    button.onClick.AddListener(plat::Owner::RunningGame(), [&] { handlers->calls.push_back("runtime1"); });
+    button.onClick.AddListener(plat::Owner::RunningGame(), [&] { handlers->calls.push_back("runtime2"); });
     ASSERT_TRUE(events().QueueClick("Canvas/ShopPanel/BuyButton"));
     EXPECT_TRUE(handlers->calls.empty()) << "a click waits for step 4";
     Step(1);
