@@ -2,6 +2,7 @@
 #include "progression/game_manager_bear.h"
 #include "scenes/extras_rig.h"
 #include "scenes/foraging_rig.h"
+#include "scenes/big_game_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/missions_rig.h"
@@ -47,6 +48,7 @@ void BuildBearScene(plat::Scene& scene) {
     AddUnlockPlaces(scene, gm);
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
+    AddBigGame(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
 }

@@ -2,6 +2,7 @@
 #include "progression/game_manager_croc.h"
 #include "scenes/extras_rig.h"
 #include "scenes/foraging_rig.h"
+#include "scenes/big_game_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/missions_rig.h"
@@ -52,6 +53,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddUnlockPlaces(scene, gm);
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
+    AddBigGame(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
 }

@@ -1,4 +1,5 @@
 #include "scenes/herds.h"
+#include "scenes/scene_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,13 +51,6 @@ plat::GameObject& MakeChild(plat::Scene& scene, const std::string& name, plat::G
     o.transform().SetLocalPosition(localPosition);
     o.SetLayer(kPreyLayer);
     return o;
-}
-
-plat::Rigidbody& AddKinematicBody(plat::GameObject& o) {
-    auto& body = o.AddComponent<plat::Rigidbody>();
-    body.SetKinematic(true);
-    body.SetUseGravity(false);
-    return body;
 }
 
 void AddHuntingSensor(plat::GameObject& o, HerdType type, HerdManager& herd, plat::Collider& trigger) {

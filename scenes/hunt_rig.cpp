@@ -56,20 +56,6 @@ const HuntNames& NamesOf(Animal animal) {
 const char* const kTicketMethods[3] = {"AddMultipleMeatType1WithTicket", "AddMultipleMeatType2WithTicket",
                                        "AddMultipleMeatType3WithTicket"};
 
-plat::Rigidbody& AddKinematicBody(plat::GameObject& o) {
-    auto& body = o.AddComponent<plat::Rigidbody>();
-    body.SetKinematic(true);
-    body.SetUseGravity(false);
-    return body;
-}
-
-plat::SphereCollider& AddTriggerSphere(plat::GameObject& o, float radius) {
-    auto& sphere = o.AddComponent<plat::SphereCollider>();
-    sphere.SetTrigger(true);
-    sphere.SetRadius(radius);
-    return sphere;
-}
-
 plat::ParticleSystem& MakeBurst(plat::Scene& scene, const std::string& name, plat::GameObject* parent) {
     auto& burst = scene.CreateObject(name, parent).AddComponent<plat::ParticleSystem>();
     burst.playOnAwake = false;

@@ -2,6 +2,7 @@
 #include "progression/game_manager.h"
 #include "scenes/extras_rig.h"
 #include "scenes/foraging_rig.h"
+#include "scenes/big_game_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/missions_rig.h"
@@ -39,6 +40,7 @@ void BuildLionScene(plat::Scene& scene) {
     AddUnlockPlaces(scene, gm);
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
+    AddBigGame(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
 }

@@ -49,6 +49,20 @@ plat::GameObject& MakeMainCamera(plat::Scene& scene) {
     return cam;
 }
 
+plat::Rigidbody& AddKinematicBody(plat::GameObject& o) {
+    auto& body = o.AddComponent<plat::Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    return body;
+}
+
+plat::SphereCollider& AddTriggerSphere(plat::GameObject& o, float radius) {
+    auto& sphere = o.AddComponent<plat::SphereCollider>();
+    sphere.SetTrigger(true);
+    sphere.SetRadius(radius);
+    return sphere;
+}
+
 plat::GameObject& MakeOff(plat::Scene& scene, const std::string& name, plat::GameObject* parent) {
     auto& o = scene.CreateObject(name, parent);
     o.SetActive(false);

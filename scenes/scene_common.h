@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "progression/game_manager_core.h"
@@ -28,6 +29,10 @@ plat::GameObject& MakeMainCamera(plat::Scene& scene);
 plat::GameObject& MakeOff(plat::Scene& scene, const std::string& name, plat::GameObject* parent = nullptr);
 plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
                      const std::string& shown = "");
+// A kinematic rigid body without gravity, for what code moves and triggers must see.
+plat::Rigidbody& AddKinematicBody(plat::GameObject& o);
+// A trigger sphere of the given radius.
+plat::SphereCollider& AddTriggerSphere(plat::GameObject& o, float radius);
 // A button bound to a method of the target by name.
 plat::Button& MakeButton(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
                          plat::Component* target = nullptr, const std::string& method = "");
