@@ -11,6 +11,7 @@
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
+#include "progression/taskbar_manager_bear.h"
 
 namespace {
 constexpr const char* kMakeDangerDead = "MakeDangerDead";
@@ -28,6 +29,7 @@ DangerSensorCore::Kind DangerSensorCore::KindOf() const {
 
 void DangerSensorCore::Awake() {
     gameManager = FindObjectOfType<GameManagerCore>();
+    if (traits.hugePreyMilestones && !taskbarManagerBear) taskbarManagerBear = FindObjectOfType<TaskbarManagerBear>();
     if (traits.hugePreyDeathEndsFight) {
         plat::GameObject* cam = scene().MainCamera();
         camCam = cam ? cam->GetComponent<CamCam>() : nullptr;

@@ -58,7 +58,8 @@ public:
     plat::Renderer* modelRederer = nullptr;
     std::shared_ptr<plat::Material> shineMaterial;
     std::shared_ptr<plat::Material> normalMaterial;
-    // The bear's mission bar, whose huge-prey milestones are called by name.
+    // The bear's milestone bar, whose huge-prey milestones are called by name; found at creation when
+    // the scene leaves it empty.
     plat::Handle<plat::Component> taskbarManagerBear;
 
     // Found at creation.

@@ -9,11 +9,11 @@
 #include "player/player_controller_core.h"
 #include "player/red_trail.h"
 #include "progression/game_manager_core.h"
+#include "progression/taskbar_manager.h"
 #include "progression/unlock_place.h"
 
 namespace {
 constexpr const char* kInterstitialDelay = "InterstitialDelay";
-constexpr const char* kInvokeMission = "InvokeMission";
 constexpr const char* kEnableAchievement = "EnableAchievement";
 }  // namespace
 
