@@ -1,6 +1,6 @@
 #pragma once
 // Navigation: the mesh built when a scene loads (from its ground and the obstacles it marks) and the
-// agents that walk on it. The rules are those of PLATFORM.md "Navigation": agents move in step 7 with
+// agents that walk on it. The rules are those of docs/engine.md "Agents": agents move in step 7 with
 // no acceleration, turn toward their motion, and arrive exactly at the mesh point nearest their
 // destination; a stopped agent writes nothing, so code may move its object freely.
 #include <memory>

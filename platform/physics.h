@@ -3,7 +3,7 @@
 //
 // Colliders and rigid bodies are engine parts: add them to an object, set their fields in the scene
 // builder, and they take part from the moment the object comes to life. The rules they keep are
-// those of PLATFORM.md "Contacts": a collider belongs to the rigid body on its own object, else to the
+// those of docs/engine.md "Contacts": a collider belongs to the rigid body on its own object, else to the
 // body on its nearest ancestor; contact pairs need a body on one side; events come after each physics
 // step in three passes (stay, exit, enter); switching a collider off removes its pairs without events.
 #include <cstdint>

@@ -24,7 +24,7 @@ struct Template {
 };
 
 // An engine system living in one scene (physics world, navigation, tweens, animators, ...).
-// Its hooks run at the frame's steps; see PLATFORM.md "The frame".
+// Its hooks run at the frame's steps; see docs/engine.md "The frame's steps".
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;

@@ -26,7 +26,8 @@ bool JoystickManager::PressWorldButton(const Vec2& pointer) {
     const int layer = scene().LayerFromName("WorldButton");
     if (!cam || layer < 0) return false;
     const plat::CameraRay ray = cam->ScreenPointToRay(pointer);
-    if (!plat::Physics::Raycast(scene(), ray.origin, ray.direction, 800, hit, 1u << layer)) return false;
+    if (!plat::Physics::Raycast(scene(), ray.origin, ray.direction, 800, hit, 1u << layer, plat::QueryTriggers::Ignore))
+        return false;
     // A collider on the button layer without a button still takes the press: it is scenery of the
     // button, and steering from it would surprise the player.
     if (auto* button = hit.collider->gameObject().GetComponent<WorldButton>()) button->ClickTheButton();

@@ -54,9 +54,10 @@ void PlayerControllerCore::ShowLevel(plat::Text* label, std::vector<plat::GameOb
 // ---- Creation and first frame ----
 
 void PlayerControllerCore::Awake() {
-    if (store().HasKey(Key("Health")))
+    if (store().HasKey(Key("Health"))) {
         LoadVitals();
-    else
+        VitalsLoaded();
+    } else
         WriteFirstRunVitals();
     KeepBoughtStats();
 

@@ -289,6 +289,8 @@ protected:
     void LoadVitals();
     void WriteFirstRunVitals();
     virtual void LoadHealth();
+    // After the saved vitals were loaded (not on a first run).
+    virtual void VitalsLoaded() {}
     virtual GameManagerCore* FindGameManager() const = 0;
 
     // Physics-step steps.

@@ -7,6 +7,11 @@ using plat::Vec3;
 
 GameManagerCore* PlayerControllerCroc::FindGameManager() const { return FindObjectOfType<GameManagerCroc>(); }
 
+void PlayerControllerCroc::VitalsLoaded() {
+    // The hit receiver takes its place for the loaded size.
+    if (recieverSensor) recieverSensor->CallByName(kSetMinHeight);
+}
+
 void PlayerControllerCroc::LoadHealth() {
     // Behind the portal the crocodile starts with full health; its maximum and levels still load.
     if (itsMainScene) PlayerControllerCore::LoadHealth();

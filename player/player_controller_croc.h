@@ -14,7 +14,9 @@ public:
     bool itsMainScene = true;  // scene flag: false in the sub-scene, where health starts full
     float DisToHidePlace = 2;
     plat::Transform* waterExplosionPlace = nullptr;
+    // The hit receiver (CrocRecieverSensor), told by name to take its place for the body's size.
     plat::Component* recieverSensor = nullptr;
+    static constexpr const char* kSetMinHeight = "SetMinHeight";
     plat::Component* arrowControllerFullCroc = nullptr;
 
     void StopMovement() override;
@@ -48,6 +50,7 @@ public:
 protected:
     GameManagerCore* FindGameManager() const override;
     void LoadHealth() override;
+    void VitalsLoaded() override;
     void BeforeFitting() override;
     void SlowDown(float dt) override;
     void Steered(float dt) override;

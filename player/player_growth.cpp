@@ -60,7 +60,8 @@ void PlayerControllerCore::UpgradeStrength() {
     UpdateNewDamage();  // puts the new scale on the body too
     if (vitals.upgradesRaiseMilestoneLine) Call(taskbarManager, "IncreaseLine");
     if (vitals.strengthMovesReceiver)
-        if (auto* croc = dynamic_cast<PlayerControllerCroc*>(this)) Call(croc->recieverSensor, "SetMinHeight");
+        if (auto* croc = dynamic_cast<PlayerControllerCroc*>(this))
+            Call(croc->recieverSensor, PlayerControllerCroc::kSetMinHeight);
     store().SetFloat(Key("PlayerScale"), baseScale);
     store().Flush();
 }

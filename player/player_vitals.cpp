@@ -65,7 +65,7 @@ void PlayerControllerCore::PlayerDies() {
     // Every enemy lets go and the physics step stands still while the game is not running.
     if (gameManager) gameManager->gameIsRunning = false;
     SetActive(joystickCanvas, false);
-    if (_collider) _collider->SetEnabled(false);
+    if (_collider && !vitals.colliderOffAfterDead) _collider->SetEnabled(false);
     // Switching the body sensor off ends its meals, fight counts, drinks and collections. A drink
     // cut short this way leaves its water trigger off, so it is switched on again here.
     if (playerSecondSensor) {
@@ -75,6 +75,7 @@ void PlayerControllerCore::PlayerDies() {
     ReArmWater(drinkingWater);
     if (vitals.deathEndsFight) isFighting = false;
     if (animator) animator->SetTrigger("Dead");
+    if (_collider && vitals.colliderOffAfterDead) _collider->SetEnabled(false);
     Invoke("ShowRevivePanelWithDelay", 2);
 }
 

@@ -21,6 +21,7 @@ struct VitalsTraits {
     // Death and revive.
     bool deathEndsFight;  // dying clears isFighting
     bool liftsOutOfWater;  // a revive below height 0 lifts the animal to height 1
+    bool colliderOffAfterDead;  // dying sets "Dead" before the body's collider goes off
     // Growth.
     float strengthScaleStep;  // body scale added per strength level
     int strengthDamageStep;   // damage added per strength level
@@ -36,7 +37,7 @@ struct VitalsTraits {
 
 inline constexpr VitalsTraits kLionVitals{
     1.5f, 0.2f, false, false,
-    true, true,
+    true, true, false,
     0.035f, 25,
     true, 0, {"ProgressInTask7", "ProgressInTask15"},
     false, false,
@@ -44,7 +45,7 @@ inline constexpr VitalsTraits kLionVitals{
 
 inline constexpr VitalsTraits kBearVitals{
     1.8f, 0.2f, false, true,
-    false, false,
+    false, false, false,
     0.075f, 50,
     false, 120, {nullptr, nullptr},
     true, false,
@@ -52,7 +53,7 @@ inline constexpr VitalsTraits kBearVitals{
 
 inline constexpr VitalsTraits kCrocVitals{
     1.8f, 0.2f, true, true,
-    false, false,
+    false, false, true,
     0.045f, 25,
     true, 0, {"ProgressInTask7", "ProgressInTask18"},
     false, true,

@@ -25,6 +25,11 @@ void UnlockPayer::StopGivingPower() {
     if (GameManagerCore* gm = Manager()) gm->SavePayment(payingPlace_);
 }
 
+void UnlockPayer::LeavePlace(int place) {
+    payingPlace_ = place;
+    StopGivingPower();
+}
+
 void UnlockPayer::OnDisable() {
     // The routines end with the sensor's object; the payment ends with them and keeps what it moved.
     if (givingPower) StopGivingPower();

@@ -44,6 +44,9 @@ public:
     void GivePowerForDangerFighter(plat::Transform* target) { GivePowerToUnlock(target, "DangerFighter"); }
     // Ends the payment: the routines stop at their next step, the icons go, and what was paid is stored.
     virtual void StopGivingPower();
+    // The player leaves an unpaid place: the payment stops, and the place's paid amount and the power
+    // are stored in one flush.
+    void LeavePlace(int place);
 
     void OnDisable() override;
 

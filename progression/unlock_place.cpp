@@ -60,8 +60,10 @@ void UnlockPlaceCore::StartPayment() {
 
 void UnlockPlaceCore::OnTriggerExit(plat::Collider& other) {
     if (isUnlocked || !other.gameObject().CompareTag("PlayerAttacker")) return;
-    if (playerSecondSensor) playerSecondSensor->StopGivingPower();
-    if (gameManager) gameManager->SavePlaceProgress(Index());
+    if (playerSecondSensor)
+        playerSecondSensor->LeavePlace(Index());
+    else if (gameManager)
+        gameManager->SavePlaceProgress(Index());
     LeftUnpaid();
 }
 

@@ -185,6 +185,35 @@ TEST_F(JoystickTest, ButtonOnAnotherLayerIsNotPressedByTheJoystick) {
     EXPECT_TRUE(RingShown());
 }
 
+TEST_F(JoystickTest, TriggersOnTheButtonLayerNeitherTakeNorBlockAPress) {
+    Build();
+    // A trigger-only button is not pressed: the press steers.
+    Get("ShopStand").GetComponent<plat::Collider>()->SetTrigger(true);
+    Step(1);
+    Press(ScreenPointOf(Vec3(0, 1, 12)));
+    Step(1);
+    EXPECT_EQ(worldClicks_, 0);
+    EXPECT_FALSE(joystick().worldButton);
+    EXPECT_TRUE(RingShown());
+    Release();
+    Step(1);
+
+    // A trigger zone standing before a solid button lets the press through to it.
+    Get("ShopStand").GetComponent<plat::Collider>()->SetTrigger(false);
+    auto& zone = scene().CreateObject("Zone");
+    zone.SetLayer(scenes::kWorldButtonLayer);
+    zone.transform().SetPosition(Vec3(0, 1, 8));
+    auto& box = zone.AddComponent<plat::BoxCollider>();
+    box.SetSize(Vec3(3, 3, 3));
+    box.SetTrigger(true);
+    scene().Spawn(zone);
+    Step(1);
+    Press(ScreenPointOf(Vec3(0, 1, 12)));
+    Step(1);
+    EXPECT_EQ(worldClicks_, 1);
+    EXPECT_TRUE(joystick().worldButton);
+}
+
 TEST_F(JoystickTest, ASelectedInterfaceElementKeepsTheJoystickStill) {
     Build();
     // A press on a screen button selects it: the joystick neither shows nor steers.

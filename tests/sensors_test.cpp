@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/cam_cam.h"
@@ -493,6 +494,33 @@ TEST_F(Sensors, TheCrocodilesReceiverIsOffAtOrBelowItsMinimumHeight) {
     receiver.CallByName("SetMinHeight");
     EXPECT_FLOAT_EQ(receiver.transform().localPosition().z, -0.1f);
 }
+
+struct ReceiverCase {
+    const char* name;
+    bool saved;  // the crocodile has played before
+    float z;     // the receiver's local z in the first frame
+};
+
+class ReceiverAtLoad : public Sensors, public ::testing::WithParamInterface<ReceiverCase> {};
+
+TEST_P(ReceiverAtLoad, TakesItsPlaceAsSoonAsTheSavedCrocodileIsLoaded) {
+    const ReceiverCase& c = GetParam();
+    StartGame();
+    if (c.saved) {
+        const std::pair<const char*, float> floats[] = {
+            {"HealthCroc", 1}, {"MaxHealthCroc", 120}, {"MaxEnergyCroc", 120}, {"PlayerScaleCroc", 1.45f}};
+        const std::pair<const char*, int> ints[] = {{"HealthLevelCroc", 1}, {"EnergyLevelCroc", 1}, {"SpeedLevelCroc", 1},
+                                                    {"PlayerDamageCroc", 50}, {"DamageParticleMinIdexCroc", 0}};
+        for (auto [key, value] : floats) store().SetFloat(key, value);
+        for (auto [key, value] : ints) store().SetInt(key, value);
+    }
+    Build(Animal::Croc);
+    EXPECT_FLOAT_EQ(Get("PlayerAndCamera/Player/RecieverSensor").transform().localPosition().z, c.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiverAtLoad,
+                         ::testing::Values(ReceiverCase{"Saved", true, -0.1f}, ReceiverCase{"FirstRun", false, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sensors, TheBearSinksIntoTheWaterBlendOverAWaterBottomAndRisesBackOnLand) {
     Build(Animal::Bear, [&](plat::Scene& s) {
