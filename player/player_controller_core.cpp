@@ -326,6 +326,7 @@ const plat::MethodTable& PlayerControllerCore::Table() {
             .Add("StartMovement", &PlayerControllerCore::StartMovement)
             .Add("StartMovementWithTutorial", &PlayerControllerCore::StartMovementWithTutorial)
             .Add("StartMovementAfterBirth", &PlayerControllerCore::StartMovementAfterBirth)
+            .AddRoutine("StartBreedingProcessIE", &PlayerControllerCore::StartBreedingProcessIE)
             .AddRoutine("TurnOnSpineAnimator", &PlayerControllerCore::TurnOnSpineAnimator);
         AddCombatMethods(t);
         return t;

@@ -136,6 +136,13 @@ public:
     void OnCollisionEnter(plat::Collision& other) override;
     void OnCollisionExit(plat::Collision& other) override;
 
+    // The breeding walk (player_breeding.cpp): player and mate walk on their own to the hide place
+    // while the camera moves over it; 3 s after both have arrived the game manager makes the cub or
+    // the egg. The game manager runs it on itself. Control comes back at the end of the cub's walk.
+    plat::GameObject* makingLoveParticle = nullptr;
+    float hidePlaceArrival = traits.hidePlaceArrival;
+    plat::Routine StartBreedingProcessIE();
+
     virtual void StopMovement();
     void StartMovement();
     virtual void StartMovementWithTutorial();

@@ -8,11 +8,11 @@ public:
     PlayerControllerCroc() : PlayerControllerCore(kCrocPlayer) {}
 
     const plat::WaitSeconds& pointEightSecondDelay = thirdDelay;
+    float& DisToHidePlace = hidePlaceArrival;
     bool swimming = false;
     float valueRot = 0;
     float VelocityX = 0;
     bool itsMainScene = true;  // scene flag: false in the sub-scene, where health starts full
-    float DisToHidePlace = 2;
     plat::Transform* waterExplosionPlace = nullptr;
     // The hit receiver (CrocRecieverSensor), told by name to take its place for the body's size.
     plat::Component* recieverSensor = nullptr;

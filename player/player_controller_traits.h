@@ -19,6 +19,12 @@ struct PlayerTraits {
     // meal), and picking it up during the first-run tutorial sends the guide to the den.
     bool groundMeatWaitsForMeal;
     bool groundMeatGuideStep;
+    // The breeding walk: the first-run guide goes off during the tutorial; the walk holds the roaming
+    // dangers off (growingChild); how near the hide place the animals stop; an egg instead of a cub.
+    bool breedingGuideOff;
+    bool growingChildOnWalk;
+    float hidePlaceArrival;
+    bool laysEgg;
 };
 
 inline constexpr PlayerTraits kLionPlayer{.animal = "Lion",
@@ -32,7 +38,11 @@ inline constexpr PlayerTraits kLionPlayer{.animal = "Lion",
                                           .runEffects = true,
                                           .drivesSpine = true,
                                           .groundMeatWaitsForMeal = true,
-                                          .groundMeatGuideStep = true};
+                                          .groundMeatGuideStep = true,
+                                          .breedingGuideOff = true,
+                                          .growingChildOnWalk = true,
+                                          .hidePlaceArrival = 1,
+                                          .laysEgg = false};
 inline constexpr PlayerTraits kBearPlayer{.animal = "Bear",
                                           .keySuffix = "Bear",
                                           .firstRunScale = 1.45f,
@@ -44,7 +54,11 @@ inline constexpr PlayerTraits kBearPlayer{.animal = "Bear",
                                           .runEffects = true,
                                           .drivesSpine = false,
                                           .groundMeatWaitsForMeal = false,
-                                          .groundMeatGuideStep = false};
+                                          .groundMeatGuideStep = false,
+                                          .breedingGuideOff = false,
+                                          .growingChildOnWalk = false,
+                                          .hidePlaceArrival = 1,
+                                          .laysEgg = false};
 inline constexpr PlayerTraits kCrocPlayer{.animal = "Croc",
                                           .keySuffix = "Croc",
                                           .firstRunScale = 1.45f,
@@ -56,4 +70,8 @@ inline constexpr PlayerTraits kCrocPlayer{.animal = "Croc",
                                           .runEffects = false,
                                           .drivesSpine = false,
                                           .groundMeatWaitsForMeal = false,
-                                          .groundMeatGuideStep = false};
+                                          .groundMeatGuideStep = false,
+                                          .breedingGuideOff = true,
+                                          .growingChildOnWalk = false,
+                                          .hidePlaceArrival = 2,
+                                          .laysEgg = true};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "family/mother_controller.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"
 #include "player/player_controller_bear.h"
@@ -16,17 +17,22 @@ PlayerControllerCore* PlayerSecondSensorBear::Controller() const { return player
 
 void PlayerSecondSensorBear::StateLoaded(bool firstRun) {
     if (firstRun) {
-        store().SetInt("motherTutBear", 0);
+        store().SetInt(kMotherTutBearKey, 0);
         return;
     }
-    if (store().GetInt("motherTutBear") > 0) {
+    if (store().GetInt(kMotherTutBearKey) > 0) {
         motherTutBear = true;
         SetActive(mother, true);
+        // Shown but not yet asleep: her rescue starts again.
+        if (!store().HasKey(kMotherSleepsBearKey)) SetActive(familyDangers, true);
     }
 }
 
 void PlayerSecondSensorBear::FollowMother() {
     motherTutBear = true;
+    // Stored at once: a reload before she sleeps shows her again with her dangers.
+    store().SetInt(kMotherTutBearKey, 1);
+    store().Flush();
     if (camCam) RunHere(camCam->FollowMotherInCrocAndBear());
 }
 
@@ -66,7 +72,13 @@ const plat::MethodTable* PlayerSecondSensorBear::Methods() const {
             .Add("AddMultipleMeatType1", &S::AddMultipleMeatType1)
             .Add("AddMultipleMeatType2", &S::AddMultipleMeatType2)
             .Add("AddMultipleMeatType3", &S::AddMultipleMeatType3)
-            .Add("SetMeatInsForFish", &S::SetMeatInsForFish);
+            .Add("SetMeatInsForFish", &S::SetMeatInsForFish)
+            .Add("StopGivingMeatType1", &S::StopGivingMeatType1)
+            .Add("StopGivingMeatType2", &S::StopGivingMeatType2)
+            .Add("StopGivingMeatType3", &S::StopGivingMeatType3)
+            .Add("ChangeMeatType1Amount", &S::ChangeMeatType1Amount)
+            .Add("ChangeMeatAmountType2", &S::ChangeMeatAmountType2)
+            .Add("ChangeMeatAmountType3", &S::ChangeMeatAmountType3);
         AddShopMethods(t, kBearSensor);
         return t;
     }();

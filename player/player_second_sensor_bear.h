@@ -25,6 +25,7 @@ public:
     // Scene data.
     PlayerControllerBear* playerControllerBear = nullptr;
     plat::GameObject* mother = nullptr;
+    plat::GameObject* familyDangers = nullptr;  // the dangers that attack the mate before she sleeps
     plat::Transform*& playerMouth = mouth;
     plat::Template& meatType1 = meatTemplates[0];
     plat::Template& meatType2 = meatTemplates[1];
@@ -39,7 +40,31 @@ public:
     DenMeatStock*& meatType2Catcher = meatCatchers[1];
     DenMeatStock*& meatType3Catcher = meatCatchers[2];
 
+    // The grow places.
+    std::vector<plat::Transform*>& meatType1ForGrow = meatForGrow[0];
+    std::vector<plat::Transform*>& meatType2ForGrow = meatForGrow[1];
+    std::vector<plat::Transform*>& meatType3ForGrow = meatForGrow[2];
+    int& meatType1CollectingIndex = meatCollectingIndices[0];
+    int& meatType2CollectingIndex = meatCollectingIndices[1];
+    int& meatType3CollectingIndex = meatCollectingIndices[2];
+    bool& givingMeatType1 = givingMeat[0];
+    bool& givingMeatType2 = givingMeat[1];
+    bool& givingMeatType3 = givingMeat[2];
+
     void Start() override;
+
+    void GiveMeatType1ForGrow(plat::Transform* target) { GiveMeatForGrow(0, target); }
+    void GiveMeatType2ForGrow(plat::Transform* target) { GiveMeatForGrow(1, target); }
+    void GiveMeatType3ForGrow(plat::Transform* target) { GiveMeatForGrow(2, target); }
+    void StopGivingMeatType1() { StopGivingMeat(0); }
+    void StopGivingMeatType2() { StopGivingMeat(1); }
+    void StopGivingMeatType3() { StopGivingMeat(2); }
+    void ChangeMeatType1Amount(int n) { ChangeMeatAmount(0, n); }
+    void ChangeMeatAmountType2(int n) { ChangeMeatAmount(1, n); }
+    void ChangeMeatAmountType3(int n) { ChangeMeatAmount(2, n); }
+    plat::Routine DecreaseMeatType1AmountForGrow(plat::Transform* target) { return GrowIcons(0, target); }
+    plat::Routine DecreaseMeatAmountType2ForGrow(plat::Transform* target) { return GrowIcons(1, target); }
+    plat::Routine DecreaseMeatAmountType3ForGrow(plat::Transform* target) { return GrowIcons(2, target); }
 
     plat::Routine StartFillingForMeatType1(plat::Collider* other) { return StartFilling(0, other); }
     plat::Routine StartFillingForMeatType2(plat::Collider* other) { return StartFilling(1, other); }

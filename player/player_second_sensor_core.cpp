@@ -215,6 +215,8 @@ plat::GameObject* PlayerSecondSensorCore::CutPiece(int kind) {
     obj.transform().SetParent(mouth ? &mouth->gameObject() : nullptr, false);
     obj.transform().SetLocalPose(Vec3(0.0f), plat::Euler(90, 0, 0));
     obj.transform().SetLocalScale(piece->baseScale * factor);
+    // A piece in the mouth is no meat for the den's catchers until it is dropped at a grow place.
+    if (auto* collider = obj.GetComponent<plat::Collider>()) collider->SetEnabled(false);
     obj.SetActive(true);
     return &obj;
 }

@@ -148,6 +148,26 @@ public:
     // Whenever a count falls, the den stock of that kind is held at or below it.
     void HoldDenStockAtCount(int kind);
 
+    // ---- The cubs' grow places (player_second_sensor_grow.cpp) ----
+    // Per kind: the meat icons that fly from the mouth to the place (each tagged "Meat"), the icon
+    // used last and whether the player stands in the place and icons may fly.
+    std::array<std::vector<plat::Transform*>, 3> meatForGrow;
+    std::array<int, 3> meatCollectingIndices{};
+    std::array<bool, 3> givingMeat{};
+    const plat::WaitSeconds pointThreeSecondDelay{0.3};
+
+    // The player entered the grow place of a kind: a carried piece of that kind is dropped onto the
+    // place and counted; with nothing carried, icons fly while the count is ahead of the den stock.
+    void GiveMeatForGrow(int kind, plat::Transform* target);
+    // The player left it: no more icons, and the count is stored.
+    void StopGivingMeat(int kind);
+    // Adds n (negative to take) to the count of a kind; never below 0, and the den stock follows.
+    void ChangeMeatAmount(int kind, int n);
+    plat::Routine DecreaseMeatAmountForGrow(int kind, plat::Handle<plat::GameObject> target);
+    plat::Routine GrowIcons(int kind, plat::Transform* target) {
+        return DecreaseMeatAmountForGrow(kind, plat::Handle<plat::GameObject>(target ? &target->gameObject() : nullptr));
+    }
+
     GameManagerCore* Manager() const override { return manager_; }
     plat::Transform* PayMouth() const override { return mouth; }
     virtual PlayerControllerCore* Controller() const = 0;
@@ -256,6 +276,8 @@ private:
     plat::GameObject* CutPiece(int kind);
     void Deliver();
     void PieceLanded(plat::Handle<plat::GameObject> piece);
+    // Icons of a kind still on their way, not yet taken by the catcher.
+    int MeatIconsInFlight(int kind) const;
     void ClaimAddingMeat(int slot);
     plat::Routine IncreasePowerAmount(int prize, std::shared_ptr<Collection> collection);
     plat::Routine CollectPowerIcons(plat::Handle<plat::GameObject> from, std::shared_ptr<Collection> collection);

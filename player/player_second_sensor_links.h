@@ -8,9 +8,12 @@
 class DenMeatStock {
 public:
     virtual ~DenMeatStock() = default;
+    bool thereIsMeat = false;  // the stock holds at least one piece
     virtual int GrowMeatStock() const = 0;
     // Sets the stock to n, shows it and saves it.
     virtual void SetGrowMeatAmount(int n) = 0;
+    // One piece leaves the stock (a cub ate it, or the wallet lost it); never below empty.
+    virtual void ReduceGrowMeat() = 0;
 };
 
 // The guide's step that points at the den, and its step text after meat was picked up from the

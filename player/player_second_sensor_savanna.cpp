@@ -17,7 +17,13 @@ const plat::MethodTable& SavannaSensorCore::Table() {
             .Add("MultipleBuffaloMeatWithRewardIsClicked", &S::MultipleBuffaloMeatWithRewardIsClicked)
             .Add("AddMultipleZebraMeat", &S::AddMultipleZebraMeat)
             .Add("AddMultipleOstrichMeat", &S::AddMultipleOstrichMeat)
-            .Add("AddMultipleBuffaloMeat", &S::AddMultipleBuffaloMeat);
+            .Add("AddMultipleBuffaloMeat", &S::AddMultipleBuffaloMeat)
+            .Add("StopGivingZebraMeat", &S::StopGivingZebraMeat)
+            .Add("StopGivingOstrichMeat", &S::StopGivingOstrichMeat)
+            .Add("StopGivingBuffaloMeat", &S::StopGivingBuffaloMeat)
+            .Add("ChangeZebraMeatAmount", &S::ChangeZebraMeatAmount)
+            .Add("ChangeOstrichMeatAmount", &S::ChangeOstrichMeatAmount)
+            .Add("ChangeBuffaloMeatAmount", &S::ChangeBuffaloMeatAmount);
         return t;
     }();
     return table;

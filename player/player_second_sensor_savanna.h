@@ -1,6 +1,8 @@
 #pragma once
 // What the lion's and the crocodile's body sensors share beyond the core: their three meat kinds are
 // zebra, ostrich and buffalo, with the operations named after them, and their guides' delivery step.
+#include <vector>
+
 #include "player/player_second_sensor_core.h"
 
 class SavannaSensorCore : public PlayerSecondSensorCore {
@@ -19,6 +21,30 @@ public:
     plat::Text*& meatCountTextZebra = meatCountTexts[0];
     plat::Text*& meatCountTextOstrich = meatCountTexts[1];
     plat::Text*& meatCountTextBuffalo = meatCountTexts[2];
+
+    // The grow places.
+    std::vector<plat::Transform*>& zerbaMeatForGrow = meatForGrow[0];
+    std::vector<plat::Transform*>& ostrichMeatForGrow = meatForGrow[1];
+    std::vector<plat::Transform*>& buffaloMeatForGrow = meatForGrow[2];
+    int& zebraMeatCollectingIndex = meatCollectingIndices[0];
+    int& ostrichMeatCollectingIndex = meatCollectingIndices[1];
+    int& buffaloMeatCollectingIndex = meatCollectingIndices[2];
+    bool& givingZebraMeat = givingMeat[0];
+    bool& givingOstrichMeat = givingMeat[1];
+    bool& givingBuffaloMeat = givingMeat[2];
+
+    void GiveZebraMeatForGrow(plat::Transform* target) { GiveMeatForGrow(0, target); }
+    void GiveOstrichMeatForGrow(plat::Transform* target) { GiveMeatForGrow(1, target); }
+    void GiveBuffaloMeatForGrow(plat::Transform* target) { GiveMeatForGrow(2, target); }
+    void StopGivingZebraMeat() { StopGivingMeat(0); }
+    void StopGivingOstrichMeat() { StopGivingMeat(1); }
+    void StopGivingBuffaloMeat() { StopGivingMeat(2); }
+    void ChangeZebraMeatAmount(int n) { ChangeMeatAmount(0, n); }
+    void ChangeOstrichMeatAmount(int n) { ChangeMeatAmount(1, n); }
+    void ChangeBuffaloMeatAmount(int n) { ChangeMeatAmount(2, n); }
+    plat::Routine DecreaseZebraMeatAmountForGrow(plat::Transform* target) { return GrowIcons(0, target); }
+    plat::Routine DecreaseOstrichMeatAmountForGrow(plat::Transform* target) { return GrowIcons(1, target); }
+    plat::Routine DecreaseBuffaloMeatAmountForGrow(plat::Transform* target) { return GrowIcons(2, target); }
 
     plat::Routine StartFillingZebra(plat::Collider* other) { return StartFilling(0, other); }
     plat::Routine StartFillingOstrich(plat::Collider* other) { return StartFilling(1, other); }

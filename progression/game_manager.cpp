@@ -34,6 +34,12 @@ void GameManager::AfterCreation() {
     }
 }
 
+void GameManager::GrowthGuideStep() {
+    if (childTutIsDone) return;
+    childTutIsDone = true;
+    if (plat::Component* guide = Guide()) guide->CallByName(kTargetIsShrine);
+}
+
 std::vector<plat::GameObject*> GameManager::AreasOfExtension(int level) const {
     if (level == 1)
         return {ostriches, ostrichMeatUI, pond, huntermans, preyDangers, vultures, ostrichGrowManager, animalChooser};

@@ -27,6 +27,8 @@ public:
     plat::GameObject* crocPlayButton = nullptr;
     plat::GameObject* needsCrocPowerPanel = nullptr;
 
+    std::vector<plat::Handle<ChildControllerCore>>& childControllersLion = childControllers;
+
     void LoadEverything() override;
     void FirstLogin() override;
     void NeedsCrocPowerPanelAppear();
@@ -44,5 +46,6 @@ public:
 protected:
     std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
     void AfterCreation() override;
+    void GrowthGuideStep() override;
     plat::Component* PlaceComponent(int place) const override;
 };

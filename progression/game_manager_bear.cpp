@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "family/den_meat_stock.h"
 #include "platform/store.h"
 
 void GameManagerBear::LoadPlace(int place) {
@@ -84,8 +85,8 @@ plat::Component* GameManagerBear::PlaceComponent(int place) const {
     return c ? this->*(c->component) : nullptr;
 }
 
-void GameManagerBear::SetChilds() {
-    // The family roster is restored here once cubs and grown children are in the game.
+void GameManagerBear::OpenMeatPlaceOnLoad() {
+    if (meatPlaceManager) meatPlaceManager->MeetPlaceGetsUnlocked();
 }
 
 std::vector<plat::GameObject*> GameManagerBear::AreasOfExtension(int level) const {

@@ -55,8 +55,8 @@ public:
     void LoadEverything() override;
     void FirstLogin() override;
     void AddTwoToPowerAmount() { AddTwoUnitsToPower(); }
-    // Re-creates the cubs and grown children of the saved roster.
-    void SetChilds();
+    PlayerControllerCore*& playerControllerBear = playerController;
+    std::vector<plat::Handle<ChildControllerCore>>& childControllersBear = childControllers;
 
     void SaveStoneAmount() { SavePlaceProgress(kStone); }
     void SaveBreedAmount() { SavePlaceProgress(kBreed); }
@@ -66,6 +66,9 @@ public:
 protected:
     std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
     void ApplyLastExtension() override;
+    // The bear opens the meat place at load without marking it open: the first newborn's arrival
+    // of the run opens it once more.
+    void OpenMeatPlaceOnLoad() override;
     int PlaceAmount(int place) const override;
     void SetPlaceAmount(int place, int amount) override;
     int PlaceCost(int place) const override;

@@ -24,8 +24,10 @@ void GameManagerCore::Awake() {
     if (plat::GameObject* cam = scene().MainCamera()) cameraT = &cam->transform();
     gameIsRunning = true;
     // The power key alone tells a scene that has run before; its value does not matter.
-    if (store().HasKey(traits.powerKey))
+    if (store().HasKey(traits.powerKey)) {
+        CompletePendingBirth();
         LoadEverything();
+    }
     else
         FirstLogin();
     ticketsCount = store().GetInt(kTicketsKey);
@@ -69,14 +71,9 @@ void GameManagerCore::LoadPower() {
 }
 
 void GameManagerCore::LoadBreedingLevel() {
-    childLevelCost = store().GetInt(traits.childLevelKey);
-    if (childLevelCost >= 4)
-        childCost = traits.breedingPrices[2];
-    else if (childLevelCost == 3)
-        childCost = traits.breedingPrices[1];
-    else if (childLevelCost == 2)
-        childCost = traits.breedingPrices[0];
-    ShowText(childCostText, std::to_string(childCost));
+    // A damaged save's level below the first reads as the first.
+    childLevelCost = std::max(store().GetInt(traits.childLevelKey), 1);
+    SetChildCostForLevel();
 }
 
 void GameManagerCore::LoadExtensionLevel() {
@@ -384,7 +381,14 @@ const plat::MethodTable& GameManagerCore::Table() {
                                                .Add("ComingSoonPanelInButton", &GameManagerCore::ComingSoonPanelInButton)
                                                .Add("ChooseLevel", &GameManagerCore::ChooseLevel)
                                                .Add("MakeAppearSound", &GameManagerCore::MakeAppearSound)
-                                               .Add("ResetTheGame", &GameManagerCore::ResetTheGame);
+                                               .Add("ResetTheGame", &GameManagerCore::ResetTheGame)
+                                               .Add("BreedWithRewardIsClicked", &GameManagerCore::BreedWithRewardIsClicked)
+                                               .Add("StartBreedingProcessWithReward", &GameManagerCore::StartBreedingProcessWithReward)
+                                               .Add("StartBreedingProcess", &GameManagerCore::StartBreedingProcess)
+                                               .Add("BreedWithTicket", &GameManagerCore::BreedWithTicket)
+                                               .Add("CheckChildsCollider", &GameManagerCore::CheckChildsCollider)
+                                               .Add("SetChilds", &GameManagerCore::SetChilds)
+                                               .Add("MotherBackToSleep", &GameManagerCore::MotherBackToSleep);
     return table;
 }
 

@@ -16,6 +16,10 @@
 #include "progression/game_manager_traits.h"
 
 class CamCam;
+class ChildControllerCore;
+class MeatPlaceManager;
+class MotherController;
+class PlayerControllerCore;
 class UnlockPayer;
 
 class GameManagerCore : public plat::Component {
@@ -151,10 +155,64 @@ public:
     void SavePayment(int place);
     void MakeAppearSound();
 
+    // ---- Breeding and the family roster (game_manager_family.cpp) ----
+    // The living cubs in birth order: only the first active one can be fed.
+    std::vector<plat::Handle<ChildControllerCore>> childControllers;
+    bool GrowMeatManagerManagerIsOn = false;  // the den's meat place opened in this run
+    // Scene data: the templates (a cub container whose first child carries the cub; a grown child;
+    // the crocodile's egg), where a newborn is placed, the first point of its walk, where restored
+    // cubs wait, the breeding panel, the den's meat place, the mate and the player.
+    plat::Template child;
+    plat::Template grownChild;
+    plat::Template crocEgg;
+    plat::Transform* childBirthT = nullptr;
+    plat::Transform* afterBirthT = nullptr;
+    plat::Transform* waitForMeatPlace = nullptr;
+    plat::GameObject* breedPanel = nullptr;
+    MeatPlaceManager* meatPlaceManager = nullptr;
+    MotherController* motherController = nullptr;
+    PlayerControllerCore* playerController = nullptr;
+
+    // The breeding panel's three ways to pay; each starts the breeding walk.
+    void BreedWithRewardIsClicked();
+    void StartBreedingProcessWithReward();
+    void BreedWithTicket();
+    void StartBreedingProcess();
+    // The end of the breeding walk: a cub (lion, bear) or an egg (crocodile).
+    void CreateChild();
+    void CreateCrocEgg();
+    // The hatched egg's cub joins the roster and walks to the meat place.
+    void CreateCrocChild(ChildControllerCore* childControllerCroc);
+    // A cub has eaten enough and shows its grown form: the roster moves on to the next cub.
+    void ChildGrows(ChildControllerCore* grown = nullptr);
+    void CheckChildsCollider();
+    // Re-creates the saved cubs and grown children and opens the den's meat place.
+    void SetChilds();
+    void CheckGrowMeatManager();
+    void MotherBackToSleep();
+    // The breeding price at the present level.
+    void SetChildCostForLevel();
+
     const plat::MethodTable* Methods() const override;
     static const plat::MethodTable& Table();
 
 protected:
+    // What the named managers add to the roster's steps.
+    virtual void GrowthGuideStep() {}
+    virtual void AfterGrowthStored() {}
+    virtual void OpenMeatPlaceOnLoad();
+    // The crocodile's first hatching opens the meat place for good and advances its mission.
+    virtual void Hatched() {}
+    virtual void HatchedMission() {}
+    virtual void BirthCompletedAtLoad() {}
+    // The start every breeding shares, after its payment.
+    void StartBreeding(bool flush);
+    bool CanBreed() const;
+    ChildControllerCore* CubOf(plat::GameObject& copy) const;
+    // A breeding paid for whose cub was not born yet (the app ended during the walk) is born at load.
+    void CompletePendingBirth();
+    void GiveControlBack();
+
     // Steps the named managers put together in their own order.
     void ShowPower();
     void LoadPower();

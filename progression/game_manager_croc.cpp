@@ -2,7 +2,20 @@
 
 #include <array>
 
+#include "family/den_meat_stock.h"
+#include "platform/effects.h"
+#include "platform/log.h"
 #include "platform/store.h"
+#include "progression/unlock_place.h"
+
+namespace {
+
+constexpr const char* kSpecialCardKey = "specialcard";
+constexpr const char* kDangerManagerKey = "DangerManagerIsEnabled";
+constexpr const char* kMeatPlaceKey = "GrowManagerIsUnlockedCroc";
+constexpr int kWaterSplashes = 10;
+
+}  // namespace
 
 void GameManagerCroc::LoadEverything() {
     LoadProfile();
@@ -13,7 +26,7 @@ void GameManagerCroc::LoadEverything() {
     LoadSlots();
     LoadBreedingLevel();
     LoadExtensionLevel();
-    if (store().GetInt("DangerManagerIsEnabled") > 0) {
+    if (store().GetInt(kDangerManagerKey) > 0) {
         dangerManagerIsEnabled = true;
         SetActive(dangerManager, true);
     }
@@ -28,21 +41,89 @@ void GameManagerCroc::FirstLogin() {
     FirstProfileLogin();
     WriteFirstRunPower();
     WriteFirstRunRoster();
-    store().SetInt("GrowManagerIsUnlockedCroc", 0);
+    store().SetInt(kMeatPlaceKey, 0);
     WriteFirstRunBreedingLevel();
     WriteFirstRunGrownChildren();
     WriteFirstRunExtension();
     WriteFirstRunSlots();
     WriteFirstRunHugePreyFlags();
-    store().SetInt("DangerManagerIsEnabled", 0);
+    store().SetInt(kDangerManagerKey, 0);
     // The first scene of every install: its starting ticket stock comes from the scene.
     store().SetInt(kTicketsKey, ticketsCount);
     store().Flush();
 }
 
 void GameManagerCroc::LoadSpecialCards() {
-    // The collected special cards are shown here once the cards are in the game.
+    for (size_t i = 0; i < specialCards.size(); ++i)
+        if (store().HasKey(kSpecialCardKey + std::to_string(i))) SetActive(specialCards[i], true);
 }
+
+void GameManagerCroc::EnableSpecialCard(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= specialCards.size()) {
+        log().Warning("No special card " + std::to_string(index));
+        return;
+    }
+    SetActive(specialCards[static_cast<size_t>(index)], true);
+    // A collected card is earned: written through at once.
+    store().SetInt(kSpecialCardKey + std::to_string(index), 1);
+    store().Flush();
+}
+
+void GameManagerCroc::EnableAchievement(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= achivements.size()) {
+        log().Warning("No trophy icon " + std::to_string(index));
+        return;
+    }
+    SetActive(achivements[static_cast<size_t>(index)], true);
+}
+
+void GameManagerCroc::ExplodeWaterMain(plat::GameObject* t) {
+    const int index = waterIndex;
+    waterIndex = waterIndex >= kWaterSplashes - 1 ? 0 : waterIndex + 1;
+    if (!t) return;
+    plat::ParticleSystem* splash =
+        index < static_cast<int>(waterExplosions.size()) ? waterExplosions[static_cast<size_t>(index)] : nullptr;
+    if (!splash) {
+        log().Warning("No water splash " + std::to_string(index));
+        return;
+    }
+    const plat::Vec3 at = t->transform().position();
+    splash->transform().SetPosition(plat::Vec3(at.x, splash->transform().position().y, at.z));
+    splash->Play();
+}
+
+// ---- The family ----
+
+void GameManagerCroc::GrowthGuideStep() {
+    if (childTutIsDone) return;
+    childTutIsDone = true;
+    if (!tutorial) return;
+    if (plat::Component* guide = Guide()) guide->CallByName(kTargetIsShrine);
+}
+
+void GameManagerCroc::AfterGrowthStored() {
+    // The first grown crocodile starts the roaming dangers for good.
+    if (dangerManagerIsEnabled) return;
+    store().SetInt(kDangerManagerKey, 1);
+    dangerManagerIsEnabled = true;
+    SetActive(dangerManager, true);
+}
+
+void GameManagerCroc::OpenMeatPlaceOnLoad() {
+    if (store().GetInt(kMeatPlaceKey) > 0 && meatPlaceManager) meatPlaceManager->MeetPlaceGetsUnlocked();
+}
+
+void GameManagerCroc::Hatched() {
+    if (store().GetInt(kMeatPlaceKey) > 0) return;
+    store().SetInt(kMeatPlaceKey, 1);
+    if (meatPlaceManager) meatPlaceManager->MeetPlaceGetsUnlocked();
+}
+
+void GameManagerCroc::HatchedMission() {
+    if (!tutorial) AdvanceMission(Taskbar(), 13);
+}
+
+void GameManagerCroc::BirthCompletedAtLoad() { store().SetInt(kMeatPlaceKey, 1); }
 
 std::vector<plat::GameObject*> GameManagerCroc::AreasOfExtension(int level) const {
     if (level == 1) {
@@ -85,6 +166,10 @@ const plat::MethodTable* GameManagerCroc::Methods() const {
                                                .Add("UnlockLionLevel", &GameManagerCroc::UnlockLionLevel)
                                                .Add("UnlockBearLevelWithRewardIsClicked", &GameManagerCroc::UnlockBearLevelWithRewardIsClicked)
                                                .Add("UnlockBearLevelWithReward", &GameManagerCroc::UnlockBearLevelWithReward)
-                                               .Add("NeedsLionPowerPanelInButton", &GameManagerCroc::NeedsLionPowerPanelInButton);
+                                               .Add("NeedsLionPowerPanelInButton", &GameManagerCroc::NeedsLionPowerPanelInButton)
+                                               .Add("BreedWithTicketIsClicked", &GameManagerCroc::BreedWithTicketIsClicked)
+                                               .Add("EnableSpecialCard", &GameManagerCroc::EnableSpecialCard)
+                                               .Add("EnableAchievement", &GameManagerCroc::EnableAchievement)
+                                               .Add("ExplodeWaterMain", &GameManagerCroc::ExplodeWaterMain);
     return &table;
 }

@@ -49,10 +49,29 @@ public:
     plat::GameObject* animalChoserHandTut = nullptr;
     plat::GameObject* needsLionPowerPanel = nullptr;
 
+    // The family under the crocodile's names.
+    plat::Template& crocChild = child;
+    plat::Template& grownCrocChild = grownChild;
+    PlayerControllerCore*& playerControllerCroc = playerController;
+    std::vector<plat::Handle<ChildControllerCore>>& childControllersCroc = childControllers;
+
+    // The special cards collected as pickups, one trophy icon per huge prey (its number - 1) and the
+    // ring of ten water splashes.
+    std::vector<plat::GameObject*> specialCards;
+    std::vector<plat::GameObject*> achivements;
+    std::vector<plat::ParticleSystem*> waterExplosions;
+    int waterIndex = 0;
+
     void LoadEverything() override;
     void FirstLogin() override;
     // Restores the special cards the player has collected.
     void LoadSpecialCards();
+    void EnableSpecialCard(int index);
+    void EnableAchievement(int index);
+    // A splash at t's ground position, from the next effect of the ring.
+    void ExplodeWaterMain(plat::GameObject* t);
+    void CrocChildGrows(ChildControllerCore* grown = nullptr) { ChildGrows(grown); }
+    void BreedWithTicketIsClicked() { BreedWithTicket(); }
     void NeedsLionPowerPanelAppear();
 
     // The animal chooser's buttons.
@@ -82,4 +101,10 @@ public:
 protected:
     std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
     plat::Component* PlaceComponent(int place) const override;
+    void GrowthGuideStep() override;
+    void AfterGrowthStored() override;
+    void OpenMeatPlaceOnLoad() override;
+    void Hatched() override;
+    void HatchedMission() override;
+    void BirthCompletedAtLoad() override;
 };

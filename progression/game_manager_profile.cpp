@@ -4,7 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "platform/scene.h"
 #include "platform/store.h"
+#include "player/player_second_sensor_links.h"
 
 // ---- Unlock slots ----
 
@@ -149,3 +151,20 @@ const plat::MethodTable& GameManagerWithProfile::Table() {
                                                .Add("EnableXPicons", &GameManagerWithProfile::EnableXPicons);
     return table;
 }
+
+namespace {
+
+template <class Answer>
+plat::Component* FirstAnswering(const plat::Scene& scene) {
+    for (const auto& obj : scene.objects()) {
+        if (obj->destroyed() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components())
+            if (!c->destroyed() && dynamic_cast<Answer*>(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+plat::Component* GameManagerWithProfile::Guide() const { return FirstAnswering<HuntGuideFlags>(scene()); }
+plat::Component* GameManagerWithProfile::Taskbar() const { return FirstAnswering<MissionLevel>(scene()); }

@@ -5,6 +5,9 @@
 
 #include "progression/game_manager_core.h"
 
+// The guide's step when the first cub has grown.
+inline constexpr const char* kTargetIsShrine = "TargetIsShrine";
+
 class GameManagerWithProfile : public GameManagerCore {
 public:
     using GameManagerCore::GameManagerCore;
@@ -62,6 +65,10 @@ public:
     bool CheckTribeHouseUnlock() const;
 
     static const plat::MethodTable& Table();
+
+    // The scene's first-run guide and mission bar, found by what they answer.
+    plat::Component* Guide() const;
+    plat::Component* Taskbar() const;
 
 protected:
     void LoadSlots();

@@ -62,6 +62,11 @@ struct GameManagerTraits {
     const char* grownChildCountKey;
     const char* firstChildEatenKey;
     std::array<int, 3> breedingPrices;  // at breeding level 2, 3, and 4 or more; 50 below
+    // A breeding paid for whose cub is not born yet (1 from the payment to the birth).
+    const char* pendingBirthKey;
+    // Where re-created cubs and grown children stand, per index, from the waiting place (x, y, z).
+    std::array<float, 3> childSpacing;
+    std::array<float, 3> grownChildSpacing;
 
     // Map extensions.
     const char* extensionKey;
@@ -88,6 +93,7 @@ inline constexpr GameManagerTraits kLionManager{
     "PowerAmount", 125,
     "ChildLevelCost", "ChildCount", "ChildIndex", "GrownChildCount", "FirstChildEatenCount",
     {250, 600, 900},
+    "ChildIsComingLion", {0, 0, 0}, {0, 0, 2},
     "ExtendShrineLevel", {150, 500, 1100},
     {"GiraffeBigBonus", "RhinoBigBonus", "CrocodileBigBonus", "ElephantBigBonus"},
     kLionPlaces, "Lion",
@@ -100,6 +106,7 @@ inline constexpr GameManagerTraits kBearManager{
     "PowerAmountBear", 0,
     "ChildLevelCostBear", "ChildCountBear", "ChildIndexBear", "GrownChildCountBear", "FirstChildEatenCountBear",
     {150, 400, 750},
+    "ChildIsComingBear", {0, 0, 1}, {0, 0, 0},
     "ExtendShrineLevelBear", {150, 600, 1000},
     {"GiraffeBigBonusBear", "RhinoBigBonusBear", "CrocodileBigBonusBear", "ElephantBigBonusBear"},
     kBearPlaces, nullptr,
@@ -112,6 +119,7 @@ inline constexpr GameManagerTraits kCrocManager{
     "PowerAmountCroc", 150,
     "ChildLevelCostCroc", "ChildCountCroc", "ChildIndexCroc", "GrownChildCountCroc", "FirstChildEatenCountCroc",
     {250, 750, 1300},
+    "ChildIsComingCroc", {2, 0, 0}, {4, 0, 0},
     "ExtendShrineLevelCroc", {50, 350, 750},
     {"GiraffeBigBonusCroc", "RhinoBigBonusCroc", "ElephantBigBonusCroc", nullptr},
     kCrocPlaces, "",

@@ -1,6 +1,7 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
 #include "scenes/extras_rig.h"
+#include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
 #include "scenes/big_game_rig.h"
 #include "scenes/herds.h"
@@ -46,6 +47,7 @@ void BuildBearScene(plat::Scene& scene) {
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
+    AddFamily(scene, gm);
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddBigGame(scene, gm, hud);

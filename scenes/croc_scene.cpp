@@ -1,6 +1,7 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
 #include "scenes/extras_rig.h"
+#include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
 #include "scenes/big_game_rig.h"
 #include "scenes/herds.h"
@@ -51,6 +52,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
+    AddFamily(scene, gm);
     AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddBigGame(scene, gm, hud);

@@ -2,6 +2,7 @@
 // profile and cards; everything else keeps the look this scene gives it.
 #include "progression/game_manager_croc.h"
 #include "scenes/extras_rig.h"
+#include "scenes/family_rig.h"
 #include "scenes/missions_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
@@ -20,6 +21,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     MakeProfile(scene, hud, gm, ProfileTable());
     AddPlayerRig(scene, PlayerAnimal::CrocSub, plat::Vec3(0), gm.joystickCanvas);
     AddVitalsUi(scene, hud, gm);
+    AddFamily(scene, gm);
     AddMissions(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);

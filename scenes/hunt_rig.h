@@ -4,6 +4,8 @@
 // (and the crocodile's swim sensor and hit receiver, the bear's water detector); the fighting's
 // damage numbers, hit effects, attack sounds, rage glow and button and the animations whose events
 // deal the blows; the meat pieces cut from corpses; and the den with its hole.
+#include <string>
+
 #include "platform/scene.h"
 #include "progression/game_manager_core.h"
 
@@ -16,5 +18,8 @@ inline constexpr float kDenOffsetZ = -6.0f;
 // Adds the hunt to a scene whose player rig ("PlayerAndCamera/Player") is already built; the HUD is
 // the one the scene base made. Does nothing in a scene without a player.
 void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud);
+
+// A meat piece as a corpse yields it: a small kinematic trigger tagged "Meat".
+plat::Template MeatTemplate(const std::string& name);
 
 }  // namespace scenes

@@ -69,6 +69,19 @@ plat::GameObject& MakeOff(plat::Scene& scene, const std::string& name, plat::Gam
     return o;
 }
 
+plat::GameObject& MakeAt(plat::Scene& scene, const std::string& name, const plat::Vec3& at, plat::GameObject* parent) {
+    auto& o = scene.CreateObject(name, parent);
+    o.transform().SetPosition(at);
+    return o;
+}
+
+plat::GameObject& MakeOffAt(plat::Scene& scene, const std::string& name, const plat::Vec3& at,
+                            plat::GameObject* parent) {
+    auto& o = MakeAt(scene, name, at, parent);
+    o.SetActive(false);
+    return o;
+}
+
 plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
                      const std::string& shown) {
     auto& text = scene.CreateObject(name, parent).AddComponent<plat::Text>();

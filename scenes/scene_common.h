@@ -27,6 +27,11 @@ plat::GameObject& MakeGround(plat::Scene& scene);
 plat::GameObject& MakeMainCamera(plat::Scene& scene);
 // An object that starts switched off (an area, a panel, a placeholder for what later comes alive).
 plat::GameObject& MakeOff(plat::Scene& scene, const std::string& name, plat::GameObject* parent = nullptr);
+// An object at a world point, on or switched off.
+plat::GameObject& MakeAt(plat::Scene& scene, const std::string& name, const plat::Vec3& at,
+                         plat::GameObject* parent = nullptr);
+plat::GameObject& MakeOffAt(plat::Scene& scene, const std::string& name, const plat::Vec3& at,
+                            plat::GameObject* parent = nullptr);
 plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
                      const std::string& shown = "");
 // A kinematic rigid body without gravity, for what code moves and triggers must see.

@@ -50,18 +50,6 @@ struct PlaceWiring {
     }
 };
 
-GameObject& At(Scene& scene, const std::string& name, const Vec3& at, GameObject* parent = nullptr) {
-    auto& o = scene.CreateObject(name, parent);
-    o.transform().SetPosition(at);
-    return o;
-}
-
-GameObject& OffAt(Scene& scene, const std::string& name, const Vec3& at, GameObject* parent = nullptr) {
-    auto& o = At(scene, name, at, parent);
-    o.SetActive(false);
-    return o;
-}
-
 plat::BoxCollider& Trigger(GameObject& o) {
     auto& c = o.AddComponent<plat::BoxCollider>();
     c.SetSize(kPlaceTriggerSize);
@@ -72,7 +60,7 @@ plat::BoxCollider& Trigger(GameObject& o) {
 
 plat::Renderer& Model(Scene& scene, const std::string& name, const Vec3& at, const std::string& material,
                       GameObject* parent = nullptr) {
-    auto& r = At(scene, name, at, parent).AddComponent<plat::Renderer>();
+    auto& r = MakeAt(scene, name, at, parent).AddComponent<plat::Renderer>();
     r.SetSharedMaterial(std::make_shared<plat::Material>(material));
     return r;
 }
@@ -82,13 +70,13 @@ plat::Renderer& Model(Scene& scene, const std::string& name, const Vec3& at, con
 template <class Place>
 Place& MakePlace(const PlaceWiring& w, const std::string& name, const char* placeName, const Vec3& at,
                  GameObject* parent = nullptr) {
-    auto& zone = At(w.scene, name, at, parent);
+    auto& zone = MakeAt(w.scene, name, at, parent);
     Trigger(zone);
     auto& place = zone.template AddComponent<Place>();
     place.placeName = placeName;
     place.gameManager = &w.gm;
     place.playerSecondSensor = w.sensor;
-    place.powerPlace = &At(w.scene, name + "PowerPlace", at + Vec3(0, 1, 0), &zone).transform();
+    place.powerPlace = &MakeAt(w.scene, name + "PowerPlace", at + Vec3(0, 1, 0), &zone).transform();
     return place;
 }
 
@@ -97,18 +85,18 @@ Stone& AddStone(const PlaceWiring& w, const Vec3& at) {
     auto& stone = MakePlace<Stone>(w, "UpgradeStonePlace", "Stone", at);
     stone.stoneRenderer = &Model(w.scene, "UpgradeStone", at, "StoneGhost");
     stone.realMaterial = std::make_shared<plat::Material>("StoneReal");
-    stone.zoneParticle = &OffAt(w.scene, "UpgradeZoneGlow", at);
-    stone.unlockParticle = &OffAt(w.scene, "StoneUnlockBurst", at);
+    stone.zoneParticle = &MakeOffAt(w.scene, "UpgradeZoneGlow", at);
+    stone.unlockParticle = &MakeOffAt(w.scene, "StoneUnlockBurst", at);
     return stone;
 }
 
 template <class Shrine>
 Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerManager) {
     auto& shrine = MakePlace<Shrine>(w, "ShrinePlace", "Shrine", at);
-    shrine.unlockParticle = &OffAt(w.scene, "ShrineUnlockBurst", at);
-    shrine.zoneParticle = &OffAt(w.scene, "ShrineZoneGlow", at);
-    shrine.realModel = &OffAt(w.scene, "ShrineRealModel", at);
-    shrine.transModel = &At(w.scene, "ShrineTransModel", at);
+    shrine.unlockParticle = &MakeOffAt(w.scene, "ShrineUnlockBurst", at);
+    shrine.zoneParticle = &MakeOffAt(w.scene, "ShrineZoneGlow", at);
+    shrine.realModel = &MakeOffAt(w.scene, "ShrineRealModel", at);
+    shrine.transModel = &MakeAt(w.scene, "ShrineTransModel", at);
     shrine.dangerManager = dangerManager ? dangerManager : &MakeOff(w.scene, "RoamingDangers");
     shrine.shopButton = &MakeOff(w.scene, "ShopButton", &w.hud);
     if (shrine.rules.rage) shrine.rageManager = &MakeOff(w.scene, "RageManager");
@@ -127,16 +115,16 @@ template <class Fighter>
 Fighter& AddFighter(const PlaceWiring& w, const Vec3& at, GameObject* area) {
     auto& fighter = MakePlace<Fighter>(w, "DangerFighterPlace", "DangerFighter", at, area);
     fighter.stoneRenderer = &Model(w.scene, "DangerFighterStone", at, "FighterStone", area);
-    fighter.dangerFighterCon = &OffAt(w.scene, "AlliedFighter", at, area);
-    fighter.unlockParticle = &OffAt(w.scene, "DangerFighterUnlockBurst", at, area);
+    fighter.dangerFighterCon = &MakeOffAt(w.scene, "AlliedFighter", at, area);
+    fighter.unlockParticle = &MakeOffAt(w.scene, "DangerFighterUnlockBurst", at, area);
     return fighter;
 }
 
 template <class Tribe>
 Tribe& AddTribeHouse(const PlaceWiring& w, const Vec3& at) {
     auto& tribe = MakePlace<Tribe>(w, "TribeHousePlace", "TribeHouse", at);
-    tribe.realModel = &OffAt(w.scene, "TribeHouseRealModel", at);
-    tribe.transModel = &At(w.scene, "TribeHouseTransModel", at);
+    tribe.realModel = &MakeOffAt(w.scene, "TribeHouseRealModel", at);
+    tribe.transModel = &MakeAt(w.scene, "TribeHouseTransModel", at);
     return tribe;
 }
 
@@ -161,7 +149,7 @@ FreeUnlocker& AddGate(const PlaceWiring& w, SelfClosingPlace& place, const std::
     w.scene.Find(prefix + "TopUpTicketButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, "AddPowerWithTicket");
 
     const Vec3 at = place.transform().position();
-    auto& gateZone = At(w.scene, prefix + "Gate", w.OnGround(at.x, at.z + (at.z < 0 ? 6.f : -6.f)));
+    auto& gateZone = MakeAt(w.scene, prefix + "Gate", w.OnGround(at.x, at.z + (at.z < 0 ? 6.f : -6.f)));
     Trigger(gateZone);
     auto& gate = gateZone.AddComponent<FreeUnlockManager>();
     gate.unlockCostIndex = place.Index();
@@ -183,13 +171,13 @@ Area& AddArea(const PlaceWiring& w, const AreaData& d) {
     const Vec3 at = w.OnGround(d.x, -33);
     const std::string prefix = d.prefix;
     auto& area = MakePlace<Area>(w, prefix + "Unlocker", d.placeName, at);
-    area.env = &OffAt(w.scene, prefix + "Env", w.OnGround(at.x, at.z - 4));
-    area.bound = &OffAt(w.scene, prefix + "Bound", w.OnGround(at.x, at.z - 4));
-    area.boundNoAnim = &At(w.scene, prefix + "BoundNoAnim", w.OnGround(at.x, at.z - 4));
+    area.env = &MakeOffAt(w.scene, prefix + "Env", w.OnGround(at.x, at.z - 4));
+    area.bound = &MakeOffAt(w.scene, prefix + "Bound", w.OnGround(at.x, at.z - 4));
+    area.boundNoAnim = &MakeAt(w.scene, prefix + "BoundNoAnim", w.OnGround(at.x, at.z - 4));
     for (int i = 0; i < d.stones; ++i)
-        area.addingStones.push_back(&At(w.scene, prefix + "Stone" + std::to_string(i + 1), w.OnGround(at.x + 3.f * i, at.z - 3)).transform());
+        area.addingStones.push_back(&MakeAt(w.scene, prefix + "Stone" + std::to_string(i + 1), w.OnGround(at.x + 3.f * i, at.z - 3)).transform());
     area.camCam = w.scene.FindObjectOfType<CamCam>();
-    area.cameraPlace = &At(w.scene, prefix + "CameraPlace", w.OnGround(at.x, at.z - 6)).transform();
+    area.cameraPlace = &MakeAt(w.scene, prefix + "CameraPlace", w.OnGround(at.x, at.z - 6)).transform();
 
     FreeUnlocker& offer = AddGate(w, area, prefix, area.rules.mission);
     offer.env = area.env;

@@ -2,6 +2,7 @@
 // extensions, ticket buttons, the bought animals and damaged saves, played in the animal scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/game_manager_fixture.h"
@@ -203,7 +204,8 @@ class BreedingPrice : public AnimalSceneTest, public ::testing::WithParamInterfa
 TEST_P(BreedingPrice, FollowsTheStoredBreedingLevel) {
     const PriceCase& c = GetParam();
     Open(c.scene.index, {{c.scene.powerKey, 0}, {c.levelKey, c.level}});
-    EXPECT_EQ(Gm().childLevelCost, c.level);
+    // A damaged level below the first reads as the first.
+    EXPECT_EQ(Gm().childLevelCost, std::max(c.level, 1));
     EXPECT_EQ(Gm().childCost, c.price);
     EXPECT_EQ(TextOf("ChildCostText"), std::to_string(c.price));
 }

@@ -75,7 +75,12 @@ public:
     int GrowMeatStock() const override { return stock; }
     void SetGrowMeatAmount(int n) override {
         stock = n;
+        thereIsMeat = n > 0;
         setTo.push_back(n);
+    }
+    void ReduceGrowMeat() override {
+        if (stock > 0) stock -= 1;
+        thereIsMeat = stock > 0;
     }
 };
 

@@ -20,6 +20,9 @@ public:
     int stock = 0;
     int GrowMeatStock() const override { return stock; }
     void SetGrowMeatAmount(int n) override { stock = n; }
+    void ReduceGrowMeat() override {
+        if (stock > 0) stock -= 1;
+    }
 };
 
 class Shop : public VitalsSceneTest {
