@@ -12,6 +12,7 @@
 #include "app/probe.h"
 #include "platform/resources.h"
 #include "platform/store.h"
+#include "publisher/ad_surfaces.h"
 #include "publisher/ambrel.h"
 #include "scenes/registry.h"
 
@@ -102,6 +103,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     // The publisher layer: its settings among the app's resources, and its load hooks.
     game.Get<plat::Resources>().AddFolder(VANTARO_RESOURCES_DIR);
     Quorvel::InstallLoadHooks(game);
+    Quorvel::InstallAdSurfaces(game);
 
     if (!options.quiet)
         out << "Vantaro headless: scene " << options.scene << " (" << game.scenes().Name(options.scene) << "), "

@@ -31,7 +31,11 @@ Services::Services(Game& game)
       tracking_(std::make_unique<LocalTracking>(game)),
       androidRuntime_(std::make_unique<LocalAndroidRuntime>(game)),
       network_(std::make_unique<LocalNetwork>(game)),
-      analytics_(std::make_unique<LocalAnalytics>(game)) {}
+      analytics_(std::make_unique<LocalAnalytics>(game)),
+      notifications_(std::make_unique<LocalNotifications>(game)),
+      storeReview_(std::make_unique<LocalStoreReview>(game)),
+      audioLogoAds_(std::make_unique<LocalAudioLogoAds>(game)),
+      inWorldAds_(std::make_unique<LocalInWorldAds>(game)) {}
 
 Services::~Services() = default;
 
@@ -47,6 +51,11 @@ LocalAndroidRuntime& LocalAndroidRuntimeOf(Game& game) {
 }
 LocalNetwork& LocalNetworkOf(Game& game) { return As<LocalNetwork>(ServicesOf(game).network()); }
 LocalAnalytics& LocalAnalyticsOf(Game& game) { return As<LocalAnalytics>(ServicesOf(game).analytics()); }
+
+LocalNotifications& LocalNotificationsOf(Game& game) { return As<LocalNotifications>(ServicesOf(game).notifications()); }
+LocalStoreReview& LocalStoreReviewOf(Game& game) { return As<LocalStoreReview>(ServicesOf(game).storeReview()); }
+LocalAudioLogoAds& LocalAudioLogoAdsOf(Game& game) { return As<LocalAudioLogoAds>(ServicesOf(game).audioLogoAds()); }
+LocalInWorldAds& LocalInWorldAdsOf(Game& game) { return As<LocalInWorldAds>(ServicesOf(game).inWorldAds()); }
 
 // ---- journal ----
 
@@ -91,8 +100,19 @@ void LocalHeaderBidding::SetUseGeoLocation(bool use) {
 void LocalHeaderBidding::RequestVideo(int width, int height, const std::string& slotId,
                                       std::function<void(const BidResponse&)> onSuccess,
                                       std::function<void(const BidError&)> onFailure) {
-    JournalOf(game_).Note("headerBidding", "RequestVideo",
-                          std::to_string(width) + "x" + std::to_string(height) + " " + slotId);
+    Request("RequestVideo", width, height, slotId, std::move(onSuccess), std::move(onFailure));
+}
+
+void LocalHeaderBidding::RequestBanner(int width, int height, const std::string& slotId,
+                                       std::function<void(const BidResponse&)> onSuccess,
+                                       std::function<void(const BidError&)> onFailure) {
+    Request("RequestBanner", width, height, slotId, std::move(onSuccess), std::move(onFailure));
+}
+
+void LocalHeaderBidding::Request(const char* call, int width, int height, const std::string& slotId,
+                                 std::function<void(const BidResponse&)> onSuccess,
+                                 std::function<void(const BidError&)> onFailure) {
+    JournalOf(game_).Note("headerBidding", call, std::to_string(width) + "x" + std::to_string(height) + " " + slotId);
     bool bid = true;
     if (!bids.empty()) {
         bid = bids.front();

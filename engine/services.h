@@ -15,10 +15,14 @@
 #include "platform/analytics.h"
 #include "platform/android_runtime.h"
 #include "platform/attribution.h"
+#include "platform/audio_logo_ads.h"
 #include "platform/header_bidding.h"
 #include "platform/network.h"
+#include "platform/in_world_ads.h"
+#include "platform/notifications.h"
 #include "platform/services.h"
 #include "platform/social.h"
+#include "platform/store_review.h"
 #include "platform/tracking.h"
 
 namespace plat {
@@ -146,8 +150,13 @@ public:
     void RequestVideo(int width, int height, const std::string& slotId,
                       std::function<void(const BidResponse&)> onSuccess,
                       std::function<void(const BidError&)> onFailure) override;
+    void RequestBanner(int width, int height, const std::string& slotId,
+                       std::function<void(const BidResponse&)> onSuccess,
+                       std::function<void(const BidError&)> onFailure) override;
 
 private:
+    void Request(const char* call, int width, int height, const std::string& slotId,
+                 std::function<void(const BidResponse&)> onSuccess, std::function<void(const BidError&)> onFailure);
     Game& game_;
 };
 
@@ -236,6 +245,122 @@ private:
     Game& game_;
 };
 
+class LocalNotifications final : public Notifications {
+public:
+    explicit LocalNotifications(Game& game) : game_(game) {}
+    std::set<std::string> granted;            // permissions held
+    std::vector<std::string> requests;        // permissions asked for
+    std::vector<NotificationChannel> channels;
+    std::vector<ScheduledNotification> pending;
+    int displayed = 0;                        // shown and not yet removed
+
+    void CancelAllDisplayedNotifications() override;
+    void RegisterNotificationChannel(const NotificationChannel& channel) override;
+    bool HasPermission(const std::string& permission) const override { return granted.count(permission) != 0; }
+    void RequestPermission(const std::string& permission) override;
+    void CancelAllScheduledNotifications() override;
+    void SendNotification(const ScheduledNotification& notification) override;
+
+private:
+    Game& game_;
+};
+
+class LocalStoreReview final : public StoreReview {
+public:
+    explicit LocalStoreReview(Game& game) : game_(game) {}
+    // The answers of every request and launch; an operation with a poll count is done at that read of
+    // its flag (0: done before the call that made it returns).
+    ReviewErrorCode requestError = ReviewErrorCode::NoError;
+    ReviewErrorCode launchError = ReviewErrorCode::NoError;
+    int requestDoneAtPoll = 0;
+    int launchDoneAtPoll = 0;
+    bool throwOnRequest = false;
+    int managersMade = 0;
+
+    std::unique_ptr<ReviewManager> CreateReviewManager() override;
+
+private:
+    friend class LocalReviewManager;
+    Game& game_;
+};
+
+class LocalAudioLogoAds final : public AudioLogoAds {
+public:
+    // What one ad unit was asked, readable after the unit is released.
+    struct UnitRecord {
+        AudioLogoAdUnit* unit = nullptr;  // null once released
+        bool logoSet = false;
+        LogoAnchor logoAnchor = LogoAnchor::TopLeft;
+        int offsetX = 0, offsetY = 0, size = 0;
+        struct Link {
+            LogoAnchor position;
+            Handle<RectTransform> rect;
+            Handle<Canvas> canvas;
+            bool flexibleSizing;
+        };
+        std::vector<Link> links;
+        int shows = 0;
+        int closes = 0;
+    };
+
+    explicit LocalAudioLogoAds(Game& game) : game_(game) {}
+    bool startFails = false;
+    int failCode = 3;
+    std::string failMessage = "invalid key";
+    bool adAvailable = true;
+
+    // What a test reads.
+    bool keyGiven = false;
+    int starts = 0;
+    bool gdprConsent = false, doNotSell = false, childDirected = true;
+    std::string usPrivacyString;
+    std::vector<bool> pauses;
+    std::vector<std::shared_ptr<UnitRecord>> units;
+    // Posts an impression of the newest live ad unit for step 1.
+    void Impression(AudioAdImpression impression);
+
+    void Initialize(const std::string& apiKey, const std::string& storeId) override;
+    bool IsInitialized() const override { return initialized_; }
+    std::unique_ptr<AudioLogoAdUnit> CreateAudioLogoAdUnit() override;
+    void SetGdprConsent(bool consent) override;
+    void SetDoNotSell(bool doNotSellFlag, const std::string& privacyString) override;
+    void SetIsChildDirected(bool childDirectedFlag) override;
+    void OnApplicationPause(bool paused) override;
+    std::string PlatformLabel() const override { return "local-audio-logo"; }
+    GameObject* DispatcherObject() override;
+
+private:
+    friend class LocalAudioLogoAdUnit;
+    Game& game_;
+    bool initialized_ = false;
+    Handle<GameObject> dispatcher_;
+};
+
+class LocalInWorldAds final : public InWorldAds {
+public:
+    struct Start {
+        bool keyGiven;  // false: the service's own configured key
+        InWorldMode mode;
+        bool restricted;
+        InWorldUserData userData;
+    };
+    explicit LocalInWorldAds(Game& game) : game_(game) {}
+    std::vector<Start> startsMade;
+    Handle<GameObject> camera;
+    int terminations = 0;
+
+    void Init(const std::optional<std::string>& apiKey, InWorldMode mode, bool restrictUserData,
+              const InWorldUserData& userData) override;
+    void SetMainCamera(Handle<GameObject> newCamera) override;
+    void Terminate() override;
+    bool IsStarted() const override { return started_; }
+    int StartCount() const override { return static_cast<int>(startsMade.size()); }
+
+private:
+    Game& game_;
+    bool started_ = false;
+};
+
 // The running game's stand-ins, for tests to script and read.
 LocalAdMediation& LocalMediationOf(Game& game);
 LocalHeaderBidding& LocalHeaderBiddingOf(Game& game);
@@ -245,6 +370,10 @@ LocalTracking& LocalTrackingOf(Game& game);
 LocalAndroidRuntime& LocalAndroidRuntimeOf(Game& game);
 LocalNetwork& LocalNetworkOf(Game& game);
 LocalAnalytics& LocalAnalyticsOf(Game& game);
+LocalNotifications& LocalNotificationsOf(Game& game);
+LocalStoreReview& LocalStoreReviewOf(Game& game);
+LocalAudioLogoAds& LocalAudioLogoAdsOf(Game& game);
+LocalInWorldAds& LocalInWorldAdsOf(Game& game);
 inline ServiceJournal& JournalOf(Game& game) { return game.Get<ServiceJournal>(); }
 
 }  // namespace plat

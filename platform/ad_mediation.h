@@ -106,6 +106,9 @@ public:
     AdEvent OnBannerRevenuePaid;
     AdEvent OnBannerExpanded;
     AdEvent OnBannerCollapsed;
+
+    // Medium-rectangle ads: only their revenue is reported.
+    AdEvent OnMRecRevenuePaid;
 };
 
 }  // namespace plat

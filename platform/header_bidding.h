@@ -25,6 +25,10 @@ public:
     virtual void RequestVideo(int width, int height, const std::string& slotId,
                               std::function<void(const BidResponse&)> onSuccess,
                               std::function<void(const BidError&)> onFailure) = 0;
+    // A bid for a banner slot.
+    virtual void RequestBanner(int width, int height, const std::string& slotId,
+                               std::function<void(const BidResponse&)> onSuccess,
+                               std::function<void(const BidError&)> onFailure) = 0;
 };
 
 }  // namespace plat

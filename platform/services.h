@@ -3,7 +3,8 @@
 // and real-time delays for the publisher layer's timers.
 //
 // Every service is an interface (platform/ad_mediation.h, header_bidding.h, attribution.h, social.h,
-// tracking.h, android_runtime.h, network.h, analytics.h) whose local stand-in the engine makes. Their callbacks come on the
+// tracking.h, android_runtime.h, network.h, analytics.h, notifications.h, store_review.h,
+// audio_logo_ads.h, in_world_ads.h) whose local stand-in the engine makes. Their callbacks come on the
 // main thread, in step 1 of a frame, never inside the call that asked (the one exception: on Android
 // the tracking-authorisation request answers inside the call).
 #include <cstdint>
@@ -116,6 +117,10 @@ class TrackingAuthorization;
 class AndroidRuntime;
 class Network;
 class Analytics;
+class Notifications;
+class StoreReview;
+class AudioLogoAds;
+class InWorldAds;
 
 // The outside services of the running game, each made as the engine's local stand-in on first use.
 class Services : public GameSystem {
@@ -131,6 +136,10 @@ public:
     AndroidRuntime& androidRuntime() { return *androidRuntime_; }
     Network& network() { return *network_; }
     Analytics& analytics() { return *analytics_; }
+    Notifications& notifications() { return *notifications_; }
+    StoreReview& storeReview() { return *storeReview_; }
+    AudioLogoAds& audioLogoAds() { return *audioLogoAds_; }
+    InWorldAds& inWorldAds() { return *inWorldAds_; }
 
 private:
     std::unique_ptr<AdMediation> mediation_;
@@ -141,6 +150,10 @@ private:
     std::unique_ptr<AndroidRuntime> androidRuntime_;
     std::unique_ptr<Network> network_;
     std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<Notifications> notifications_;
+    std::unique_ptr<StoreReview> storeReview_;
+    std::unique_ptr<AudioLogoAds> audioLogoAds_;
+    std::unique_ptr<InWorldAds> inWorldAds_;
 };
 
 inline Services& ServicesOf(Game& game) { return game.Get<Services>(); }

@@ -138,6 +138,11 @@ bool CreatePlayOn(plat::Game& g) {
 // Whether an in-world ad object was made.
 bool CreateAdverty(plat::Game& g, plat::GameObject* camera) {
     auto& s = S(g);
+    // A second object would start the in-world ad service a second time.
+    if (s.adverty) {
+        AmbrelLogger::Warn(g, "Adverty was already initialized!");
+        return false;
+    }
     AdSettings* ads = AdSettingsOf(g);
     if (!ads || ads->advertyApiKey().empty()) {
         AmbrelLogger::Info(g, "Adverty Api Key is empty! Skipping Adverty initialization");
@@ -312,14 +317,9 @@ bool AdsManager::LinkLogoToRectTransform(plat::Game& game, PlayOnLogoAnchor posi
 }
 
 bool AdsManager::InitializeAdverty(plat::Game& game, plat::GameObject* camera) {
-    auto& s = S(game);
     AdSettings* ads = AdSettingsOf(game);
     if (ads && ads->initializeAdvertyOnAwake) {
         AmbrelLogger::Warn(game, "Adverty is already initialized with the start-up. Use ChangeAdvertyCamera to change its camera.");
-        return false;
-    }
-    if (s.adverty) {
-        AmbrelLogger::Warn(game, "Adverty was already initialized!");
         return false;
     }
     return CreateAdverty(game, camera);

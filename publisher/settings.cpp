@@ -1,6 +1,7 @@
 #include "publisher/settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <initializer_list>
 #include <utility>
@@ -13,6 +14,8 @@ namespace {
 struct SettingsState : plat::GameSystem {
     AmbrelSettings* instance = nullptr;
     int days = -1;
+    // The log level of the record found last, kept when it is looked up (-1: none found yet).
+    std::atomic<int32_t> level{-1};
 };
 
 AmbrelSettings* Lookup(plat::Game& game, bool quiet) {
@@ -25,6 +28,7 @@ AmbrelSettings* Lookup(plat::Game& game, bool quiet) {
     auto& state = game.Get<SettingsState>();
     if (found.size() == 1) {
         state.instance = &found.front()->As<AmbrelSettings>();
+        state.level = static_cast<int32_t>(state.instance->logLevel);
         return state.instance;
     }
     if (!quiet)
@@ -33,9 +37,11 @@ AmbrelSettings* Lookup(plat::Game& game, bool quiet) {
     return state.instance;
 }
 
-// The logger reads its level without repeating the lookup's error line on every line it writes;
-// without any record it keeps the default level.
+// The logger reads the level kept at the last lookup; before any record was found it looks (quietly,
+// so the lookup's error line is not repeated on every line it writes) and otherwise keeps the default.
 LogLevel CurrentLevel(plat::Game& game) {
+    int32_t kept = game.Get<SettingsState>().level;
+    if (kept >= 0) return static_cast<LogLevel>(kept);
     AmbrelSettings* s = Lookup(game, true);
     return s ? s->logLevel : LogLevel::Warning;
 }
@@ -189,7 +195,8 @@ AdSettings AdSettings::FromResource(const plat::ResourceValue& f) {
              {"iOS_APS_BN_SlotID", &AdSettings::iOS_APS_BN_SlotID},
              {"iOS_PlayOnApiKey", &AdSettings::iOS_PlayOnApiKey},
              {"iOS_storeID", &AdSettings::iOS_storeID},
-             {"iOS_AdvertyApiKey", &AdSettings::iOS_AdvertyApiKey}})
+             {"iOS_AdvertyApiKey", &AdSettings::iOS_AdvertyApiKey},
+             {"gameBannerAdUnitID", &AdSettings::gameBannerAdUnitID}})
         Read(f, name, a.*field);
     Read(f, "showPlayOnAfterInterstitial", a.showPlayOnAfterInterstitial);
     Read(f, "playOnInterstitialCount", a.playOnInterstitialCount);
@@ -257,6 +264,20 @@ void AmbrelLogger::Warn(plat::Game& game, const std::string& message) {
 
 void AmbrelLogger::Error(plat::Game& game, const std::string& message) {
     if (AtLeast(CurrentLevel(game), LogLevel::Error)) game.log().Error(kErrorPrefix + message);
+}
+
+AmbrelLogger::WorkerLog AmbrelLogger::ForWorkers(plat::Game& game) { return WorkerLog(game.log(), CurrentLevel(game)); }
+
+void AmbrelLogger::WorkerLog::Info(const std::string& message) const {
+    if (AtLeast(level_, LogLevel::Info)) log_->Info(kInfoPrefix + message);
+}
+
+void AmbrelLogger::WorkerLog::Warn(const std::string& message) const {
+    if (AtLeast(level_, LogLevel::Warning)) log_->Warning(kWarnPrefix + message);
+}
+
+void AmbrelLogger::WorkerLog::Error(const std::string& message) const {
+    if (AtLeast(level_, LogLevel::Error)) log_->Error(kErrorPrefix + message);
 }
 
 AccessData AccessData::TestSetup(plat::Game& game) {

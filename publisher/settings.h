@@ -83,6 +83,8 @@ public:
     std::string iOS_IS_Backup_AdUnitID, iOS_RV_Backup_AdUnitID, iOS_BN_Backup_AdUnitID;
     std::string iOS_APS_AppID, iOS_APS_IS_SlotID, iOS_APS_RV_SlotID, iOS_APS_BN_SlotID;
     std::string iOS_PlayOnApiKey, iOS_storeID, iOS_AdvertyApiKey;
+    // The unit id of the game's own banner (BannerManager), 16 hexadecimal digits.
+    std::string gameBannerAdUnitID;
 
     bool showPlayOnAfterInterstitial = true;
     int playOnInterstitialCount = 2;
@@ -180,9 +182,25 @@ public:
     static int Days(plat::Game& game);
 };
 
-// Lines at or below the settings' log level, with the layer's prefixes.
+// Lines at or below the settings' log level, with the layer's prefixes. The level is kept when the
+// record is looked up (on the main thread); a worker thread writes through a WorkerLog, made on the
+// main thread, which touches nothing but the engine log.
 class AmbrelLogger {
 public:
+    class WorkerLog {
+    public:
+        WorkerLog(plat::Log& log, LogLevel level) : log_(&log), level_(level) {}
+        void Info(const std::string& message) const;
+        void Warn(const std::string& message) const;
+        void Error(const std::string& message) const;
+
+    private:
+        plat::Log* log_;
+        LogLevel level_;
+    };
+    // On the main thread: a logger for worker threads with the current level.
+    static WorkerLog ForWorkers(plat::Game& game);
+
     static constexpr const char* kInfoPrefix = "[AMBREL][INFO] ";
     static constexpr const char* kWarnPrefix = "[AMBREL][WARN] ";
     static constexpr const char* kErrorPrefix = "[AMBREL][ERROR] ";

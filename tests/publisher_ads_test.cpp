@@ -14,6 +14,8 @@ using Kind = plat::LocalAdMediation::Kind;
 
 class FullscreenAds : public pubtest::PublisherTest {
 protected:
+    FullscreenAds() { withBanner = false; }
+
     // The staged creation makes the interstitial at once and the rewarded ad 2 s later.
     static constexpr double kRewardedCreated = 2;
 

@@ -50,11 +50,15 @@ protected:
     nlohmann::json settings = DefaultSettings();
     int lastLaunchDaysAgo = -1;  // -1: no stored launch date
     bool withSettings = true;
+    // false: no banner is made, so the full-screen ads are created without the banner's pause first.
+    bool withBanner = true;
 
     // Starts a game with the settings (and, with hooks, the publisher's load hooks) and loads an empty
     // scene. Before the scene, `beforeLoad` may script the stand-ins.
     void Start(bool hooks, const std::function<void()>& beforeLoad = {}) {
         StartGame({}, setup);
+        Quorvel::InstallAdSurfaces(game());
+        if (!withBanner) Quorvel::AdsManager::SurfaceMakers(game()).banner = nullptr;
         game().log().Subscribe(plat::Owner::RunningGame(), [this](const plat::LogLine& l) {
             lines.push_back({game().time().realtimeSinceStartup, l.type, l.text});
         });

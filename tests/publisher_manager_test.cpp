@@ -8,31 +8,10 @@ using Quorvel::AdsManager;
 using Quorvel::AdType;
 using Quorvel::AdUnitLevel;
 
-// A banner standing in for the real one, so that the creation order of all three types shows.
-class TestBanner final : public Quorvel::Banner {
-public:
-    explicit TestBanner(plat::Game& game) : game_(game) { Quorvel::AmbrelLogger::Info(game_, "Test banner made"); }
-    bool IsReady() override { return true; }
-    bool Show() override { return displayed_ = true; }
-    void Hide() override { displayed_ = false; }
-    bool IsDisplayed() const override { return displayed_; }
-    void Dispose() override { Quorvel::AmbrelLogger::Info(game_, "Disposing Banner Ad"); }
-
-private:
-    plat::Game& game_;
-    bool displayed_ = false;
-};
-
-class TestAdverty final : public Quorvel::Adverty {
-public:
-    void Dispose() override {}
-};
-
 class AdsManagerTest : public pubtest::PublisherTest {
 protected:
-    void WithTestBanner() {
-        AdsManager::SurfaceMakers(game()).banner = [](plat::Game& g) { return std::make_unique<TestBanner>(g); };
-    }
+    // The fixture makes the real ad objects; without the banner's maker no banner is made.
+    void WithoutBanner() { AdsManager::SurfaceMakers(game()).banner = nullptr; }
     double Since(double start, const std::string& line) const {
         double t = TimeOf(line);
         return t < 0 ? -1 : std::round((t - start) * 1000) / 1000;
@@ -44,7 +23,7 @@ protected:
 struct StagedCase {
     const char* name;
     int order;
-    bool banner;             // a banner maker is installed
+    bool banner;             // the banner's maker is installed
     const char* emptyId;     // a unit id left empty, or nullptr
     double bannerAt, interstitialAt, rewardedAt, initializedAt;  // -1: never
 };
@@ -59,7 +38,7 @@ TEST_P(StagedCreation, CreatesTheTypesInOrderWithAPauseAfterEachMadeOne) {
         settings["adSettings"][std::string("AOS_") + c.emptyId + "_Backup_AdUnitID"] = "";
     }
     Start(false);
-    if (c.banner) WithTestBanner();
+    if (!c.banner) WithoutBanner();
     double initializedAt = -1;
     int raised = 0;
     AdsManager::OnInitialized(game()).Add(plat::Owner::RunningGame(), [&] {
@@ -71,7 +50,7 @@ TEST_P(StagedCreation, CreatesTheTypesInOrderWithAPauseAfterEachMadeOne) {
     AdsManager::Initialize(game());
     StepSeconds(20);
 
-    EXPECT_EQ(Since(start, "Test banner made"), c.bannerAt);
+    EXPECT_EQ(Since(start, "Createing Banner Ad"), c.bannerAt);
     EXPECT_EQ(Since(start, "Createing Interstitial Ad"), c.interstitialAt);
     EXPECT_EQ(Since(start, "Createing Rewarded Ad"), c.rewardedAt);
     EXPECT_EQ(std::round((initializedAt - start) * 1000) / 1000, c.initializedAt);
@@ -144,6 +123,7 @@ class ShowRewardedCases : public AdsManagerTest, public ::testing::WithParamInte
 
 TEST_P(ShowRewardedCases, ShowsStoresTheRewardAndSkipsTheNextCountdown) {
     const ShowCase& c = GetParam();
+    withBanner = false;
     StartAdsManager(c.types);
     StepSeconds(c.at);
     int loadsBefore = journal().Count("mediation", "LoadRewarded");
@@ -193,6 +173,7 @@ TEST_F(AdsManagerTest, BannerCallsBeforeTheBannerExistsDecideHowItStarts) {
 }
 
 TEST_F(AdsManagerTest, EachLoadedRewardedAdIsAnnounced) {
+    withBanner = false;
     StartAdsManager();
     int announced = 0;
     AdsManager::OnRewardedAdLoaded(game()).Add(plat::Owner::RunningGame(), [&announced] { ++announced; });
@@ -207,7 +188,6 @@ TEST_F(AdsManagerTest, EachLoadedRewardedAdIsAnnounced) {
 
 TEST_F(AdsManagerTest, DisablingAllGoesBannerRewardedInterstitialAndOnlyALevelChangeRecreates) {
     Start(false);
-    WithTestBanner();
     ads().Initialize(game());
     AdsManager::Initialize(game());
     StepSeconds(10);
@@ -265,18 +245,15 @@ TEST_P(InitializeAdverty, ReportsSuccessOnlyWhenAnObjectWasMade) {
     settings["adSettings"]["initializeAdvertyOnAwake"] = c.onAwake;
     settings["adSettings"]["AOS_AdvertyApiKey"] = c.key ? "in-world-key" : "";
     Start(false);
-    plat::GameObject* madeWith = nullptr;
-    if (c.maker)
-        AdsManager::SurfaceMakers(game()).adverty = [&madeWith](plat::Game&, plat::GameObject* camera) {
-            madeWith = camera;
-            return std::make_unique<TestAdverty>();
-        };
+    if (!c.maker) AdsManager::SurfaceMakers(game()).adverty = nullptr;
+    plat::LocalInWorldAds& inWorld = plat::LocalInWorldAdsOf(game());
     plat::GameObject* camera = scene().MainCamera();
     EXPECT_EQ(AdsManager::InitializeAdverty(game(), camera), c.result);
-    EXPECT_EQ(madeWith, c.result ? camera : nullptr);
+    EXPECT_EQ(inWorld.camera.get(), c.result ? camera : nullptr);
     if (c.result) {
         EXPECT_FALSE(AdsManager::InitializeAdverty(game(), camera));
     }
+    EXPECT_EQ(inWorld.StartCount(), c.result ? 1 : 0);
     if (c.line) {
         EXPECT_EQ(CountLines(c.line), 1);
     } else {
@@ -295,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdsManagerTest, TheStagedCreationLogsCreatingAdvertyOnlyWhenItMadeOne) {
     settings["adSettings"]["AOS_AdvertyApiKey"] = "in-world-key";
     StartAdsManager();
+    AdsManager::SurfaceMakers(game()).adverty = nullptr;  // nothing makes the in-world object
     StepSeconds(10);
     EXPECT_EQ(CountLines("Creating Adverty"), 0);
     EXPECT_EQ(CountLines("Adverty"), 0);
@@ -303,16 +281,12 @@ TEST_F(AdsManagerTest, TheStagedCreationLogsCreatingAdvertyOnlyWhenItMadeOne) {
 TEST_F(AdsManagerTest, TheStagedCreationMakesTheInWorldAdsWithTheMainCamera) {
     settings["adSettings"]["AOS_AdvertyApiKey"] = "in-world-key";
     Start(false);
-    plat::GameObject* madeWith = nullptr;
-    AdsManager::SurfaceMakers(game()).adverty = [&madeWith](plat::Game&, plat::GameObject* camera) {
-        madeWith = camera;
-        return std::make_unique<TestAdverty>();
-    };
     ads().Initialize(game());
     AdsManager::Initialize(game());
     StepSeconds(10);
     EXPECT_EQ(CountLines("Creating Adverty"), 1);
-    EXPECT_EQ(madeWith, scene().MainCamera());
+    EXPECT_EQ(plat::LocalInWorldAdsOf(game()).camera.get(), scene().MainCamera());
+    EXPECT_EQ(plat::LocalInWorldAdsOf(game()).StartCount(), 1);
 }
 
 }  // namespace

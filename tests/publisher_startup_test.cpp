@@ -39,6 +39,7 @@ constexpr const char* kBanner =
     "========================================================";
 
 TEST_F(Startup, RunsConsentThenSocialAttributionAndMediationAndMakesAdsOnlyWhenMediationIsReady) {
+    withBanner = false;
     StartWithHooks([&] { mediation().readyOnInitialize = false; });
     int ranAtEnd = 0;
     Ambrel::onAmbrelInitialized(game()).push_back([&ranAtEnd] { ++ranAtEnd; });
@@ -272,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocialStart,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, WithoutInitializeOnLoadTheAdsWaitForACaller) {
+    withBanner = false;
     settings["adSettings"]["initializeOnLoad"] = false;
     StartWithHooks();
     StepSeconds(5);
