@@ -3,6 +3,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/workers.h"
+
 namespace plat {
 
 namespace {
@@ -215,6 +217,28 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Analyti
         std::visit([&detail](const auto& v) { detail << v; }, p.value);
     }
     JournalOf(game_).Note("analytics", "LogEvent", detail.str());
+}
+
+void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> onChecked) {
+    JournalOf(game_).Note("analytics", "CheckAndFixDependencies", DependencyStatusName(dependencyStatus));
+    DependencyStatus status = dependencyStatus;
+    WorkersOf(game_).Run([status, onChecked = std::move(onChecked)] {
+        if (onChecked) onChecked(status);
+    });
+}
+
+const char* DependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
 }
 
 int LocalAnalytics::Count(std::string_view name) const {

@@ -237,12 +237,18 @@ public:
     explicit LocalAnalytics(Game& game) : game_(game) {}
     std::vector<Event> events;
 
+    // The answer of every dependency check.
+    DependencyStatus dependencyStatus = DependencyStatus::Available;
+
     void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> onChecked) override;
+    const AnalyticsApp* DefaultApp() const override { return &app_; }
     // How many events of that name were logged.
     int Count(std::string_view name) const;
 
 private:
     Game& game_;
+    AnalyticsApp app_{"[DEFAULT]"};
 };
 
 class LocalNotifications final : public Notifications {

@@ -141,7 +141,7 @@ private:
 };
 
 void LocalAudioLogoAds::Impression(AudioAdImpression impression) {
-    game_.Post([this, impression] {
+    game_.Post(Owner::RunningGame(), [this, impression] {
         for (auto it = units.rbegin(); it != units.rend(); ++it)
             if ((*it)->unit) {
                 JournalOf(game_).Note("audioLogoAds", "event Impression");
@@ -156,7 +156,7 @@ void LocalAudioLogoAds::Initialize(const std::string& apiKey, const std::string&
     keyGiven = !apiKey.empty();
     ++starts;
     JournalOf(game_).Note("audioLogoAds", "Initialize", Given(keyGiven));
-    game_.Post([this] {
+    game_.Post(Owner::RunningGame(), [this] {
         if (startFails) {
             JournalOf(game_).Note("audioLogoAds", "event InitializationFailed");
             OnInitializationFailed.Raise(failCode, failMessage);

@@ -48,6 +48,8 @@ public:
     plat::GameObject* lionPlayButton = nullptr;
     plat::GameObject* animalChoserHandTut = nullptr;
     plat::GameObject* needsLionPowerPanel = nullptr;
+    // The panel with the store review button, shown after the first map extension.
+    plat::GameObject* rateUsPanel = nullptr;
 
     // The family under the crocodile's names.
     plat::Template& crocChild = child;

@@ -11,6 +11,7 @@
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
 #include "scenes/scene_flow_rig.h"
+#include "scenes/service_glue_rig.h"
 #include "scenes/unlock_places.h"
 #include "scenes/vitals_ui.h"
 
@@ -46,6 +47,7 @@ void BuildBearScene(plat::Scene& scene) {
     PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
+    AddServiceGlue(scene, hud);
     AddUnlockPlaces(scene, gm);
     AddFamily(scene, gm);
     AddForaging(scene, gm, hud);

@@ -53,10 +53,10 @@ protected:
     // false: no banner is made, so the full-screen ads are created without the banner's pause first.
     bool withBanner = true;
 
-    // Starts a game with the settings (and, with hooks, the publisher's load hooks) and loads an empty
+    // Starts a game with the settings (and, with hooks, the publisher's load hooks) and loads the first
     // scene. Before the scene, `beforeLoad` may script the stand-ins.
     void Start(bool hooks, const std::function<void()>& beforeLoad = {}) {
-        StartGame({}, setup);
+        StartGame(registry, setup);
         Quorvel::InstallAdSurfaces(game());
         if (!withBanner) Quorvel::AdsManager::SurfaceMakers(game()).banner = nullptr;
         game().log().Subscribe(plat::Owner::RunningGame(), [this](const plat::LogLine& l) {
@@ -67,7 +67,7 @@ protected:
             store().SetString(Quorvel::Retention::LAST_LAUNCH_DATE, DaysAgo(clock().NowLocal(), lastLaunchDaysAgo));
         if (hooks) Quorvel::InstallLoadHooks(game());
         if (beforeLoad) beforeLoad();
-        Play([](plat::Scene& s) { s.CreateObject("Main Camera").SetTag("MainCamera"); });
+        Play(sceneBuilder ? sceneBuilder : [](plat::Scene& s) { s.CreateObject("Main Camera").SetTag("MainCamera"); });
     }
 
     // Without the start-up: the unit levels from the retention count, then the staged creation.
@@ -101,6 +101,10 @@ protected:
     }
 
     testkit::GameSetup setup;
+    // The scenes the game knows besides the first one, and the first one's builder (default: an empty
+    // scene with a main camera).
+    plat::SceneRegistry registry;
+    plat::SceneBuilder sceneBuilder;
     std::vector<TimedLine> lines;
 };
 
