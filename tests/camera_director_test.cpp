@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"
+#include "player/player_controller.h"
 #include "player/player_controller_core.h"
 #include "scenes/player_rig.h"
 #include "tests/harness.h"
@@ -176,6 +177,7 @@ TEST_F(CameraDirectorTest, TargetShotFliesHoldsReturnsAndReleasesThePlayer) {
 
 TEST_F(CameraDirectorTest, AGuardedShotRequestedDuringAnotherDoesNothing) {
     Build();
+    cam().taskTargets = {&Get("TargetB").transform()};
     cam().ShowUnlockPlace(&Get("TargetA").transform());
     StepSeconds(1);
     cam().ShowUnlockPlace(&Get("TargetB").transform());
@@ -189,6 +191,116 @@ TEST_F(CameraDirectorTest, AGuardedShotRequestedDuringAnotherDoesNothing) {
     EXPECT_EQ(Haptics(), 0);
     StepSeconds(3);
     EXPECT_FALSE(cam().notShowingPlayer);
+    EXPECT_LT(plat::Distance(CamPos(), FollowPos()), 0.5f);
+}
+
+// Every scripted shot of the director, as its caller starts it: when it takes the camera, how long it
+// holds on what it shows, and that it gives the player and the joystick back.
+struct ShotCase {
+    const char* name;
+    std::function<void(CamCam&, plat::Transform&)> start;
+    double heldAt;       // seconds from the start until the shot takes the camera
+    double holdSeconds;  // the least time it keeps the camera once it has it
+    int haptics;
+};
+
+class Shots : public CameraDirectorTest, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(Shots, TakeTheCameraHoldOnWhatTheyShowAndGiveThePlayerBack) {
+    const ShotCase& c = GetParam();
+    Build(scenes::PlayerAnimal::Lion, [](plat::Scene& s, scenes::PlayerRig& rig) {
+        plat::Transform& shown = s.Find("TargetA")->transform();
+        CamCam& director = *rig.camCam;
+        director.taskTargets.assign(21, nullptr);
+        director.taskTargets[15] = &shown;  // the portal
+        director.taskTargets[20] = &shown;  // the den with the animal chooser
+        director.haven = &shown;
+    });
+    plat::Transform& shown = Get("TargetA").transform();
+    c.start(cam(), shown);
+
+    double heldAt = -1, releasedAt = -1;
+    float closest = 1e9f;
+    bool playerStopped = false, joystickHidden = false;
+    const double start = game().time().time;
+    while (game().time().time - start < 30) {
+        Step(1);
+        const double now = game().time().time - start;
+        if (cam().notShowingPlayer) {
+            if (heldAt < 0) heldAt = now;
+            playerStopped |= rig_.controller->stopMoving;
+            joystickHidden |= !rig_.joystick->gameObject().activeSelf();
+        } else if (heldAt >= 0 && releasedAt < 0) {
+            releasedAt = now;
+        }
+        closest = std::min(closest, plat::Distance(CamPos(), shown.position() + cam().offset));
+        if (releasedAt >= 0 && !cam().showingTarget && plat::Distance(CamPos(), FollowPos()) < 0.5f) break;
+    }
+    EXPECT_NEAR(heldAt, c.heldAt, 0.05);
+    ASSERT_GT(releasedAt, 0) << "the shot never gave the camera back";
+    EXPECT_GE(releasedAt - heldAt, c.holdSeconds);
+    EXPECT_LT(closest, 2.5f);
+    EXPECT_TRUE(playerStopped);  // by the shot, or (the first danger) by its caller
+    EXPECT_TRUE(joystickHidden);
+    EXPECT_EQ(Haptics(), c.haptics);
+    // Given back: the camera on the player, who moves again, and the joystick shown.
+    EXPECT_LT(plat::Distance(CamPos(), FollowPos()), 0.5f);
+    EXPECT_FALSE(rig_.controller->stopMoving);
+    Step(1);
+    EXPECT_TRUE(rig_.joystick->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Shots,
+    ::testing::Values(
+        ShotCase{"FollowMother", [](CamCam& d, plat::Transform& t) { d.StartRoutine(d.FollowMother(&t)); }, 2, 3, 0},
+        ShotCase{"FollowFirstDanger",
+                 [](CamCam& d, plat::Transform& t) {
+                     // The guide stops the lion itself before this shot.
+                     d.playerController->StopMovement();
+                     d.StartRoutine(d.FollowFirstDanger(&t));
+                 },
+                 0, 7, 0},
+        ShotCase{"ShowFirstDangerInCroc",
+                 [](CamCam& d, plat::Transform& t) {
+                     d.SetFirstDanger(&t);
+                     d.StartRoutine(d.ShowFirstDangerInCroc(1));
+                 },
+                 1, 7, 0},
+        ShotCase{"ShowFirstDangerFarFromTheDen",
+                 [](CamCam& d, plat::Transform& t) {
+                     d.SetFirstDanger(&t);
+                     d.ShowFirstDanger();
+                 },
+                 3, 7, 0},
+        ShotCase{"ShowPortal", [](CamCam& d, plat::Transform&) { d.ShowPortal(); }, 0.5, 1.5, 1},
+        ShotCase{"ShowEnemyType1",
+                 [](CamCam& d, plat::Transform& t) {
+                     d.SetEnemyType1(&t);
+                     d.ShowEnemyType1();
+                 },
+                 0.5, 1.5, 1},
+        ShotCase{"ShowEnemyType2",
+                 [](CamCam& d, plat::Transform& t) {
+                     d.SetEnemyType2(&t);
+                     d.ShowEnemyType2();
+                 },
+                 0.5, 1.5, 1},
+        ShotCase{"ShowHavenToChooseAnimal", [](CamCam& d, plat::Transform&) { d.ShowHavenToChooseAnimal(); }, 0.5, 1.5, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraDirectorTest, TheEggShotFollowsTheEggUntilTheFlagIsCleared) {
+    Build();
+    plat::Transform& egg = Get("TargetB").transform();
+    cam().StartRoutine(cam().FollowEggInCroc(&egg));
+    EXPECT_TRUE(cam().notShowingPlayer);
+    StepSeconds(4);
+    EXPECT_LT(plat::Distance(CamPos(), egg.position() + cam().offset), 0.5f);
+    egg.SetPosition(egg.position() + Vec3(5, 0, 0));
+    StepSeconds(3);
+    EXPECT_LT(plat::Distance(CamPos(), egg.position() + cam().offset), 0.5f);
+    cam().ToggleNotShowingPlayer(false);
+    StepSeconds(4);
     EXPECT_LT(plat::Distance(CamPos(), FollowPos()), 0.5f);
 }
 

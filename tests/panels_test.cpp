@@ -1,6 +1,7 @@
 // The game managers' two-second messages: one at a time, dropped not queued, on game time.
 #include <gtest/gtest.h>
 
+#include "player/player_second_sensor_core.h"
 #include "tests/game_manager_fixture.h"
 
 namespace testkit {
@@ -145,6 +146,7 @@ TEST_F(AnimalSceneTest, MessageOutlivesTheObjectThatAskedForIt) {
     });
     Get<MessageAsker>("Sensor").AskForPower();
     Step(30);
+    EXPECT_TRUE(IsOn("NoPowerPanel"));
     Get("Sensor").SetActive(false);
     Step(kTwoSeconds - 30);
     EXPECT_FALSE(IsOn("NoPowerPanel"));
@@ -152,6 +154,24 @@ TEST_F(AnimalSceneTest, MessageOutlivesTheObjectThatAskedForIt) {
 
     Gm().NoGemPanelAppear();
     EXPECT_TRUE(IsOn("NoGemPanel"));
+}
+
+// The player's body sensor asks for the not-enough-meat message, and then dies: switching the sensor's
+// object off must neither leave the message up nor block the next one.
+TEST_F(AnimalSceneTest, TheMeatMessageOutlivesTheBodySensorSwitchedOffByADeath) {
+    Play([](plat::Scene& s) { scenes::BuildLionScene(s); });
+    auto& sensor = Get<PlayerSecondSensorCore>("PlayerSecondSensor");
+    sensor.NoMeatPanelAppear();
+    Step(30);
+    ASSERT_TRUE(IsOn("NotEnoughMeatPanel"));
+    sensor.gameObject().SetActive(false);
+    Step(kTwoSeconds - 30);
+    EXPECT_FALSE(IsOn("NotEnoughMeatPanel"));
+    EXPECT_FALSE(sensor.panelIsShowing);
+    sensor.gameObject().SetActive(true);
+    sensor.NoMeatPanelAppear();
+    Step(1);
+    EXPECT_TRUE(IsOn("NotEnoughMeatPanel"));
 }
 
 }  // namespace

@@ -138,6 +138,12 @@ TEST_F(PreyTest, AnimalsStartedOnOneFrameGrazeAtIndependentPhases) {
     }
     std::sort(phases.begin(), phases.end());
     EXPECT_NE(phases.front(), phases.back());
+    // Each starts at a whole tenth of the clip; all have since run the same frame.
+    for (float phase : phases) {
+        const float tenths = (phase - phases.front()) * 10;
+        EXPECT_NEAR(tenths, std::round(tenths), 1e-3f) << phase;
+        EXPECT_LE(phase - phases.front(), 1.0f + 1e-4f);
+    }
 }
 
 struct SpeedCase {

@@ -1,5 +1,8 @@
 // Scene flow: the loader, switching and buying animals, the portal, and the reset after a death,
 // played in the game's own scenes.
+#include <limits>
+
+#include "platform/animator.h"
 #include "platform/resources.h"
 #include "platform/store.h"
 #include "publisher/ambrel.h"
@@ -19,9 +22,11 @@ protected:
     void OpenChooser() { Get("HUD/AnimalChooserPanel").SetActive(true); }
 };
 
+constexpr int kNoKey = std::numeric_limits<int>::min();
+
 struct LoaderCase {
     const char* name;
-    int stored;       // -1: no key
+    int stored;       // kNoKey: no key
     int opens;
     int storedAfter;
 };
@@ -30,7 +35,7 @@ class Loader : public SceneFlow, public ::testing::WithParamInterface<LoaderCase
 
 TEST_P(Loader, OpensTheStoredSceneAndResetsTheAdCount) {
     const auto& c = GetParam();
-    if (c.stored >= 0) store().SetInt("LevelNumber", c.stored);
+    if (c.stored != kNoKey) store().SetInt("LevelNumber", c.stored);
     store().SetInt("adcount", 3);
     store().Flush();
     ASSERT_TRUE(game().LoadFirstScene(scenes::kLoaderSceneIndex));
@@ -41,10 +46,10 @@ TEST_P(Loader, OpensTheStoredSceneAndResetsTheAdCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Loader,
-                         ::testing::Values(LoaderCase{"FirstRun", -1, 1, 1}, LoaderCase{"Lion", 2, 2, 2},
+                         ::testing::Values(LoaderCase{"FirstRun", kNoKey, 1, 1}, LoaderCase{"Lion", 2, 2, 2},
                                            LoaderCase{"Bear", 3, 3, 3}, LoaderCase{"SubScene", 4, 4, 4},
                                            LoaderCase{"LoaderItself", 0, 1, 1}, LoaderCase{"Unknown", 7, 1, 1},
-                                           LoaderCase{"Negative", -5 + 0 * 1, 1, 1}),
+                                           LoaderCase{"Negative", -5, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFlow, ChooseLevelToTheRunningSceneDoesNothingAndToAnotherStoresAndLoads) {
@@ -52,9 +57,11 @@ TEST_F(SceneFlow, ChooseLevelToTheRunningSceneDoesNothingAndToAnotherStoresAndLo
     Step();
     store().SetInt("LevelNumber", 2);
     store().Flush();
+    const int loads = game().loadCount();
     Manager().ChooseLevel(2);
     Step(2);
     EXPECT_EQ(game().sceneIndex(), 2);
+    EXPECT_EQ(game().loadCount(), loads) << "the running scene is not loaded again";
     OpenChooser();
     Get("HUD/AnimalChooserPanel/CrocPlayButton").SetActive(true);  // the crocodile has been bought
     ASSERT_TRUE(ClickButton("HUD/AnimalChooserPanel/CrocPlayButton"));
@@ -71,6 +78,7 @@ struct PurchaseCase {
     int power;
     const char* key;
     bool bought;
+    const char* play;  // the animal's play button, shown once it is bought
 };
 
 class Purchase : public SceneFlow, public ::testing::WithParamInterface<PurchaseCase> {};
@@ -91,14 +99,16 @@ TEST_P(Purchase, AnAnimalCostsExactlyItsPrice) {
         EXPECT_EQ(Flushed(c.powerKey), c.power - 2000);
     }
     EXPECT_EQ(IsActive("HUD/NoPowerPanel"), !c.bought);
+    EXPECT_EQ(IsActive(std::string("HUD/AnimalChooserPanel/") + c.button), !c.bought);
+    EXPECT_EQ(IsActive(std::string("HUD/AnimalChooserPanel/") + c.play), c.bought);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Prices, Purchase,
-    ::testing::Values(PurchaseCase{"CrocBuysLion", 1, "PowerAmountCroc", "LionPayButton", 2000, "LionLevelIsUnlocked", true},
-                      PurchaseCase{"CrocShortOfBear", 1, "PowerAmountCroc", "BearPayButton", 1999, "BearLevelIsUnlocked", false},
-                      PurchaseCase{"LionBuysCroc", 2, "PowerAmount", "CrocPayButton", 2500, "CrocLevelIsUnlocked", true},
-                      PurchaseCase{"LionShortOfBear", 2, "PowerAmount", "BearPayButton", 1999, "BearLevelIsUnlocked", false}),
+    ::testing::Values(PurchaseCase{"CrocBuysLion", 1, "PowerAmountCroc", "LionPayButton", 2000, "LionLevelIsUnlocked", true, "LionPlayButton"},
+                      PurchaseCase{"CrocShortOfBear", 1, "PowerAmountCroc", "BearPayButton", 1999, "BearLevelIsUnlocked", false, "BearPlayButton"},
+                      PurchaseCase{"LionBuysCroc", 2, "PowerAmount", "CrocPayButton", 2500, "CrocLevelIsUnlocked", true, "CrocPlayButton"},
+                      PurchaseCase{"LionShortOfBear", 2, "PowerAmount", "BearPayButton", 1999, "BearLevelIsUnlocked", false, "BearPlayButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFlow, TheCrocodileBuysTheBearWithARewardedAd) {
@@ -155,6 +165,11 @@ TEST_P(DeathReset, CostsTheDeathPowerWhenThereIsThatMuchAndStartsTheCountdown) {
     ASSERT_TRUE(StepUntil([&] { return IsActive("HUD/ResetPanel"); }, 60 * 12));
     ASSERT_TRUE(ClickButton("HUD/ResetPanel/ResetButton"));
     EXPECT_EQ(gm.powerAmount, GetParam().after);
+    // A paid reset stores the power at once; a free one changes nothing to store.
+    if (GetParam().power >= 100) {
+        EXPECT_EQ(Flushed("PowerAmount"), GetParam().after);
+    }
+    EXPECT_EQ(Get<plat::Animator>("HUD/PowerCounter").IsInState("Lost"), GetParam().power >= 100);
     EXPECT_TRUE(gm.gameIsRunning);
     EXPECT_TRUE(IsActive("InterTimer"));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/effects.h"
 #include "platform/physics.h"
+#include "player/cam_cam.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/game_manager_core.h"
 #include "progression/unlock_payment.h"
@@ -42,11 +43,15 @@ public:
 class TestMissionBar : public Recorder, public MissionLevel {
 public:
     int level = 1;
+    // Whether the camera was already on a shot when each advance came.
+    std::vector<bool> cameraBusyAtAdvance;
     int CurrentMission() const override { return level; }
     void InvokeMission(int n) { Record("InvokeMission" + std::to_string(n)); }
     template <int N>
     void Progress() {
         Record("ProgressInTask" + std::to_string(N));
+        const CamCam* cam = FindObjectOfType<CamCam>();
+        cameraBusyAtAdvance.push_back(cam && cam->showingTarget);
     }
     const plat::MethodTable* Methods() const override {
         static const plat::MethodTable t = plat::MethodTable()

@@ -259,6 +259,10 @@ TEST_P(AreaOpens, AdvancesItsMissionAndShowsItself) {
     EXPECT_EQ(bar.calls, *c.mission ? std::vector<std::string>{c.mission} : std::vector<std::string>{});
     EXPECT_EQ(scene().FindObjectOfType<CamCam>()->showingTarget, c.shot);
     EXPECT_EQ(Played("PlaceOpened"), 1);
+    // The snake island's shot starts before its mission step, the others' after it.
+    if (*c.mission) {
+        EXPECT_EQ(bar.cameraBusyAtAdvance, std::vector<bool>{std::string(c.name) == "SnakeIsland"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

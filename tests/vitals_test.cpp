@@ -237,6 +237,19 @@ TEST_F(VitalsSceneTest, ALionRevivedBelowTheWaterlineIsLiftedToHeightOne) {
     EXPECT_GE(p.y, 0);
 }
 
+TEST_F(VitalsSceneTest, TheReviveItselfPutsASunkenLionAtHeightOneAndLeavesOthersWhereTheyLie) {
+    OpenScene(kLionScene);
+    PlayerControllerCore& pc = Pc();
+    for (float y : {-2.0f, -0.01f, 0.3f}) {
+        SCOPED_TRACE(y);
+        pc.PlayerLoseHealth(200);
+        pc.transform().SetPosition(plat::Vec3(3, y, 5));
+        pc.Revive();
+        EXPECT_FLOAT_EQ(pc.transform().position().y, y < 0 ? 1.0f : y);
+        EXPECT_FLOAT_EQ(pc.transform().position().x, 3);
+    }
+}
+
 TEST_F(VitalsSceneTest, NoRewardNoRevive) {
     OpenScene(kLionScene);  // no ad can be shown
     Pc().PlayerLoseHealth(200);

@@ -457,6 +457,57 @@ TEST_F(Wallet, GemPacksFillEveryCountAndTheOtherScenesGiftSlot) {
     EXPECT_EQ(gm().gemAmount, 4);
 }
 
+struct GemPackCase {
+    const char* name;
+    const char* button;
+    int gems;
+    int gemsAfter;
+    int each;           // meat added to every count
+    const char* stash;  // the other scene's gift slot that grows by as much
+};
+
+class GemPack : public Wallet, public ::testing::WithParamInterface<GemPackCase> {};
+
+TEST_P(GemPack, CostsItsGemsAndFillsEveryCountOrShowsTheMessage) {
+    const GemPackCase& c = GetParam();
+    StartGame();
+    store().SetInt("gemAmount", c.gems);
+    store().SetInt("addingMeatBcroc", 4);
+    Build(Animal::Lion);
+    ASSERT_TRUE(ClickButton(std::string("HUD/GemShop/") + c.button));
+    EXPECT_EQ(sensor().meatCounts, (std::array<int, 3>{c.each, c.each, c.each}));
+    EXPECT_EQ(store().GetInt(c.stash), c.each + (std::string(c.stash) == "addingMeatBcroc" ? 4 : 0));
+    EXPECT_EQ(gm().gemAmount, c.gemsAfter);
+    EXPECT_EQ(FlushedInt("gemAmount"), c.gemsAfter);
+    EXPECT_EQ(FlushedInt("MeatCountBuffalo"), c.each > 0 ? c.each : -1) << "a refused pack writes nothing";
+    EXPECT_EQ(IsActive("HUD/NoGemPanel"), c.each == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, GemPack,
+    ::testing::Values(GemPackCase{"B", "BuyMeatTypeBButton", 6, 0, 30, "addingMeatBcroc"},
+                      GemPackCase{"BShortOfGems", "BuyMeatTypeBButton", 5, 5, 0, "addingMeatAcroc"},
+                      GemPackCase{"A", "BuyMeatTypeAButton", 3, 0, 15, "addingMeatAcroc"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Wallet, TheGuideSetsTheFirstKindAndThePowerAndKeepsTheDenStockBelow) {
+    StartGame();
+    SaveWallet(Animal::Lion, {6, 2, 0});
+    Build(Animal::Lion, [&](plat::Scene& s) {
+        auto& stock = s.CreateObject("ZebraMeatCatcher").AddComponent<StandInStock>();
+        stock.stock = 5;
+        s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensor>()->zebraMeatCatcher = &stock;
+    });
+    sensor().SetMeatAndPowerForArrow(3, 80);
+    EXPECT_EQ(sensor().meatCounts, (std::array<int, 3>{3, 2, 0}));
+    EXPECT_EQ(TextOf("MeatCountTextZebra"), "3");
+    EXPECT_EQ(Get<StandInStock>("ZebraMeatCatcher").stock, 3);
+    EXPECT_EQ(Power(), 80);
+    EXPECT_EQ(TextOf("PowerAmountText"), "80");
+    EXPECT_EQ(FlushedInt("MeatCountZebra"), 3);
+    EXPECT_EQ(FlushedInt("PowerAmount"), 80);
+}
+
 TEST_F(Wallet, AGiftSlotIsClaimedIntoEveryCountOnce) {
     StartGame();
     store().SetInt("addingMeatAlion", 12);
