@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "seed of the run's random draws");
     cli.add_option("--save,--save-dir", options.saveDir, "folder of the save (default: " + app::DefaultSaveDir() + ")");
     cli.add_flag("--new-save,--fresh", options.fresh, "start from an empty save");
+    cli.add_option("--save-keys", options.saveKeysPath,
+                   "write the keys of this JSON object (integers, floats, texts) into a new save before the run");
     cli.add_option("--clock", clock, "the wall clock starts at this UTC instant (YYYY-MM-DDTHH:MM:SS) and moves with the frames");
     cli.add_option("--trace", options.tracePath, "write what happened as JSON lines to this file");
     cli.add_flag("--quiet", options.quiet, "print only the final summary");

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,46 @@ static std::string Hex(uint64_t v) {
     return s.str();
 }
 
+// The keys of a prepared save: a JSON object whose values are integers, floats or texts. False, with
+// the one line to tell, when the file cannot be read or holds anything else.
+static bool ReadSaveKeys(const std::string& path, nlohmann::json& keys, std::string& problem) {
+    std::ifstream in(path);
+    if (!in) {
+        problem = "cannot read the save keys file " + path;
+        return false;
+    }
+    keys = nlohmann::json::parse(in, nullptr, false);
+    if (keys.is_discarded()) {
+        problem = "the save keys file " + path + " is not valid JSON";
+        return false;
+    }
+    if (!keys.is_object()) {
+        problem = "the save keys file " + path + " must hold one object of keys";
+        return false;
+    }
+    for (auto& [key, value] : keys.items()) {
+        bool whole = value.is_number_integer() &&
+                     value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+        if (!whole && !value.is_number_float() && !value.is_string()) {
+            problem = "the save key \"" + key + "\" in " + path + " is not a 32-bit integer, a float or a text";
+            return false;
+        }
+    }
+    return true;
+}
+
+static void WriteSaveKeys(const nlohmann::json& keys, plat::KeyValueStore& store) {
+    for (auto& [key, value] : keys.items()) {
+        if (value.is_number_integer())
+            store.SetInt(key, static_cast<int32_t>(value.get<int64_t>()));
+        else if (value.is_number_float())
+            store.SetFloat(key, value.get<float>());
+        else
+            store.SetString(key, value.get<std::string>());
+    }
+    store.Flush();
+}
+
 RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     RunResult result;
@@ -74,7 +115,14 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         return result;
     }
     std::string savePath = (fs::path(dir) / "save.db").string();
-    if (options.fresh) {
+    nlohmann::json saveKeys;
+    if (!options.saveKeysPath.empty() && !ReadSaveKeys(options.saveKeysPath, saveKeys, problem)) {
+        err << "vantaro: " << problem << "\n";
+        result.exitCode = 2;
+        return result;
+    }
+    // Prepared keys go into a new save.
+    if (options.fresh || !options.saveKeysPath.empty()) {
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(savePath + suffix, ec);
     }
@@ -98,6 +146,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         if (line.type == plat::LogType::Error || line.type == plat::LogType::Exception)
             err << "[" << plat::LogTypeName(line.type) << "] " << line.text << "\n";
     };
+    if (!options.saveKeysPath.empty()) WriteSaveKeys(saveKeys, game.store());
     for (const plat::LogLine& line : game.log().Lines()) show(line);  // e.g. a damaged save moved aside
     game.log().Subscribe(plat::Owner::RunningGame(), show);
     // The publisher layer: its settings among the app's resources, and its load hooks.

@@ -19,6 +19,7 @@ struct RunOptions {
     bool quiet = false;        // no per-second lines
     bool progress = false;     // a progress line on standard error
     bool autopilot = true;
+    std::string saveKeysPath;  // a JSON object of keys written into a new save before the run
 };
 
 // The user's data folder for the game: $XDG_DATA_HOME/vantaro or ~/.local/share/vantaro.

@@ -112,6 +112,55 @@ TEST(AppRun, PrintsOneLinePerSecondAndASecondRunContinuesTheSave) {
     EXPECT_EQ(Lines(fresh.out), lines);  // same seed, same clock, new save: the same account
 }
 
+// ---- prepared saves ----
+
+struct SaveKeysCase {
+    const char* name;
+    const char* content;  // nullptr: no file
+    const char* message;
+};
+
+class AppSaveKeys : public ::testing::TestWithParam<SaveKeysCase> {};
+
+TEST_P(AppSaveKeys, ABadKeysFileGetsOneLineAndExitCodeTwoAndLeavesTheSaveAlone) {
+    const SaveKeysCase& c = GetParam();
+    testkit::TempDir dir;
+    std::string save = dir.File("save");
+    ASSERT_EQ(RunApp("--seconds 1 --quiet --save " + save, dir).code, 0);
+    if (c.content) std::ofstream(dir.File("keys.json")) << c.content;
+    auto r = RunApp("--seconds 1 --save-keys " + dir.File("keys.json") + " --save " + save, dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    plat::Log log;
+    EXPECT_EQ(plat::KeyValueStore::OpenFlushedView(save + "/save.db", log)->GetInt("LevelNumber"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppSaveKeys,
+    ::testing::Values(SaveKeysCase{"MissingFile", nullptr, "cannot read the save keys file"},
+                      SaveKeysCase{"BadJson", "{\"PowerAmountCroc\": ", "is not valid JSON"},
+                      SaveKeysCase{"NotAnObject", "[1, 2]", "must hold one object of keys"},
+                      SaveKeysCase{"ABoolean", "{\"PowerAmountCroc\": 10, \"tutorial\": true}", "\"tutorial\""},
+                      SaveKeysCase{"AList", "{\"unlocks\": [1]}", "\"unlocks\""},
+                      SaveKeysCase{"TooBigAnInteger", "{\"PowerAmountCroc\": 99999999999}", "\"PowerAmountCroc\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppRun, PreparedKeysGoIntoANewSaveBeforeTheRun) {
+    testkit::TempDir dir;
+    std::string save = dir.File("save");
+    ASSERT_EQ(RunApp("--seconds 20 --quiet --save " + save, dir).code, 0);
+    std::ofstream(dir.File("keys.json")) << R"({"LevelNumber": 1, "PowerAmountCroc": 1234, "aFloat": 2.5, "aText": "two"})";
+    auto r = RunApp("--seconds 1 --save-keys " + dir.File("keys.json") + " --save " + save, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(PowerOf(Lines(r.out)[1]), 1234) << r.out;  // the prepared power, not the first run's
+    plat::Log log;
+    auto store = plat::KeyValueStore::OpenFlushedView(save + "/save.db", log);
+    EXPECT_FLOAT_EQ(store->GetFloat("aFloat"), 2.5f);
+    EXPECT_EQ(store->GetString("aText"), "two");
+}
+
 // The golden runs: a fixed seed and wall clock and a new save give exactly the checked-in account of
 // three minutes of the lion and of the crocodile. After a change of behaviour made on purpose,
 // VANTARO_BLESS=1 writes new ones (build/tests/vantaro_tests --gtest_filter='AppGolden*').
