@@ -322,6 +322,10 @@ void Animator::EngineDestroyed() {
     if (auto* sys = scene().FindSystem<AnimatorSystem>()) sys->Remove(*this);
 }
 
+void Animator::EngineRevived() {
+    if (gameObject().alive()) scene().System<AnimatorSystem>().Add(*this);
+}
+
 namespace {
 // Animators of kept objects join the next scene's animator system once it has loaded.
 class AnimatorRejoin : public GameSystem {

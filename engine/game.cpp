@@ -36,14 +36,19 @@ Game::Game(GameOptions options, SceneRegistry registry)
 }
 
 Game::~Game() {
-    if (scene_) {
-        std::vector<std::unique_ptr<GameObject>> kept;
-        for (auto& o : scene_->objects()) o->kept_ = false;
-        scene_->UnloadAll(kept);
+    // An orderly end: every object goes with its calls, then the store is flushed whatever happened.
+    try {
+        if (scene_) {
+            std::vector<std::unique_ptr<GameObject>> kept;
+            for (auto& o : scene_->objects()) o->keptRoot_ = false;
+            scene_->UnloadAll(kept);
+        }
+        routines_->StopAll();
+        scene_.reset();
+        systems_.clear();
+    } catch (...) {
+        log_.Error("The game's end did not finish in order; the store is flushed all the same");
     }
-    routines_->StopAll();
-    scene_.reset();
-    systems_.clear();
     if (store_) store_->Flush();
 }
 
@@ -131,15 +136,10 @@ RoutineHandle Game::StartAsync(Routine routine) {
 }
 
 void Game::DontDestroyOnLoad(GameObject& obj) {
+    // Being kept belongs to the root: whatever its tree holds at a load goes with it.
     GameObject* root = &obj;
     while (root->parent()) root = root->parent();
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->kept_ = true;
-        for (auto* ch : o->children()) stack.push_back(ch);
-    }
+    root->keptRoot_ = true;
 }
 
 void Game::RunPhysicsSteps() {

@@ -537,6 +537,7 @@ NavMeshAgent::~NavMeshAgent() = default;
 void NavMeshAgent::EngineLive() { nav_detail::Sync(*this); }
 void NavMeshAgent::EngineActiveChanged(bool) { nav_detail::Sync(*this); }
 void NavMeshAgent::EngineDestroyed() { nav_detail::Sync(*this); }
+void NavMeshAgent::EngineRevived() { nav_detail::Sync(*this); }
 void NavMeshAgent::OnEnable() { nav_detail::Sync(*this); }
 void NavMeshAgent::OnDisable() { nav_detail::Sync(*this); }
 void NavMeshAgent::EngineSceneLeft() {

@@ -202,13 +202,20 @@ bool Component::CallByName(const std::string& name, const Arg& arg) {
     return false;
 }
 
+bool Component::CanHostRoutine(const std::string& what) const {
+    // An active object's components host routines from the moment the scene's objects exist.
+    const char* why = nullptr;
+    if (destroyed_) why = "is destroyed";
+    else if (object_->removing_) why = "goes with the scene that is unloading";
+    else if (!object_->activeInHierarchy()) why = "is not active";
+    if (!why) return true;
+    log().Warning("Cannot start " + what + " on " + TypeName() + " because its object " + object_->name() + " " + why);
+    return false;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine.Valid()) return {};
-    if (destroyed_ || !object_->activeInHierarchy() || !object_->alive_) {
-        log().Warning("Cannot start a routine on " + TypeName() + " because its object " + object_->name() +
-                      " is not active");
-        return {};
-    }
+    if (!CanHostRoutine("a routine")) return {};
     return game().routines().Start(this, std::move(routine), {});
 }
 
@@ -219,11 +226,7 @@ RoutineHandle Component::StartRoutine(const std::string& name, const Arg& arg) {
         log().Warning("No routine named \"" + name + "\" on " + TypeName() + " (" + object_->name() + ")");
         return {};
     }
-    if (destroyed_ || !object_->activeInHierarchy() || !object_->alive_) {
-        log().Warning("Cannot start routine " + name + " on " + TypeName() + " because its object " +
-                      object_->name() + " is not active");
-        return {};
-    }
+    if (!CanHostRoutine("routine " + name)) return {};
     return game().routines().Start(this, (*starter)(*this, arg), name);
 }
 
@@ -261,6 +264,12 @@ void GameObject::SetLayer(int l) {
         return;
     }
     layer_ = l;
+}
+
+bool GameObject::kept() const {
+    const GameObject* root = this;
+    while (root->parent_) root = root->parent_;
+    return root->keptRoot_;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -311,7 +320,13 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned mask) {
     ref.order_ = (order_ << 16) | components_.size();
     ref.callMask_ = mask;
     components_.push_back(std::move(c));
-    if (alive_ && !destroyed_ && activeInHierarchy()) {
+    if (destroyed_) {
+        // Added to a destroyed object (say, inside its destroy call): it goes with the object, uncalled.
+        ref.destroyed_ = true;
+        ref.EndLife();
+        return;
+    }
+    if (alive_ && !removing_ && scene_->live_ && activeInHierarchy()) {
         ref.EngineLive();
         scene_->AwakeComponent(ref);
     }
@@ -320,11 +335,13 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned mask) {
 void GameObject::AttachChild(GameObject* child) {
     child->parent_ = this;
     children_.push_back(child);
+    if (child->destroyed_ != destroyed_ && !child->destroyRequested_) scene_->RefreshDestroyed(*child);
 }
 
 void GameObject::DetachChild(GameObject* child) {
     std::erase(children_, child);
     child->parent_ = nullptr;
+    if (child->destroyed_ && !child->destroyRequested_) scene_->RefreshDestroyed(*child);
 }
 
 int GameObject::SendMessage(const std::string& name, const Arg& arg, bool warnIfNone) {

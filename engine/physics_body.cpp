@@ -38,6 +38,7 @@ Rigidbody::~Rigidbody() = default;
 void Rigidbody::EngineLive() { physics_detail::Sync(*this); }
 void Rigidbody::EngineActiveChanged(bool) { physics_detail::Sync(*this); }
 void Rigidbody::EngineDestroyed() { physics_detail::Sync(*this); }
+void Rigidbody::EngineRevived() { physics_detail::Sync(*this); }
 void Rigidbody::EngineSceneLeft() {
     if (state_->world) state_->world->BodyOff(*state_);
 }

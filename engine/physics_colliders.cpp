@@ -180,6 +180,7 @@ Collider::~Collider() = default;
 void Collider::EngineLive() { physics_detail::Sync(*this); }
 void Collider::EngineActiveChanged(bool) { physics_detail::Sync(*this); }
 void Collider::EngineDestroyed() { physics_detail::Sync(*this); }
+void Collider::EngineRevived() { physics_detail::Sync(*this); }
 void Collider::OnEnable() { physics_detail::Sync(*this); }
 void Collider::OnDisable() { physics_detail::Sync(*this); }
 

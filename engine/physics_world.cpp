@@ -826,6 +826,10 @@ void PhysicsWorld::Deliver(const Event& e, Phase phase) {
             Collider& otherCollider = other->owner;
             Collision collision{&otherCollider, other->body ? &other->body->owner : nullptr};
             for (size_t i = 0; i < o->components().size(); ++i) {
+                // A handler before this one may have destroyed or switched off either side, or
+                // switched the receiver off: then the pair gets nothing more in this pass.
+                if (!StillOn(e.a, e.genA) || !StillOn(e.b, e.genB)) return;
+                if (!o->activeInHierarchy()) break;
                 Component* c = o->components()[i].get();
                 if (c->destroyed() || !c->awoken()) continue;
                 const int k = static_cast<int>(phase);

@@ -56,11 +56,18 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
 
 void RoutineScheduler::Stop(RoutineEntry& e) { Finish(e); }
 
-bool RoutineScheduler::OwnerGone(const RoutineEntry& e) const {
-    if (e.host && e.host->LifeEnded()) return true;
-    if (!e.h || !e.h.promise().hasOwner) return false;
-    auto owner = e.h.promise().owner.lock();
-    return !owner || owner->ended.load(std::memory_order_relaxed);
+RoutineScheduler::Standing RoutineScheduler::StandingOf(const RoutineEntry& e) const {
+    // A destroyed host or owner takes no steps; once it is freed the routine ends.
+    if (e.host) {
+        if (e.hostToken.expired()) return Standing::Gone;
+        if (e.host->destroyed()) return Standing::Paused;
+    }
+    if (e.h && e.h.promise().hasOwner) {
+        auto owner = e.h.promise().owner.lock();
+        if (!owner) return Standing::Gone;
+        if (owner->ended.load(std::memory_order_relaxed)) return Standing::Paused;
+    }
+    return Standing::Live;
 }
 
 std::string RoutineScheduler::Describe(const RoutineEntry& e) const {
@@ -69,9 +76,10 @@ std::string RoutineScheduler::Describe(const RoutineEntry& e) const {
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineEntry>& e) {
     if (e->done) return;
-    if (OwnerGone(*e)) {
-        Finish(*e);  // its owner is gone: it ends without another step
-        return;
+    switch (StandingOf(*e)) {
+        case Standing::Live: break;
+        case Standing::Paused: return;
+        case Standing::Gone: Finish(*e); return;  // ends without another step
     }
     e->running = true;
     e->wait = {};
@@ -98,8 +106,9 @@ bool RoutineScheduler::Due(RoutineEntry& e, bool async) {
         case WaitKind::RealSeconds: return t.realtimeSinceStartup >= e.until;
         case WaitKind::PhysicsStep: return false;
         case WaitKind::Condition: {
-            if (OwnerGone(e)) {
-                Finish(e);  // its condition may read what is gone
+            // Its condition may read what is destroyed or gone.
+            if (Standing st = StandingOf(e); st != Standing::Live) {
+                if (st == Standing::Gone) Finish(e);
                 return false;
             }
             bool holds = false;
@@ -200,10 +209,9 @@ void InvokeScheduler::Run() {
     const auto& t = game_.time();
     std::vector<std::shared_ptr<InvokeEntry>> due;
     for (auto& e : entries_) {
-        if (e->cancelled || e->token.expired() || e->target->destroyed()) {
-            e->cancelled = true;
-            continue;
-        }
+        // A destroyed target's calls wait (it may be moved out of its destroyed tree before step 9);
+        // they go once it is freed.
+        if (e->cancelled || e->token.expired() || e->target->destroyed()) continue;
         bool eligible = e->frame < t.frameCount || !e->late;
         if (eligible && t.time >= e->due) due.push_back(e);
     }

@@ -71,6 +71,7 @@ void PreOrder(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) 
 
 void Scene::BringToLife(GameObject& obj) {
     obj.alive_ = true;
+    obj.engineActive_ = true;
     for (size_t i = 0; i < obj.components_.size(); ++i)
         if (!obj.components_[i]->destroyed_) obj.components_[i]->EngineLive();
     for (size_t i = 0; i < obj.components_.size(); ++i) {
@@ -163,8 +164,13 @@ void Scene::ActivateTree(GameObject& root) {
             BringToLife(*o);
             continue;
         }
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            if (!o->components_[i]->destroyed_) o->components_[i]->EngineActiveChanged(true);
+        // An enable call above may have switched this object off and on again already: its engine
+        // parts hear of it once.
+        if (!o->engineActive_) {
+            o->engineActive_ = true;
+            for (size_t i = 0; i < o->components_.size(); ++i)
+                if (!o->components_[i]->destroyed_) o->components_[i]->EngineActiveChanged(true);
+        }
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->activeInHierarchy() || o->destroyed_) break;
             Component& c = *o->components_[i];
@@ -177,91 +183,142 @@ void Scene::ActivateTree(GameObject& root) {
 
 void Scene::DeactivateTree(GameObject&, const std::vector<GameObject*>& wasActive) {
     for (GameObject* o : wasActive) {
-        if (!o->alive_) continue;
+        // Routines end even on an object not brought to life yet (they may start before it is).
         game_.routines().StopObject(*o);
+        if (!o->alive_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.awoken_ && c.enabled_ && !c.destroyed_) DisableComponent(c);
         }
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            if (!o->components_[i]->destroyed_) o->components_[i]->EngineActiveChanged(false);
+        if (o->engineActive_ && !o->activeInHierarchy()) {
+            o->engineActive_ = false;
+            for (size_t i = 0; i < o->components_.size(); ++i)
+                if (!o->components_[i]->destroyed_) o->components_[i]->EngineActiveChanged(false);
+        }
+    }
+}
+
+void Scene::RefreshDestroyed(GameObject& root) {
+    std::vector<GameObject*> tree;
+    PreOrder(root, tree, false);
+    for (GameObject* o : tree) {
+        const bool gone = o->destroyRequested_ || (o->parent_ && o->parent_->destroyed_);
+        if (gone == o->destroyed_) continue;
+        o->destroyed_ = gone;
+        if (gone) o->EndLife();
+        else o->ResumeLife();
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            const bool cGone = gone || c.destroyRequested_;
+            if (cGone == c.destroyed_) continue;
+            c.destroyed_ = cGone;
+            if (cGone) {
+                c.EndLife();
+                c.EngineDestroyed();
+            } else {
+                c.ResumeLife();
+                c.EngineRevived();
+            }
+        }
     }
 }
 
 void Scene::Destroy(GameObject& obj) {
-    if (obj.destroyed_) return;
-    std::vector<GameObject*> tree;
-    PreOrder(obj, tree, false);
-    for (GameObject* o : tree) {
-        o->destroyed_ = true;
-        o->EndLife();
-        game_.routines().StopObject(*o);
-        for (auto& c : o->components_) {
-            if (c->destroyed_) continue;
-            c->destroyed_ = true;
-            c->EndLife();
-            c->EngineDestroyed();
-        }
-    }
+    if (obj.destroyRequested_) return;
+    // From the call on, the tree as it stands gets no calls; step 9 frees the tree as it stands then.
+    obj.destroyRequested_ = true;
+    RefreshDestroyed(obj);
     destroyQueue_.push_back(&obj);
 }
 
 void Scene::Destroy(Component& c) {
-    if (c.destroyed_) return;
+    if (c.destroyRequested_) return;
+    c.destroyRequested_ = true;
+    componentDestroyQueue_.push_back(&c);
+    if (c.destroyed_) return;  // its object is destroyed already
     c.destroyed_ = true;
     c.EndLife();
     game_.routines().StopHost(&c);
     c.EngineDestroyed();
-    componentDestroyQueue_.push_back(&c);
 }
-
-static bool ActiveIgnoringDestroy(const GameObject& o) { return o.activeInHierarchy(); }
 
 void Scene::DropFromCallLists(const std::unordered_set<const Component*>& components) {
     for (auto* list : {&fixedList_, &updateList_, &lateList_, &pendingList_, &pendingStart_})
         std::erase_if(*list, [&](Component* c) { return components.count(c) != 0; });
 }
 
+void Scene::GiveDestroyCall(Component& c) {
+    if (c.enableCalled_) DisableComponent(c);
+    if (c.awoken_ && !c.destroyCalled_) {
+        c.destroyCalled_ = true;
+        game_.Guard("OnDestroy", c, [&] { c.OnDestroy(); });
+    }
+}
+
+void Scene::GiveDestroyCalls(GameObject& o) {
+    // Disable calls first, then destroy calls; by index: a call may add components (they go uncalled).
+    for (size_t i = 0; i < o.components_.size(); ++i)
+        if (o.components_[i]->enableCalled_) DisableComponent(*o.components_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i) GiveDestroyCall(*o.components_[i]);
+}
+
 void Scene::RunDestroys() {
+    // A destroy call may destroy more: each round frees what the one before asked for.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<GameObject*> roots;
         roots.swap(destroyQueue_);
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
-        std::unordered_set<const Component*> gone;
-        std::unordered_set<const GameObject*> goneObjects;
-        for (Component* c : comps) {
-            if (goneObjects.count(c->object_)) continue;
-            if (c->awoken_ && c->enabled_ && c->object_->alive_ && ActiveIgnoringDestroy(*c->object_))
-                DisableComponent(*c);
-            if (c->awoken_) game_.Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
-            gone.insert(c);
-        }
-        std::vector<GameObject*> all;
+
+        // The trees as they stand now, parent before children.
+        std::vector<GameObject*> going;
+        std::unordered_set<const GameObject*> goingSet;
         for (GameObject* r : roots) {
             std::vector<GameObject*> tree;
             PreOrder(*r, tree, false);
-            for (GameObject* o : tree) {
-                if (goneObjects.count(o)) continue;
-                bool active = o->alive_ && ActiveIgnoringDestroy(*o);
-                for (auto& c : o->components_)
-                    if (c->awoken_ && c->enabled_ && active) DisableComponent(*c);
-                for (auto& c : o->components_)
-                    if (c->awoken_) game_.Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
-                for (auto& c : o->components_) gone.insert(c.get());
-                goneObjects.insert(o);
-                all.push_back(o);
+            for (GameObject* o : tree)
+                if (goingSet.insert(o).second) going.push_back(o);
+        }
+        // Components destroyed on their own first, as they were asked for.
+        std::unordered_set<const Component*> gone;
+        std::vector<Component*> goneAlone;
+        for (Component* c : comps) {
+            if (goingSet.count(c->object_) || !gone.insert(c).second) continue;
+            GiveDestroyCall(*c);
+            goneAlone.push_back(c);
+        }
+        // Children attached by a call go with the tree and get their calls too; an object the calls
+        // move out still goes (it has had its calls), and is taken off its new parent.
+        auto close = [&] {
+            for (size_t i = 0; i < going.size(); ++i)
+                for (GameObject* ch : going[i]->children_)
+                    if (goingSet.insert(ch).second) going.push_back(ch);
+        };
+        close();
+        for (size_t called = 0; called < going.size(); close()) {
+            for (; called < going.size(); ++called) {
+                GameObject* o = going[called];
+                o->destroyRequested_ = true;
+                if (!o->destroyed_) RefreshDestroyed(*o);
+                GiveDestroyCalls(*o);
             }
         }
-        DropFromCallLists(gone);
-        for (Component* c : comps) {
-            if (goneObjects.count(c->object_)) continue;
-            auto& v = c->object_->components_;
-            std::erase_if(v, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        // Removal: nothing below calls game code. What the calls asked to destroy among what goes now
+        // is done with.
+        for (GameObject* o : going) {
+            game_.routines().StopObject(*o);
+            for (auto& c : o->components_) gone.insert(c.get());
         }
-        for (GameObject* r : roots)
-            if (r->parent_ && !goneObjects.count(r->parent_)) r->parent_->DetachChild(r);
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return goneObjects.count(p.get()) != 0; });
+        std::erase_if(destroyQueue_, [&](GameObject* o) { return goingSet.count(o) != 0; });
+        std::erase_if(componentDestroyQueue_, [&](Component* c) { return gone.count(c) != 0; });
+        DropFromCallLists(gone);
+        for (Component* c : goneAlone) {
+            game_.routines().StopHost(c);
+            std::erase_if(c->object_->components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        for (GameObject* o : going)
+            if (o->parent_ && !goingSet.count(o->parent_)) o->parent_->DetachChild(o);
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return goingSet.count(p.get()) != 0; });
     }
 }
 
@@ -274,35 +331,69 @@ void Scene::LoadPass() {
 }
 
 void Scene::UnloadAll(std::vector<std::unique_ptr<GameObject>>& kept) {
+    // The unload works on what it removes at its start: the objects whose root is not kept now.
+    // Nothing comes to life while it runs.
+    unloading_ = true;
+    live_ = false;
+    std::vector<GameObject*> going;
+    std::unordered_set<const GameObject*> known;
     for (auto& o : objects_) {
-        if (o->kept_ || !o->alive_ || o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (auto& c : o->components_)
-            if (c->awoken_ && c->enabled_ && !c->destroyed_) DisableComponent(*c);
+        known.insert(o.get());
+        if (o->kept()) continue;
+        o->removing_ = true;
+        going.push_back(o.get());
     }
-    for (auto& o : objects_) {
-        if (o->kept_) continue;
+    // Disable calls in builder order, then the routines end and the destroy calls come, by index:
+    // a call may add objects, components and routines.
+    for (GameObject* o : going)
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->enableCalled_) DisableComponent(*o->components_[i]);
+    for (GameObject* o : going) {
         game_.routines().StopObject(*o);
-        for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyed_) game_.Guard("OnDestroy", *c, [&] { c->OnDestroy(); });
+        for (size_t i = 0; i < o->components_.size(); ++i) GiveDestroyCall(*o->components_[i]);
     }
+    // What the calls made goes too, uncalled, unless it was kept.
+    std::unordered_set<const GameObject*> goingSet(going.begin(), going.end());
+    for (auto& o : objects_) {
+        if (known.count(o.get()) || o->kept()) continue;
+        game_.log().Warning("\"" + o->Path() + "\" was made while its scene unloaded; it goes with the scene");
+        o->removing_ = true;
+        goingSet.insert(o.get());
+    }
+    for (auto& o : objects_) {
+        if (!goingSet.count(o.get())) continue;
+        game_.routines().StopObject(*o);
+        if (o->parent_ && !goingSet.count(o->parent_)) o->parent_->DetachChild(o.get());
+    }
+    // No kept object keeps a link to one that goes.
     std::unordered_set<const Component*> keptComps;
     for (auto& o : objects_) {
-        if (!o->kept_) continue;
+        if (goingSet.count(o.get())) continue;
+        if (o->parent_ && goingSet.count(o->parent_)) {
+            game_.log().Warning("\"" + o->name_ + "\" is kept but its parent is not; it moves on as a root");
+            o->parent_->DetachChild(o.get());
+            o->keptRoot_ = true;
+        }
         for (auto& c : o->components_) keptComps.insert(c.get());
-        kept.push_back(std::move(o));
     }
+    for (auto& o : objects_)
+        if (!goingSet.count(o.get())) kept.push_back(std::move(o));
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
     DropFromCallLists(keptComps);
     for (auto& o : kept)
-        for (auto& c : o->components_) c->EngineSceneLeft();
+        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->EngineSceneLeft();
 }
 
 void Scene::AdoptKept(std::vector<std::unique_ptr<GameObject>>& kept) {
     for (auto& o : kept) {
         o->scene_ = this;
+        o->removing_ = false;
+        // Destroys asked for during the unload are done in this scene's step 9.
+        if (o->destroyRequested_) destroyQueue_.push_back(o.get());
         for (auto& c : o->components_) {
             if (c->listed_) pendingList_.push_back(c.get());
             if (c->startQueued_) pendingStart_.push_back(c.get());
+            if (c->destroyRequested_ && !o->destroyRequested_) componentDestroyQueue_.push_back(c.get());
         }
         objects_.push_back(std::move(o));
     }

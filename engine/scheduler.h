@@ -46,7 +46,8 @@ public:
 
 private:
     bool Due(RoutineEntry& e, bool async);
-    bool OwnerGone(const RoutineEntry& e) const;
+    enum class Standing { Live, Paused, Gone };
+    Standing StandingOf(const RoutineEntry& e) const;
     std::string Describe(const RoutineEntry& e) const;
     void Resume(const std::shared_ptr<RoutineEntry>& e);
     void Finish(RoutineEntry& e);

@@ -127,6 +127,7 @@ public:
     void EngineLive() override;
     void EngineActiveChanged(bool active) override;
     void EngineDestroyed() override;
+    void EngineRevived() override;
     void EngineSceneLeft() override;
 
 private:

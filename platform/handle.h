@@ -26,6 +26,8 @@ public:
     // From the destroy call on: callbacks it owns are dropped; handles still read as set.
     bool LifeEnded() const { return life_->ended.load(std::memory_order_relaxed); }
     void EndLife() { life_->ended.store(true, std::memory_order_relaxed); }
+    // A child moved out of a destroyed tree before it was freed lives on.
+    void ResumeLife() { life_->ended.store(false, std::memory_order_relaxed); }
 
 private:
     std::shared_ptr<LifeState> life_;

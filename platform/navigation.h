@@ -58,6 +58,7 @@ public:
     void EngineActiveChanged(bool active) override;
     void EngineTransformWritten() override;
     void EngineDestroyed() override;
+    void EngineRevived() override;
     void EngineSceneLeft() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -130,6 +130,7 @@ public:
     virtual void EngineActiveChanged(bool) {}    // the object became active or inactive in the scene
     virtual void EngineTransformWritten() {}     // code moved this object or a parent
     virtual void EngineDestroyed() {}            // destroyed: form no new pairs, stop moving
+    virtual void EngineRevived() {}              // moved out of a destroyed tree before it was freed
     virtual void EngineSceneLeft() {}            // a kept object moved into a new scene
 
     // The names the engine may call on this class.
@@ -174,6 +175,7 @@ private:
     friend class Scene;
     friend class Game;
     friend class Transform;
+    bool CanHostRoutine(const std::string& what) const;
     GameObject* object_ = nullptr;
     uint64_t order_ = 0;
     unsigned callMask_ = 0;
@@ -183,7 +185,9 @@ private:
     bool startQueued_ = false;
     bool enableCalled_ = false;  // between its enable call and its disable call
     bool listed_ = false;
-    bool destroyed_ = false;
+    bool destroyRequested_ = false;  // Destroy was called on this component
+    bool destroyed_ = false;         // it or its object is destroyed (kept in step with the tree)
+    bool destroyCalled_ = false;     // its destroy call was made (exactly once)
 };
 
 namespace detail {
@@ -214,8 +218,10 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool on);
     bool alive() const { return alive_; }
+    // Destroyed by a call on it or on a parent (a child moved out before step 9 lives on).
     bool destroyed() const { return destroyed_; }
-    bool kept() const { return kept_; }
+    // Its root is kept across scene loads.
+    bool kept() const;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -300,8 +306,11 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool alive_ = false;
-    bool destroyed_ = false;
-    bool kept_ = false;
+    bool engineActive_ = false;    // its engine parts were last told it is active
+    bool destroyRequested_ = false;  // Destroy was called on this object
+    bool destroyed_ = false;       // it or a parent was destroyed (kept in step with the tree)
+    bool keptRoot_ = false;        // kept across loads while it is a root
+    bool removing_ = false;        // its scene is unloading and it goes
     uint64_t order_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

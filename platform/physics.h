@@ -79,6 +79,7 @@ public:
     void EngineActiveChanged(bool active) override;
     void EngineTransformWritten() override;
     void EngineDestroyed() override;
+    void EngineRevived() override;
     void EngineSceneLeft() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -198,6 +199,7 @@ public:
     void EngineActiveChanged(bool active) override;
     void EngineTransformWritten() override;
     void EngineDestroyed() override;
+    void EngineRevived() override;
     void EngineSceneLeft() override;
 
     physics_detail::BodyState* engineState() const { return state_.get(); }

@@ -5,7 +5,9 @@
 //
 // Write routines as member functions that take their arguments by value, e.g.
 //   plat::Routine Walk(float speed) { while (true) { ...; co_await plat::WaitFrame{}; } }
-// and start them with StartRoutine(Walk(2.f)) on the host component.
+// and start them with StartRoutine(Walk(2.f)) on the host component. Name a condition that captures
+// more than `this` and plain values before awaiting it (auto ready = [h] {...}; co_await WaitUntil(ready);):
+// our compiler destroys such a lambda twice when it is written inside the co_await.
 #include <coroutine>
 #include <exception>
 #include <functional>

@@ -135,7 +135,10 @@ private:
     void MergePending();
     void CallList(unsigned mask);
     void RunDestroys();
-    void RemoveObject(GameObject& obj);
+    // Keeps each object's and component's destroyed state in step with its tree, from root down.
+    void RefreshDestroyed(GameObject& root);
+    void GiveDestroyCalls(GameObject& o);
+    void GiveDestroyCall(Component& c);
     void UnloadAll(std::vector<std::unique_ptr<GameObject>>& kept);
     void AdoptKept(std::vector<std::unique_ptr<GameObject>>& kept);
     void LoadPass();
@@ -154,6 +157,7 @@ private:
     std::string layerNames_[32];
     uint32_t layerCollide_[32];
     bool live_ = false;  // the load pass has begun: activation brings objects to life
+    bool unloading_ = false;
 };
 
 template <class T> T* Component::FindObjectOfType() const { return scene().FindObjectOfType<T>(); }
