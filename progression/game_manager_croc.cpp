@@ -6,6 +6,7 @@
 #include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/store.h"
+#include "progression/taskbar_manager.h"
 #include "progression/unlock_place.h"
 
 namespace {
@@ -120,7 +121,7 @@ void GameManagerCroc::Hatched() {
 }
 
 void GameManagerCroc::HatchedMission() {
-    if (!tutorial) AdvanceMission(Taskbar(), 13);
+    if (!tutorial) AdvanceMission(taskbarManagerCroc, 13);
 }
 
 void GameManagerCroc::BirthCompletedAtLoad() { store().SetInt(kMeatPlaceKey, 1); }

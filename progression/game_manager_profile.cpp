@@ -167,4 +167,3 @@ plat::Component* FirstAnswering(const plat::Scene& scene) {
 }  // namespace
 
 plat::Component* GameManagerWithProfile::Guide() const { return FirstAnswering<HuntGuideFlags>(scene()); }
-plat::Component* GameManagerWithProfile::Taskbar() const { return FirstAnswering<MissionLevel>(scene()); }

@@ -66,9 +66,8 @@ public:
 
     static const plat::MethodTable& Table();
 
-    // The scene's first-run guide and mission bar, found by what they answer.
+    // The scene's first-run guide, found by what it answers.
     plat::Component* Guide() const;
-    plat::Component* Taskbar() const;
 
 protected:
     void LoadSlots();

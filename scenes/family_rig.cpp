@@ -19,6 +19,7 @@
 #include "player/player_second_sensor_bear.h"
 #include "player/player_second_sensor_core.h"
 #include "progression/scene_flow.h"
+#include "progression/taskbar_manager.h"
 #include "scenes/scene_common.h"
 #include "scenes/unlock_places.h"
 
@@ -37,6 +38,8 @@ constexpr float kCubReach = 8.0f;  // the cub's meat trigger: every display piec
 constexpr int kSpecialCards = 3;
 constexpr int kTrophies = 3;
 constexpr int kWaterSplashes = 10;
+// How near a walker's goal counts as there: the navigation mesh lies a little off the ground.
+constexpr float kArrival = 0.5f;
 
 // What the family is wired to in one scene.
 struct Wiring {
@@ -215,12 +218,15 @@ ChildControllerCore& AddCub(GameObject& o, Family family) {
 GameObject& BuildCub(Scene& s, const CubData& d, GameObject* parent) {
     auto& root = s.CreateObject("Cub", parent);
     auto& self = s.CreateObject("ChildController", &root);
-    self.AddComponent<plat::NavMeshAgent>();
+    auto& agent = self.AddComponent<plat::NavMeshAgent>();
     KinematicBody(self);
     SphereTrigger(self, kCubReach).SetEnabled(false);
     self.AddComponent<plat::Animator>().controller = CubMachine();
     ChildControllerCore& cub = AddCub(self, d.family);
-    cub.remainTargetDistance = 0.3f;
+    cub.agent = &agent;
+    cub.remainTargetDistance = kArrival;
+    // The lion cub's mission bar is the scene's, which the missions rig adds after the family.
+    if (d.family == Family::Lion) cub.taskbarManager = s.FindObjectOfType<TaskbarManagerLion>();
     auto& body = s.CreateObject("ChildBody", &self);
     auto& bodyCollider = body.AddComponent<plat::BoxCollider>();
     bodyCollider.SetTrigger(true);
@@ -332,7 +338,7 @@ MotherController& AddMother(const Wiring& w, GameObject& breedZone) {
     mc.agent = mother.GetComponent<plat::NavMeshAgent>();
     mc.motherContainer = &mother.transform();
     mc.mainCollider = &body;
-    mc.remainTargetDistance = 0.3f;
+    mc.remainTargetDistance = kArrival;
     mc.isCroc = w.family == Family::Croc;
     mc.isBear = w.family == Family::Bear;
     if (w.pc) mc.playerT = &w.pc->transform();
@@ -411,10 +417,9 @@ MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, Breed*& 
 
     CubData cub{w.family, meat.catchers, meat.growPlaces, w.gm.waitForMeatPlace, w.sensor};
     w.gm.grownChild = GrownChildTemplate();
-    if (w.family == Family::Croc)
-        w.gm.crocEgg = EggTemplate(cub, w.gm, w.BreedPlace(-2, 4));
-    else
-        w.gm.child = CubTemplate(cub);
+    // The crocodile's cubs hatch from the egg, and its saved cubs come back from the cub template.
+    w.gm.child = CubTemplate(cub);
+    if (w.family == Family::Croc) w.gm.crocEgg = EggTemplate(cub, w.gm, w.BreedPlace(-2, 4));
     return mc;
 }
 

@@ -10,6 +10,9 @@
 #include "family/den_meat_stock.h"
 #include "family/mother_controller.h"
 #include "platform/physics.h"
+#include "platform/resources.h"
+#include "publisher/ads_manager.h"
+#include "publisher/ambrel.h"
 #include "player/player_second_sensor_core.h"
 #include "scenes/family_rig.h"
 #include "scenes/hunt_rig.h"
@@ -62,6 +65,12 @@ protected:
         for (auto& kv : more) k.push_back(kv);
         return k;
     }
+    // Starts the game with the publisher layer, so that rewarded ads pay; call before Open.
+    void WithAds() {
+        StartGame(Scenes());
+        game().Get<plat::Resources>().AddFolder(std::string(VANTARO_SOURCE_DIR) + "/app/resources");
+        Quorvel::InstallLoadHooks(game());
+    }
     // Ends the game, if any, and removes its save.
     void NewSave() {
         EndGame();
@@ -83,7 +92,13 @@ protected:
         return out;
     }
     // Stands the player in a zone (or anywhere) and steps until the physics has seen it there.
-    void StandIn(const std::string& zone) { WalkTo(Get(zone).transform().position()); }
+    void StandIn(const std::string& zone) { PutPlayerAt(Get(zone).transform().position()); }
+    // Moves the rig so that the player, wherever it has walked inside it, stands at the point.
+    void PutPlayerAt(const plat::Vec3& at) {
+        plat::Transform& rig = Get("PlayerAndCamera").transform();
+        const plat::Vec3 offset = Get("PlayerAndCamera/Player").transform().position() - rig.position();
+        WalkTo(at - offset);
+    }
     int FlushedInt(const std::string& key) { return Flushed()->GetInt(key, -1); }
     // A piece of meat in the mouth, as a meal leaves it.
     plat::GameObject& CarryPiece(const std::string& name) {
