@@ -1,6 +1,7 @@
 // vantaro: plays the game headless and prints an account of what happened.
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,8 @@
 #include "app/run.h"
 
 int main(int argc, char** argv) {
+    // Each line of the account reaches its reader when it is written, also when the run is killed.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     app::RunOptions options;
     double minutes = -1;
     double seconds = -1;

@@ -170,6 +170,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
 
     const int64_t frames = static_cast<int64_t>(options.seconds * 60.0 + 0.5);
     std::vector<std::string> happened;
+    bool traceLost = false;
     for (int64_t f = 1; f <= frames; ++f) {
         if (options.autopilot) pilot.BeforeFrame();
         game.StepFrame();
@@ -183,6 +184,15 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             happened.push_back(std::move(e));
         }
         if (f % 60 != 0 && f != frames) continue;
+        // What the trace holds of this game second reaches the file now, so that a kill loses at most
+        // the second under way. A trace that cannot be written is told once; the run goes on.
+        if (trace.is_open() && !traceLost) {
+            trace.flush();
+            if (!trace) {
+                traceLost = true;
+                err << "vantaro: the trace file " << options.tracePath << " cannot be written any more; the run goes on without it\n";
+            }
+        }
         std::ostringstream line;
         line << "[" << std::setw(4) << (f + 59) / 60 << "s] scene " << game.sceneIndex() << " | " << probe.Line()
              << " | " << pilot.intent();

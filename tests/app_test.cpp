@@ -65,6 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"--seconds abc", "--seconds"}, BadArgs{"--scene 77", "unknown scene index 77"},
                       BadArgs{"--seed", "--seed"}));
 
+TEST(AppRun, ATraceThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
+    testkit::TempDir dir;
+    auto r = RunApp("--seconds 4 --trace /dev/full --save-dir " + dir.File("save"), dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("trace file /dev/full cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 6u);  // heading, four seconds, summary
+}
+
 TEST(AppRun, UnwritableSaveFolderIsRefused) {
     testkit::TempDir dir;
     std::ofstream(dir.File("file")) << "x";  // a file where the folder should be
