@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "family/fishing.h"
 #include "platform/animator.h"
 #include "platform/effects.h"
 #include "platform/ground.h"
@@ -246,6 +247,19 @@ void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerContro
         water.playerControllerBear = &bear;
         water.theLayer = ~(1u << static_cast<unsigned>(player.layer()));
         bear.fishPlace = &scene.CreateObject("FishPlace", &mouth.gameObject()).transform();
+        // The fishing circle runs while a fish swims under the bear's head.
+        auto& catcherObject = scene.CreateObject("FishCatcher", &player);
+        catcherObject.SetLayer(player.layer());
+        catcherObject.transform().SetLocalPosition(Vec3(0, 0.5f, 1));
+        bear.fishCatcherCollider = &AddTriggerSphere(catcherObject, 1.0f);
+        auto& catcher = catcherObject.AddComponent<FishCatcher>();
+        catcher.playerControllerBear = &bear;
+        catcher.playerSecondSensorBear = dynamic_cast<PlayerSecondSensorBear*>(pc.playerSecondSensor);
+        catcher.secondCollider = pc.secondCollider;
+        if (catcher.playerSecondSensorBear) {
+            catcher.fillingCanvas = catcher.playerSecondSensorBear->fillingCanvas;
+            catcher.fillingCircle = catcher.playerSecondSensorBear->fillingCircle;
+        }
         bear.attackFishParticle = &MakeBurst(scene, "AttackFishParticle", nullptr);
     }
 }

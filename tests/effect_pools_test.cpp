@@ -15,13 +15,6 @@ using plat::Vec3;
 
 namespace {
 
-int WarningsWith(const plat::Log& log, const std::string& fragment) {
-    int n = 0;
-    for (const plat::LogLine& line : log.Lines())
-        n += line.type == plat::LogType::Warning && line.text.find(fragment) != std::string::npos;
-    return n;
-}
-
 // Moves its object to a point in its per-frame call (a camera that moves during the frame).
 class FrameMover : public plat::Component {
 public:

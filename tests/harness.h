@@ -33,6 +33,14 @@ private:
     std::filesystem::path path_;
 };
 
+// How many warning lines of the log hold the fragment.
+inline int WarningsWith(const plat::Log& log, const std::string& fragment) {
+    int n = 0;
+    for (const plat::LogLine& line : log.Lines())
+        n += line.type == plat::LogType::Warning && line.text.find(fragment) != std::string::npos;
+    return n;
+}
+
 // The instant the fake clock starts at, unless a test chooses another.
 plat::DateTime DefaultStart();
 
