@@ -50,8 +50,8 @@ void BuildBearScene(plat::Scene& scene) {
     AddServiceGlue(scene, hud);
     AddUnlockPlaces(scene, gm);
     AddFamily(scene, gm);
-    AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
+    AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);

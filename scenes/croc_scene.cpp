@@ -55,8 +55,8 @@ void BuildCrocScene(plat::Scene& scene) {
     AddServiceGlue(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
     AddFamily(scene, gm);
-    AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
+    AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);

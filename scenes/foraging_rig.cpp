@@ -18,6 +18,7 @@
 #include "player/player_second_sensor_bear.h"
 #include "progression/pond_manager.h"
 #include "progression/unlock_payment.h"
+#include "scenes/missions_rig.h"
 #include "scenes/scene_common.h"
 #include "scenes/unlock_places.h"
 
@@ -31,7 +32,6 @@ using plat::Vec3;
 
 constexpr const char* kFootprintPoolName = "FootprintManager";
 constexpr const char* kWaterSplashPoolName = "WaterSplashManager";
-constexpr const char* kMoreBonusCanvas = "MoreBonusCanvas";
 constexpr const char* kPlayerPath = "PlayerAndCamera/Player";
 
 // The bear's fishing water: the ground's lowest hollow, where the water's surface lies above it.
@@ -185,10 +185,11 @@ std::shared_ptr<const plat::AnimatorController> BeeMachine() {
     return machine;
 }
 
-GameObject& MoreBonusPanel(Scene& scene, GameObject& hud) {
+// The bonus-power offer that the missions put on the HUD.
+GameObject* MoreBonusPanel(GameObject& hud) {
     for (GameObject* child : hud.children())
-        if (child->name() == kMoreBonusCanvas) return *child;
-    return MakeOff(scene, kMoreBonusCanvas, &hud);
+        if (child->name() == kMoreBonusCanvas) return child;
+    return nullptr;
 }
 
 BeesManager& AddSwarm(Scene& scene, GameObject& hud, const std::string& name, const Vec3& hive,
@@ -236,7 +237,7 @@ HiveManager& AddHive(Scene& scene, GameObject& hud, const std::string& name, con
     hive.hugePreyname = kHiveName;
     hive.playerControllerBear = &bear;
     hive.playerSecondSensorBear = &sensor;
-    hive.moreBonusRewardPanel = &MoreBonusPanel(scene, hud);
+    hive.moreBonusRewardPanel = MoreBonusPanel(hud);
     hive.hiveModel = &At(scene, name + "Model", at + Vec3(0, 2, 0), &hiveObject).transform();
     hive.healthLineImage = &WorldBar(scene, "HugePreyHealthCanvas", "HealthLine", hiveObject, 4);
     hive.hugePreyHealthCanvas = &hive.healthLineImage->gameObject().parent()->transform().gameObject();

@@ -2,7 +2,8 @@
 // Foraging in the animal scenes: the bear's fish, hives, swarms and waterfall, the lion's pond and
 // bending plants, and the effect pools that later features share (footprints in every scene, water
 // splashes in the bear's). Each scene builder calls its line once, after its unlock places (the pond
-// pays through the body sensor and the game manager's slot) and before its scene flow.
+// pays through the body sensor and the game manager's slot) and missions (a hive's payment shows their
+// bonus offer), and before its scene flow.
 #include "platform/scene.h"
 #include "progression/game_manager.h"
 #include "progression/game_manager_bear.h"

@@ -42,8 +42,8 @@ void BuildLionScene(plat::Scene& scene) {
     AddServiceGlue(scene, hud);
     AddUnlockPlaces(scene, gm);
     AddFamily(scene, gm);
-    AddForaging(scene, gm, hud);
     AddMissions(scene, hud, gm);
+    AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
