@@ -137,8 +137,10 @@ protected:
     void SetUp() override {
         BearForaging::SetUp();
         if (HasFatalFailure()) return;
+        // A recording bar in place of the scene's.
         milestones = &scene().CreateObject("MilestoneBar").AddComponent<MilestoneBar>();
         bear->taskbarManagerBear = milestones;
+        for (HiveManager* hive : scene().FindObjectsOfType<HiveManager>()) hive->taskbarManagerBear = milestones;
     }
     // Brings the hive to the bear's head.
     HiveManager& HiveAtBear(const std::string& name = "Hive1") {
