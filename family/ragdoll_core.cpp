@@ -23,6 +23,7 @@ void RagdollCore::Toggle(bool state, plat::Transform* attackerPos, bool push) {
     if (!state || !rules.collidersOffAtDeath) {
         if (sensorCollider) sensorCollider->SetEnabled(true);
     }
+    if (!state && rules.mainColliderOnAlive && mainCollider) mainCollider->SetEnabled(true);
     if (!state || rules.sensorKinematicAtDeath) {
         if (sensorRigidbody) sensorRigidbody->SetKinematic(true);
     }

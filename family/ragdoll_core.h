@@ -30,6 +30,8 @@ struct RagdollTraits {
     // kinematic.
     bool untagAtFreeze;
     bool sensorOnAtFreeze;
+    // In the animated pose the body collider is on too (the vulture's hunting trigger).
+    bool mainColliderOnAlive;
     // Spin and push as they stand until the scene sets them.
     float attackerPower;
     float maxAngularVelocity;
@@ -47,6 +49,7 @@ inline constexpr RagdollTraits kPreyRagdoll{
     .sensorOnWhenSettled = true,
     .untagAtFreeze = true,
     .sensorOnAtFreeze = true,
+    .mainColliderOnAlive = false,
     .attackerPower = 0,
     .maxAngularVelocity = 0,
     .torquePower = 0,
@@ -62,6 +65,7 @@ inline constexpr RagdollTraits kDangerRagdoll{
     .sensorOnWhenSettled = true,
     .untagAtFreeze = false,
     .sensorOnAtFreeze = true,
+    .mainColliderOnAlive = false,
     .attackerPower = 50,
     .maxAngularVelocity = 60,
     .torquePower = 200,
@@ -77,6 +81,7 @@ inline constexpr RagdollTraits kEnemyRagdoll{
     .sensorOnWhenSettled = false,
     .untagAtFreeze = true,
     .sensorOnAtFreeze = false,
+    .mainColliderOnAlive = false,
     .attackerPower = 0,
     .maxAngularVelocity = 60,
     .torquePower = 100,
@@ -92,10 +97,28 @@ inline constexpr RagdollTraits kFighterRagdoll{
     .sensorOnWhenSettled = true,
     .untagAtFreeze = true,
     .sensorOnAtFreeze = true,
+    .mainColliderOnAlive = false,
     .attackerPower = 0,
     .maxAngularVelocity = 0,
     .torquePower = 0,
     .stopTorqueTime = 0,
+};
+
+// Vultures.
+inline constexpr RagdollTraits kVultureRagdoll{
+    .collidersOffAtDeath = true,
+    .mainBodyKinematicAtDeath = false,
+    .sensorKinematicAtDeath = true,
+    .flatPush = true,
+    .settleDelay = 1.0,
+    .sensorOnWhenSettled = false,
+    .untagAtFreeze = false,
+    .sensorOnAtFreeze = false,
+    .mainColliderOnAlive = true,
+    .attackerPower = 70,
+    .maxAngularVelocity = 60,
+    .torquePower = 200,
+    .stopTorqueTime = 0.2f,
 };
 
 class RagdollCore : public plat::Component {

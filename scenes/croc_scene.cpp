@@ -4,6 +4,7 @@
 #include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
 #include "scenes/big_game_rig.h"
+#include "scenes/fighters_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/missions_rig.h"
@@ -55,6 +56,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddServiceGlue(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
     AddFamily(scene, gm);
+    AddFighters(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);

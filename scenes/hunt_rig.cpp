@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dangers/hunterman.h"
 #include "family/fishing.h"
 #include "platform/animator.h"
 #include "platform/effects.h"
@@ -22,6 +23,7 @@
 #include "player/swim_and_water_sensors.h"
 #include "progression/game_manager_bear.h"
 #include "progression/game_manager_profile.h"
+#include "scenes/fighters_rig.h"
 #include "scenes/scene_common.h"
 
 namespace scenes {
@@ -224,6 +226,18 @@ void ArmController(plat::Scene& scene, plat::GameObject& player, plat::GameObjec
     pc.rageButton->SetActive(false);
 }
 
+// The collider that bullets and spears hit ("BulletTaker", on a layer of its own) with its pool of
+// hit sparks.
+template <class Taker>
+void AddBulletTaker(plat::Scene& scene, plat::GameObject& taker, PlayerControllerCore& pc) {
+    taker.SetTag("BulletTaker");
+    taker.SetLayer(kBulletTakerLayer);
+    auto& bullets = taker.AddComponent<Taker>();
+    bullets.playerController = &pc;
+    auto& sparks = scene.CreateObject("BulletHitSparks");
+    for (int i = 0; i < 5; ++i) bullets.hitParticles.push_back(&MakeOff(scene, "BulletHitSpark" + std::to_string(i), &sparks));
+}
+
 // The crocodile's swim sensor and hit receiver, the bear's water detector and fish place.
 void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, Animal animal,
                       plat::Transform& mouth) {
@@ -238,8 +252,14 @@ void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerContro
         auto& receiverSensor = receiver.AddComponent<CrocRecieverSensor>();
         receiverSensor._collider = &AddTriggerSphere(receiver, 0.8f);
         croc.recieverSensor = &receiverSensor;
+        // Bullets and spears take the crocodile where it shows above the water.
+        AddBulletTaker<BulletTakerCroc>(scene, receiver, pc);
     } else if (animal == Animal::Bear) {
         auto& bear = static_cast<PlayerControllerBear&>(pc);
+        auto& taker = scene.CreateObject("BulletTaker", &player);
+        taker.transform().SetLocalPosition(Vec3(0, 1, 0));
+        AddTriggerSphere(taker, 0.8f);
+        AddBulletTaker<BulletTakerBear>(scene, taker, pc);
         auto& detector = scene.CreateObject("WaterDetector", &player);
         detector.transform().SetLocalPosition(Vec3(0, 1, 0));
         detector.transform().SetLocalRotation(plat::Euler(180, 0, 0));  // its up axis looks down
@@ -261,6 +281,12 @@ void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerContro
             catcher.fillingCircle = catcher.playerSecondSensorBear->fillingCircle;
         }
         bear.attackFishParticle = &MakeBurst(scene, "AttackFishParticle", nullptr);
+    }
+    if (animal == Animal::Lion) {
+        auto& taker = scene.CreateObject("BulletTaker", &player);
+        taker.transform().SetLocalPosition(Vec3(0, 1, 0));
+        AddTriggerSphere(taker, 0.8f);
+        AddBulletTaker<BulletTaker>(scene, taker, pc);
     }
 }
 

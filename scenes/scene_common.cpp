@@ -63,6 +63,21 @@ plat::SphereCollider& AddTriggerSphere(plat::GameObject& o, float radius) {
     return sphere;
 }
 
+// A meat piece as a corpse yields it: a small kinematic trigger tagged "Meat" that the meat catchers
+// of the cubs' grow places see.
+plat::Template MeatTemplate(const std::string& name) {
+    return plat::Template{name, [name](plat::Scene& s) -> plat::GameObject& {
+                              auto& piece = s.CreateObject(name);
+                              piece.SetTag("Meat");
+                              piece.transform().SetLocalScale(plat::Vec3(0.5f));
+                              auto& box = piece.AddComponent<plat::BoxCollider>();
+                              box.SetTrigger(true);
+                              box.SetSize(plat::Vec3(1.0f));
+                              AddKinematicBody(piece);
+                              return piece;
+                          }};
+}
+
 plat::GameObject& MakeOff(plat::Scene& scene, const std::string& name, plat::GameObject* parent) {
     auto& o = scene.CreateObject(name, parent);
     o.SetActive(false);

@@ -38,6 +38,8 @@ plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObje
 plat::Rigidbody& AddKinematicBody(plat::GameObject& o);
 // A trigger sphere of the given radius.
 plat::SphereCollider& AddTriggerSphere(plat::GameObject& o, float radius);
+// A meat piece as a corpse yields it: a small kinematic trigger tagged "Meat" named after its kind.
+plat::Template MeatTemplate(const std::string& name);
 // A button bound to a method of the target by name.
 plat::Button& MakeButton(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
                          plat::Component* target = nullptr, const std::string& method = "");
