@@ -292,21 +292,6 @@ void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerContro
 
 }  // namespace
 
-// A meat piece as a corpse yields it: a small kinematic trigger tagged "Meat" that the meat catchers
-// of the cubs' grow places see.
-plat::Template MeatTemplate(const std::string& name) {
-    return plat::Template{name, [name](plat::Scene& s) -> plat::GameObject& {
-                              auto& piece = s.CreateObject(name);
-                              piece.SetTag("Meat");
-                              piece.transform().SetLocalScale(Vec3(0.5f));
-                              auto& box = piece.AddComponent<plat::BoxCollider>();
-                              box.SetTrigger(true);
-                              box.SetSize(Vec3(1.0f));
-                              AddKinematicBody(piece);
-                              return piece;
-                          }};
-}
-
 void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;

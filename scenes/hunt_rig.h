@@ -8,6 +8,7 @@
 
 #include "platform/scene.h"
 #include "progression/game_manager_core.h"
+#include "scenes/scene_common.h"  // MeatTemplate
 
 namespace scenes {
 
@@ -18,8 +19,5 @@ inline constexpr float kDenOffsetZ = -6.0f;
 // Adds the hunt to a scene whose player rig ("PlayerAndCamera/Player") is already built; the HUD is
 // the one the scene base made. Does nothing in a scene without a player.
 void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud);
-
-// A meat piece as a corpse yields it: a small kinematic trigger tagged "Meat".
-plat::Template MeatTemplate(const std::string& name);
 
 }  // namespace scenes
