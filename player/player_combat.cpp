@@ -144,9 +144,13 @@ void PlayerControllerCore::PlayerIsInRage() {
     if (rageButton) rageButton->SetActive(false);
     // An upgrade bought while raging raises the bought value under the boost, so neither the save nor
     // the end of the rage ever holds the boost.
+    AddRageBoost(c);
+    Invoke("BackToNormalSituation", ragingTime);
+}
+
+void PlayerControllerCore::AddRageBoost(const CombatTraits& c) {
     rageBoost = {true, c.rageScale, c.rageHealth, c.rageDamage, c.rageTopWindow};
     ApplyStats();
-    Invoke("BackToNormalSituation", ragingTime);
 }
 
 void PlayerControllerCore::BackToNormalSituation() {

@@ -21,7 +21,7 @@ struct CombatTraits {
 
 inline constexpr CombatTraits kLionCombat{true, false, true, 0.195f, 180, 75, 36, 25};
 inline constexpr CombatTraits kBearCombat{true, true, true, 0.075f, 120, 50, -1, 25};
-inline constexpr CombatTraits kCrocCombat{false, false, false, 0, 0, 0, -1, 10};
+inline constexpr CombatTraits kCrocCombat{false, false, false, 0.195f, 180, 75, 36, 10};
 
 inline const CombatTraits& CombatTraitsOf(const PlayerTraits& player) {
     const std::string_view animal = player.animal;

@@ -164,6 +164,8 @@ public:
     void PlayerIsInRage();
     void KeepNormalSituation();
     void BackToNormalSituation();
+    // Rage's boost of the animal on top of the bought stats, until BackToNormalSituation.
+    void AddRageBoost(const CombatTraits& c);
     void GrabMeat();
     void MeatIsGrabbed();
     void MakeAttack1Sound();

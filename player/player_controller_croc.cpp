@@ -88,6 +88,7 @@ const plat::MethodTable* PlayerControllerCroc::Methods() const {
             .Add("ConsumeEnergy", &PlayerControllerCroc::ConsumeEnergy)
             .AddRoutine("DrinkWater", &PlayerControllerCroc::DrinkWater);
         AddCrocCombatMethods(t);
+        AddCardMethods(t);
         return t;
     }();
     return &table;

@@ -41,6 +41,43 @@ public:
     void EnableSecondCollider();
     static void AddCrocCombatMethods(plat::MethodTable& t);
 
+    // The ability cards (player_cards_croc.cpp). Every list is indexed by card: 0 Spike, 1 Tail, 2 Rage.
+    static constexpr int kSpikeCard = 0, kTailCard = 1, kRageCard = 2, kCards = 3;
+    std::vector<plat::GameObject*> specialCardGlows;  // shown while the card is active
+    std::vector<plat::GameObject*> timerBGs;          // the cooldown's background, countdown and skip button
+    std::vector<plat::Image*> goldenOutlines;         // its fill shows the active time left
+    std::vector<plat::Button*> specialButtons;
+    std::vector<plat::GameObject*> tailTrials;
+    plat::GameObject* tailDamager = nullptr;
+    plat::GameObject* spikeParticle = nullptr;
+    std::vector<plat::Text*> reuseTimerTexts;
+    std::vector<bool> enableTimerIsOn;
+    std::vector<bool> reuseTimerIsOn;
+    std::vector<float> timersForCards;  // the active time left, 1 down to below 0
+    std::vector<float> reuseDelta;      // the cooldown left, in seconds
+    std::vector<float> reuseTimes;      // each card's cooldown, in seconds
+
+    void SpecialCardSpikeIsClicked() { SpecialCardIsClicked(kSpikeCard); }
+    void SpecialCardTailIsClicked() { SpecialCardIsClicked(kTailCard); }
+    void SpecialCardRageIsClicked() { SpecialCardIsClicked(kRageCard); }
+    plat::Routine StartTimerToEndSpecialCardSpike() { return StartTimerToEndSpecialCard(kSpikeCard); }
+    plat::Routine StartTimerToEndSpecialCardTail() { return StartTimerToEndSpecialCard(kTailCard); }
+    plat::Routine StartTimerToEndSpecialCardRage() { return StartTimerToEndSpecialCard(kRageCard); }
+    plat::Routine StartReuseTimerSpike() { return StartReuseTimer(kSpikeCard); }
+    plat::Routine StartReuseTimerTail() { return StartReuseTimer(kTailCard); }
+    plat::Routine StartReuseTimerRage() { return StartReuseTimer(kRageCard); }
+    void ResetReuseTimerSpikeIsClicked() { ResetReuseTimerIsClicked(kSpikeCard); }
+    void ResetReuseTimerTailIsClicked() { ResetReuseTimerIsClicked(kTailCard); }
+    void ResetReuseTimerRageIsClicked() { ResetReuseTimerIsClicked(kRageCard); }
+    void ResetReuseTimerSpike() { ResetReuseTimer(kSpikeCard); }
+    void ResetReuseTimerTail() { ResetReuseTimer(kTailCard); }
+    void ResetReuseTimerRage() { ResetReuseTimer(kRageCard); }
+    // Events of the tail-attack animation.
+    void EnableTailDamager();
+    void DisableTailDamager();
+    void SpeacialTailIsDone();
+    static void AddCardMethods(plat::MethodTable& t);
+
     // The turn value: the angle between the crocodile's rotation and the look along the joystick
     // direction, over 180, negative when that direction lies to its left.
     static float TurnValue(const plat::Quat& rotation, const plat::Vec3& direction);
@@ -55,4 +92,15 @@ protected:
     void SlowDown(float dt) override;
     void Steered(float dt) override;
     void RunOrWalk(bool running, float dt) override;
+
+private:
+    // One card mechanism for the three cards; only the abilities differ.
+    void SpecialCardIsClicked(int card);
+    plat::Routine StartTimerToEndSpecialCard(int card);
+    plat::Routine StartReuseTimer(int card);
+    void ResetReuseTimerIsClicked(int card);
+    void ResetReuseTimer(int card);
+    // Whether the card exists and the scene gave every card list its three entries (one warning if not).
+    bool CardIsUsable(int card);
+    bool cardListsWarned_ = false;
 };

@@ -218,6 +218,7 @@ void ArmController(plat::Scene& scene, plat::GameObject& player, plat::GameObjec
         auto& croc = static_cast<PlayerControllerCroc&>(pc);
         for (int i = 0; i < 3; ++i) croc.metalParticles.push_back(&MakeOff(scene, "MetalParticle" + std::to_string(i)));
         for (int i = 0; i < 5; ++i) croc.randomPowers.push_back(&MakeOff(scene, "RandomPower" + std::to_string(i), &hud));
+        croc.rageParticle = &MakeOff(scene, "RageParticle", &player);  // the Rage card's glow
         return;
     }
     pc.rageParticle = &MakeOff(scene, "RageParticle", &player);

@@ -35,6 +35,7 @@ plat::GameObject& MakeGround(plat::Scene& scene) {
         return onRamp ? std::max(rolling, 7 * std::min(1.0f, (z - 4) / 12)) : rolling;
     };
     plat::GameObject& ground = plat::BuildGround(scene, g);
+    ground.SetTag("Ground");  // what settling pieces come to rest on
     auto& shelf = scene.CreateObject("RockShelf");
     shelf.transform().SetPosition(plat::Vec3(0, 3.5f, 23.5f));
     shelf.AddComponent<plat::BoxCollider>().SetSize(plat::Vec3(16, 7, 11));
