@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/store.h"
+#include "progression/taskbar_manager.h"
 
 void GameManager::LoadEverything() {
     LoadProfile();
@@ -40,11 +41,11 @@ void GameManager::GrowthGuideStep() {
     if (plat::Component* guide = Guide()) guide->CallByName(kTargetIsShrine);
 }
 
-std::vector<plat::GameObject*> GameManager::AreasOfExtension(int level) const {
-    if (level == 1)
-        return {ostriches, ostrichMeatUI, pond, huntermans, preyDangers, vultures, ostrichGrowManager, animalChooser};
-    return {buffalos, buffaloMeatUI, dangerFighter, buffaloGrowManager};
+plat::GameObject* GameManager::ExtensionObject(ExtensionArea area) const {
+    return area == ExtensionArea::Pond ? pond : GameManagerWithProfile::ExtensionObject(area);
 }
+
+TaskbarManagerCore* GameManager::MissionBar() const { return taskbarManager; }
 
 plat::Component* GameManager::PlaceComponent(int place) const {
     const std::array<plat::Component*, 6> slots{upgradeStoneManager, breedManager, extendShrineManager,

@@ -4,6 +4,8 @@
 
 #include "progression/game_manager_profile.h"
 
+class TaskbarManagerLion;
+
 class GameManager : public GameManagerWithProfile {
 public:
     GameManager() : GameManagerWithProfile(kLionManager) {}
@@ -26,6 +28,7 @@ public:
     std::vector<plat::GameObject*> crocPayButtons;
     plat::GameObject* crocPlayButton = nullptr;
     plat::GameObject* needsCrocPowerPanel = nullptr;
+    TaskbarManagerLion* taskbarManager = nullptr;
 
     std::vector<plat::Handle<ChildControllerCore>>& childControllersLion = childControllers;
 
@@ -44,7 +47,8 @@ public:
     const plat::MethodTable* Methods() const override;
 
 protected:
-    std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
+    plat::GameObject* ExtensionObject(ExtensionArea area) const override;
+    TaskbarManagerCore* MissionBar() const override;
     void AfterCreation() override;
     void GrowthGuideStep() override;
     plat::Component* PlaceComponent(int place) const override;

@@ -5,6 +5,7 @@
 
 #include "family/den_meat_stock.h"
 #include "platform/store.h"
+#include "player/player_second_sensor_bear.h"
 
 void GameManagerBear::LoadPlace(int place) {
     SetPlaceAmount(place, store().GetInt(PlaceProgressKey(place)));
@@ -89,9 +90,70 @@ void GameManagerBear::OpenMeatPlaceOnLoad() {
     if (meatPlaceManager) meatPlaceManager->MeetPlaceGetsUnlocked();
 }
 
-std::vector<plat::GameObject*> GameManagerBear::AreasOfExtension(int level) const {
-    if (level == 1) return {secondPreyGroup, meatType2UI, huntermans, preyDangers, vultures, secondPreyGrowManager};
-    return {thirdPreyGroup, meatType3UI, dangerFighter, animalChooser, tribes, thirdPreyGrowManager};
+plat::GameObject* GameManagerBear::ExtensionObject(ExtensionArea area) const {
+    switch (area) {
+        case ExtensionArea::SecondPreyGroup: return secondPreyGroup;
+        case ExtensionArea::MeatType2UI: return meatType2UI;
+        case ExtensionArea::Huntermans: return huntermans;
+        case ExtensionArea::PreyDangers: return preyDangers;
+        case ExtensionArea::Vultures: return vultures;
+        case ExtensionArea::SecondPreyGrowManager: return secondPreyGrowManager;
+        case ExtensionArea::ThirdPreyGroup: return thirdPreyGroup;
+        case ExtensionArea::MeatType3UI: return meatType3UI;
+        case ExtensionArea::DangerFighter: return dangerFighter;
+        case ExtensionArea::AnimalChooser: return animalChooser;
+        case ExtensionArea::Tribes: return tribes;
+        case ExtensionArea::ThirdPreyGrowManager: return thirdPreyGrowManager;
+        default: return GameManagerCore::ExtensionObject(area);
+    }
+}
+
+void GameManagerBear::BeforeExtension(int level) {
+    if (level == 3) SetActive(extendMapButton, false);
+}
+
+void GameManagerBear::Awake() {
+    bodySensor_ = FindObjectOfType<PlayerSecondSensorBear>();
+    GameManagerCore::Awake();
+}
+
+void GameManagerBear::CheckIfPowerIsEnoughToExtend() {
+    if (!bodySensor_ || !bodySensor_->motherTutBear) return;
+    const int level = extendShrineLevel;
+    if (level < 0 || level > 2) return;
+    bool* offered[3] = {&warningForLevel2IsDone, &warningForLevel3IsDone, &warningForLevel4IsDone};
+    if (*offered[level] || powerAmount < traits.extensionCosts[level]) return;
+    *offered[level] = true;
+    StartRoutine(ShowExtensionPanel());
+}
+
+plat::Routine GameManagerBear::ShowExtensionPanel() {
+    constexpr float kNearDen = 15;
+    showDelta = 5;
+    while (true) {
+        showDelta -= static_cast<float>(time().deltaTime);
+        if (showDelta < 0) {
+            if (bodySensor_ && bodySensor_->DisToHaven() > kNearDen) {
+                showDelta = 5;
+            } else {
+                SetActive(extensionPanel, true);
+                SetActive(shrineHandTut, true);
+                co_return;
+            }
+        }
+        co_await plat::WaitFrame{};
+    }
+}
+
+void GameManagerBear::ResetShowExtensionPanelTime() { showDelta = 5; }
+
+const plat::MethodTable* GameManagerBear::Methods() const {
+    static const plat::MethodTable table =
+        plat::MethodTable(&GameManagerCore::Table())
+            .Add("CheckIfPowerIsEnoughToExtend", &GameManagerBear::CheckIfPowerIsEnoughToExtend)
+            .Add("ResetShowExtensionPanelTime", &GameManagerBear::ResetShowExtensionPanelTime)
+            .AddRoutine("ShowExtensionPanel", &GameManagerBear::ShowExtensionPanel);
+    return &table;
 }
 
 void GameManagerBear::ApplyLastExtension() { SetActive(extendMapButton, false); }

@@ -5,6 +5,8 @@
 
 #include "progression/game_manager_core.h"
 
+class PlayerSecondSensorBear;
+
 class GameManagerBear : public GameManagerCore {
 public:
     GameManagerBear() : GameManagerCore(kBearManager) {}
@@ -52,11 +54,27 @@ public:
     plat::GameObject* thirdPreyGrowManager = nullptr;
     plat::GameObject* extendMapButton = nullptr;
 
+    // The extension offer that opens by itself near the den once the bear can afford the next one.
+    float showDelta = 5;
+    bool warningForLevel2IsDone = false;
+    bool warningForLevel3IsDone = false;
+    bool warningForLevel4IsDone = false;
+    plat::GameObject* shrineHandTut = nullptr;
+
     void LoadEverything() override;
     void FirstLogin() override;
     void AddTwoToPowerAmount() { AddTwoUnitsToPower(); }
     PlayerControllerCore*& playerControllerBear = playerController;
     std::vector<plat::Handle<ChildControllerCore>>& childControllersBear = childControllers;
+
+    // Runs after every saved change of power: once per run and extension, an affordable extension
+    // is offered (from the mate tutorial on).
+    void CheckIfPowerIsEnoughToExtend();
+    plat::Routine ShowExtensionPanel();
+    // A fight puts the offer off by another 5 s.
+    void ResetShowExtensionPanelTime();
+    void Awake() override;
+    const plat::MethodTable* Methods() const override;
 
     void SaveStoneAmount() { SavePlaceProgress(kStone); }
     void SaveBreedAmount() { SavePlaceProgress(kBreed); }
@@ -64,7 +82,9 @@ public:
     void SaveDangerFighterAmount() { SavePlaceProgress(kDangerFighter); }
 
 protected:
-    std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
+    plat::GameObject* ExtensionObject(ExtensionArea area) const override;
+    void BeforeExtension(int level) override;
+    void PowerSaved() override { CheckIfPowerIsEnoughToExtend(); }
     void ApplyLastExtension() override;
     // The bear opens the meat place at load without marking it open: the first newborn's arrival
     // of the run opens it once more.
@@ -77,6 +97,7 @@ protected:
     plat::Component* PlaceComponent(int place) const override;
 
 private:
+    PlayerSecondSensorBear* bodySensor_ = nullptr;
     // The places' indices in kBearPlaces.
     static constexpr int kStone = 0, kBreed = 1, kShrine = 2, kDangerFighter = 3;
     struct Counter {

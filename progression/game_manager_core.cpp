@@ -5,6 +5,7 @@
 #include "platform/game.h"
 #include "platform/scene.h"
 #include "platform/store.h"
+#include "player/player_controller_core.h"
 #include "platform/tween.h"
 #include "player/cam_cam.h"
 #include "player/player_second_sensor_core.h"
@@ -21,6 +22,7 @@ GameManagerCore::GameManagerCore(const GameManagerTraits& t)
 void GameManagerCore::Awake() {
     game().SetTargetFrameRate(60);
     camCam = FindCameraDirector();
+    if (!playerController) playerController = FindObjectOfType<PlayerControllerCore>();
     if (plat::GameObject* cam = scene().MainCamera()) cameraT = &cam->transform();
     gameIsRunning = true;
     // The power key alone tells a scene that has run before; its value does not matter.
@@ -37,7 +39,10 @@ void GameManagerCore::Awake() {
     AfterCreation();
 }
 
-void GameManagerCore::Start() { currentLevel = scene().index(); }
+void GameManagerCore::Start() {
+    currentLevel = scene().index();
+    CountBoughtExtensionMissions();
+}
 
 CamCam* GameManagerCore::FindCameraDirector() const { return scene().FindObjectOfType<CamCam>(); }
 
@@ -90,17 +95,15 @@ void GameManagerCore::ApplyExtensionState(int level) {
     }
     if (level < 1) return;
     RaiseShrineArc();
-    if (!hugePreysT.empty()) SetActive(hugePreysT[0], true);
     SetActive(AreasOfExtension(1), true);
     if (level < 2) return;
     SetActive(shrineWithOldMat, false);
     SetActive(shrineWithNewMat, true);
-    if (hugePreysT.size() > 1) SetActive(hugePreysT[1], true);
     SetActive(AreasOfExtension(2), true);
     if (level < 3) return;
     SetTreeGrowth(1);
     SetActive(shrineZone, false);
-    if (hugePreysT.size() > 2) SetActive(hugePreysT[2], true);
+    SetActive(AreasOfExtension(3), true);
     ApplyLastExtension();
 }
 
@@ -171,6 +174,7 @@ void GameManagerCore::AddTwoUnitsToPower() {
 void GameManagerCore::SavePower() {
     store().SetInt(traits.powerKey, powerAmount);
     store().Flush();
+    PowerSaved();
 }
 
 void GameManagerCore::SetPowerForArrow(int amount) {
@@ -388,7 +392,16 @@ const plat::MethodTable& GameManagerCore::Table() {
                                                .Add("BreedWithTicket", &GameManagerCore::BreedWithTicket)
                                                .Add("CheckChildsCollider", &GameManagerCore::CheckChildsCollider)
                                                .Add("SetChilds", &GameManagerCore::SetChilds)
-                                               .Add("MotherBackToSleep", &GameManagerCore::MotherBackToSleep);
+                                               .Add("MotherBackToSleep", &GameManagerCore::MotherBackToSleep)
+                                               .Add("ExtendMap", &GameManagerCore::ExtendMap)
+                                               .Add("ExtendWithRewardAdIsClicked", &GameManagerCore::ExtendWithRewardAdIsClicked)
+                                               .Add("ExtendWithReward", &GameManagerCore::ExtendWithReward)
+                                               .Add("ExtendWithTicket", &GameManagerCore::ExtendWithTicket)
+                                               .AddRoutine("UpgradeExtendShrine", &GameManagerCore::UpgradeExtendShrine)
+                                               .AddRoutine("ExtendWithRewardIE", &GameManagerCore::ExtendWithRewardIE)
+                                               .AddRoutine(kExtensionFlights[0], &GameManagerCore::SetExtensionCameraForGirOst)
+                                               .AddRoutine(kExtensionFlights[1], &GameManagerCore::SetExtensionCameraForRhinoBuff)
+                                               .AddRoutine(kExtensionFlights[2], &GameManagerCore::SetExtensionCameraForElph);
     return table;
 }
 

@@ -5,6 +5,7 @@
 // (GameManager, GameManagerBear, GameManagerCroc) add what only their animal has; their keys and
 // prices stand side by side in game_manager_traits.h.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class ChildControllerCore;
 class MeatPlaceManager;
 class MotherController;
 class PlayerControllerCore;
+class TaskbarManagerCore;
 class UnlockPayer;
 
 class GameManagerCore : public plat::Component {
@@ -84,6 +86,14 @@ public:
     std::vector<plat::AudioClip> audioClips;  // 0: power tick, 1: place opened, 2: moving sound
     plat::GameObject* gemIcon = nullptr;
     UnlockPayer* playerSecondSensor = nullptr;  // the player's body sensor, which pays into the places
+
+    // Map extensions (map_extensions.cpp).
+    plat::Transform* shrineT = nullptr;
+    plat::GameObject* extensionPanel = nullptr;  // the offer whose buttons buy the next extension
+    std::shared_ptr<plat::Material> extendShrineMatNoEmission;
+    std::shared_ptr<plat::Material> extendShrineMatWithEmission;
+    plat::Vec3 camPosBeforeExtension{0, 0, 0};
+    float growingTreeValue = 0;
 
     // Engine calls.
     void Awake() override;
@@ -193,6 +203,19 @@ public:
     // The breeding price at the present level.
     void SetChildCostForLevel();
 
+    // Map extensions: bought with power (ExtendMap), after a rewarded ad or with a ticket; the level
+    // and the power are saved before the camera sequence starts.
+    void ExtendMap();
+    void ExtendWithRewardAdIsClicked();
+    void ExtendWithReward();
+    // Nothing at the last level; the extension starts only when a ticket was really spent.
+    void ExtendWithTicket();
+    plat::Routine UpgradeExtendShrine();
+    plat::Routine ExtendWithRewardIE();
+    plat::Routine SetExtensionCameraForGirOst();
+    plat::Routine SetExtensionCameraForRhinoBuff();
+    plat::Routine SetExtensionCameraForElph();
+
     const plat::MethodTable* Methods() const override;
     static const plat::MethodTable& Table();
 
@@ -226,8 +249,19 @@ protected:
     void WriteFirstRunExtension();
     void WriteFirstRunHugePreyFlags();
 
-    // The areas that the extension of the given level (1 or 2) switches on.
-    virtual std::vector<plat::GameObject*> AreasOfExtension(int level) const = 0;
+    // The areas of the extension of the given level (1 to 3) in the load state, read from the same
+    // table as the sequence.
+    std::vector<plat::GameObject*> AreasOfExtension(int level) const;
+    // The scene's object for an area of the extension table (the huge prey here, the rest per animal).
+    virtual plat::GameObject* ExtensionObject(ExtensionArea area) const;
+    // The mission bar whose missions the flights advance.
+    virtual TaskbarManagerCore* MissionBar() const { return nullptr; }
+    // What an animal does as an extension of that level starts.
+    virtual void BeforeExtension(int) {}
+    // After every save of the power total.
+    virtual void PowerSaved() {}
+    // After a load: each bought extension whose mission is neither past nor counted is counted once.
+    void CountBoughtExtensionMissions();
     // What an animal adds to the state of its last extension.
     virtual void ApplyLastExtension() {}
     // The last step of the creation call.
@@ -268,4 +302,18 @@ protected:
     void PlayClip(int index);
     void LightHaptic();
     CamCam* FindCameraDirector() const;
+
+private:
+    bool BeginExtension();
+    void RaiseExtensionLevel();
+    plat::Routine ShrineSequence(int level);
+    plat::Routine FlyOver(int level);
+    void SetPanelForLevel(int level);
+    plat::Vec3 LegTarget(const ExtensionLeg& leg) const;
+    void AdvanceExtensionMission(int level);
+    void SwitchOn(std::span<const ExtensionArea> areas);
 };
+
+// The extensions' fly-over routines, by level.
+inline constexpr std::array<const char*, 3> kExtensionFlights{
+    "SetExtensionCameraForGirOst", "SetExtensionCameraForRhinoBuff", "SetExtensionCameraForElph"};

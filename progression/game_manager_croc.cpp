@@ -126,15 +126,26 @@ void GameManagerCroc::HatchedMission() {
 
 void GameManagerCroc::BirthCompletedAtLoad() { store().SetInt(kMeatPlaceKey, 1); }
 
-std::vector<plat::GameObject*> GameManagerCroc::AreasOfExtension(int level) const {
-    if (level == 1) {
-        std::vector<plat::GameObject*> areas{ostriches, ostrichMeatUI, huntermans, preyDangers, vultures,
-                                             ostrichGrowManager};
-        // Only the scene with the guide offers the animal chooser here.
-        if (arrowControllerFullCroc) areas.push_back(animalChooser);
-        return areas;
+plat::GameObject* GameManagerCroc::ExtensionObject(ExtensionArea area) const {
+    switch (area) {
+        // Only the scene with the guide offers the animal chooser.
+        case ExtensionArea::AnimalChooser: return arrowControllerFullCroc ? animalChooser : nullptr;
+        case ExtensionArea::Tribes: return tribes;
+        case ExtensionArea::RateUsPanel: return rateUsPanel;
+        default: return GameManagerWithProfile::ExtensionObject(area);
     }
-    return {buffalos, buffaloMeatUI, dangerFighter, tribes, buffaloGrowManager};
+}
+
+TaskbarManagerCore* GameManagerCroc::MissionBar() const {
+    if (notInMainScene || !taskbarManagerCroc) return nullptr;
+    return taskbarManagerCroc;
+}
+
+void GameManagerCroc::DisableExtendPanel() { StartRoutine(DisablePanelIE()); }
+
+plat::Routine GameManagerCroc::DisablePanelIE() {
+    co_await plat::WaitSeconds(0.05);
+    SetActive(extensionPanel, false);
 }
 
 plat::Component* GameManagerCroc::PlaceComponent(int place) const {
@@ -171,6 +182,10 @@ const plat::MethodTable* GameManagerCroc::Methods() const {
                                                .Add("BreedWithTicketIsClicked", &GameManagerCroc::BreedWithTicketIsClicked)
                                                .Add("EnableSpecialCard", &GameManagerCroc::EnableSpecialCard)
                                                .Add("EnableAchievement", &GameManagerCroc::EnableAchievement)
-                                               .Add("ExplodeWaterMain", &GameManagerCroc::ExplodeWaterMain);
+                                               .Add("ExplodeWaterMain", &GameManagerCroc::ExplodeWaterMain)
+                                               .Add("ExtendWithTicketIsClicked", &GameManagerCroc::ExtendWithTicketIsClicked)
+                                               .Add("DisableExtendPanel", &GameManagerCroc::DisableExtendPanel)
+                                               .AddRoutine("UpgradeExtendShrineCroc", &GameManagerCore::UpgradeExtendShrine)
+                                               .AddRoutine("DisablePanelIE", &GameManagerCroc::DisablePanelIE);
     return &table;
 }

@@ -84,6 +84,12 @@ public:
     void UnlockBearLevelWithReward();
     void NeedsLionPowerPanelInButton();
 
+    // Map extensions: the crocodile's names of the shared purchases, and the offer closed shortly
+    // after a press.
+    void ExtendWithTicketIsClicked() { ExtendWithTicket(); }
+    void DisableExtendPanel();
+    plat::Routine DisablePanelIE();
+
     // The five closed areas.
     void UpdatePowerLossForSnake();
     void UpdatePowerLossForSafari();
@@ -101,7 +107,8 @@ public:
     const plat::MethodTable* Methods() const override;
 
 protected:
-    std::vector<plat::GameObject*> AreasOfExtension(int level) const override;
+    plat::GameObject* ExtensionObject(ExtensionArea area) const override;
+    TaskbarManagerCore* MissionBar() const override;
     plat::Component* PlaceComponent(int place) const override;
     void GrowthGuideStep() override;
     void AfterGrowthStored() override;

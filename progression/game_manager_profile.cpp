@@ -167,3 +167,19 @@ plat::Component* FirstAnswering(const plat::Scene& scene) {
 }  // namespace
 
 plat::Component* GameManagerWithProfile::Guide() const { return FirstAnswering<HuntGuideFlags>(scene()); }
+plat::GameObject* GameManagerWithProfile::ExtensionObject(ExtensionArea area) const {
+    switch (area) {
+        case ExtensionArea::Ostriches: return ostriches;
+        case ExtensionArea::OstrichMeatUI: return ostrichMeatUI;
+        case ExtensionArea::Huntermans: return huntermans;
+        case ExtensionArea::PreyDangers: return preyDangers;
+        case ExtensionArea::Vultures: return vultures;
+        case ExtensionArea::OstrichGrowManager: return ostrichGrowManager;
+        case ExtensionArea::AnimalChooser: return animalChooser;
+        case ExtensionArea::Buffalos: return buffalos;
+        case ExtensionArea::BuffaloMeatUI: return buffaloMeatUI;
+        case ExtensionArea::DangerFighter: return dangerFighter;
+        case ExtensionArea::BuffaloGrowManager: return buffaloGrowManager;
+        default: return GameManagerCore::ExtensionObject(area);
+    }
+}

@@ -70,6 +70,7 @@ public:
     plat::Component* Guide() const;
 
 protected:
+    plat::GameObject* ExtensionObject(ExtensionArea area) const override;
     void LoadSlots();
     void WriteFirstRunSlots();
     void ShowSlot(size_t i);

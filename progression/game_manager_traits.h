@@ -48,6 +48,102 @@ inline constexpr std::array<UnlockPlaceTraits, 4> kBearPlaces{{
     {"DangerFighter", 0.05, "DangerFighterUnlockedBear", "DangerFighterGetsUnlocked", false, false},
 }};
 
+// ---- Map extensions ----
+
+// What an extension switches on, and where its camera legs fly: the scene's objects by role.
+enum class ExtensionArea : uint8_t {
+    None,
+    HugePrey0, HugePrey1, HugePrey2,
+    Pond, Huntermans, PreyDangers, Vultures,
+    Ostriches, OstrichGrowManager, OstrichMeatUI,
+    Buffalos, BuffaloGrowManager, BuffaloMeatUI,
+    SecondPreyGroup, SecondPreyGrowManager, MeatType2UI,
+    ThirdPreyGroup, ThirdPreyGrowManager, MeatType3UI,
+    DangerFighter, Tribes, AnimalChooser,
+    RateUsPanel,  // the review offer: shown at the end of the flight, never part of the load state
+};
+
+// One camera leg of the fly-over: toward the area's object (or its first child) plus the offset.
+struct ExtensionLeg {
+    ExtensionArea target = ExtensionArea::None;  // None: no such leg
+    bool firstChild = false;
+    float x = 0, y = 0, z = 0;
+    float seconds = 5;
+};
+
+// One extension: the columns of areas in the order the sequence switches them on (the load state is
+// all of them but the review offer), its two legs and the mission its flight advances.
+struct ExtensionStep {
+    std::array<ExtensionArea, 6> atStart{};
+    ExtensionArea beforeLeg2 = ExtensionArea::None;
+    std::array<ExtensionArea, 3> atFinish{};
+    ExtensionLeg leg1;
+    ExtensionLeg leg2;
+    int mission = 0;  // advanced at the finish while the mission level is at most it; 0: none
+};
+
+using ExtensionTable = std::array<ExtensionStep, 3>;
+
+
+inline constexpr ExtensionTable kLionExtensions{{
+    {.atStart = {ExtensionArea::Pond, ExtensionArea::Huntermans, ExtensionArea::PreyDangers, ExtensionArea::Vultures,
+                 ExtensionArea::OstrichGrowManager, ExtensionArea::HugePrey0},
+     .beforeLeg2 = ExtensionArea::Ostriches,
+     .atFinish = {ExtensionArea::AnimalChooser, ExtensionArea::OstrichMeatUI},
+     .leg1 = {.target = ExtensionArea::HugePrey0, .firstChild = true, .y = 12, .z = -8, .seconds = 5},
+     .leg2 = {.target = ExtensionArea::Ostriches, .firstChild = true, .y = 10, .z = -8, .seconds = 6},
+     .mission = 4},
+    {.atStart = {ExtensionArea::DangerFighter, ExtensionArea::BuffaloGrowManager, ExtensionArea::HugePrey1},
+     .beforeLeg2 = ExtensionArea::Buffalos,
+     .atFinish = {ExtensionArea::BuffaloMeatUI},
+     .leg1 = {.target = ExtensionArea::HugePrey1, .firstChild = true, .y = 10, .z = -8, .seconds = 5},
+     .leg2 = {.target = ExtensionArea::Buffalos, .firstChild = true, .y = 10, .z = -8, .seconds = 6},
+     .mission = 13},
+    {.atStart = {ExtensionArea::HugePrey2},
+     .leg1 = {.target = ExtensionArea::HugePrey2, .firstChild = true, .y = 11, .z = -8, .seconds = 5},
+     .leg2 = {},
+     .mission = 18},
+}};
+
+inline constexpr ExtensionTable kBearExtensions{{
+    {.atStart = {ExtensionArea::Huntermans, ExtensionArea::PreyDangers, ExtensionArea::Vultures,
+                 ExtensionArea::SecondPreyGrowManager, ExtensionArea::HugePrey0},
+     .beforeLeg2 = ExtensionArea::SecondPreyGroup,
+     .atFinish = {ExtensionArea::MeatType2UI},
+     .leg1 = {.target = ExtensionArea::HugePrey0, .y = 18, .z = -15, .seconds = 5},
+     .leg2 = {.target = ExtensionArea::SecondPreyGroup, .firstChild = true, .y = 14, .z = -12, .seconds = 6}},
+    {.atStart = {ExtensionArea::DangerFighter, ExtensionArea::Tribes, ExtensionArea::ThirdPreyGrowManager,
+                 ExtensionArea::HugePrey1},
+     .beforeLeg2 = ExtensionArea::ThirdPreyGroup,
+     .atFinish = {ExtensionArea::AnimalChooser, ExtensionArea::MeatType3UI},
+     .leg1 = {.target = ExtensionArea::HugePrey1, .firstChild = true, .y = 15, .z = -13, .seconds = 5},
+     .leg2 = {.target = ExtensionArea::ThirdPreyGroup, .firstChild = true, .y = 19, .z = -17, .seconds = 6}},
+    {.atStart = {ExtensionArea::HugePrey2},
+     .leg1 = {.target = ExtensionArea::HugePrey2, .y = 15, .z = -12, .seconds = 5},
+     .leg2 = {}},
+}};
+
+inline constexpr ExtensionTable kCrocExtensions{{
+    {.atStart = {ExtensionArea::Huntermans, ExtensionArea::PreyDangers, ExtensionArea::Vultures,
+                 ExtensionArea::OstrichGrowManager, ExtensionArea::HugePrey0},
+     .beforeLeg2 = ExtensionArea::Ostriches,
+     .atFinish = {ExtensionArea::AnimalChooser, ExtensionArea::OstrichMeatUI, ExtensionArea::RateUsPanel},
+     .leg1 = {.target = ExtensionArea::HugePrey0, .y = 12, .z = -8, .seconds = 5},
+     .leg2 = {.target = ExtensionArea::Ostriches, .firstChild = true, .y = 15, .z = -12, .seconds = 6},
+     .mission = 4},
+    {.atStart = {ExtensionArea::DangerFighter, ExtensionArea::Tribes, ExtensionArea::BuffaloGrowManager,
+                 ExtensionArea::HugePrey1},
+     .beforeLeg2 = ExtensionArea::Buffalos,
+     .atFinish = {ExtensionArea::BuffaloMeatUI},
+     .leg1 = {.target = ExtensionArea::HugePrey1, .firstChild = true, .y = 12, .z = -10, .seconds = 5},
+     .leg2 = {.target = ExtensionArea::Buffalos, .firstChild = true, .y = 15, .z = -11, .seconds = 6},
+     .mission = 16},
+    {.atStart = {ExtensionArea::HugePrey2},
+     .leg1 = {.target = ExtensionArea::HugePrey2, .y = 12, .z = -12, .seconds = 5},
+     .leg2 = {},
+     .mission = 23},
+}};
+
 struct GameManagerTraits {
     const char* animal;
 
@@ -86,6 +182,9 @@ struct GameManagerTraits {
 
     // The coming-soon message shows without waiting for, or holding off, the other messages.
     bool comingSoonIgnoresFlag;
+
+    // The three map extensions: what each switches on, its camera legs and its mission.
+    const ExtensionTable* extensions;
 };
 
 inline constexpr GameManagerTraits kLionManager{
@@ -99,6 +198,7 @@ inline constexpr GameManagerTraits kLionManager{
     kLionPlaces, "Lion",
     "profileLevelLion", "xpAmountLion",
     false,
+    &kLionExtensions,
 };
 
 inline constexpr GameManagerTraits kBearManager{
@@ -112,6 +212,7 @@ inline constexpr GameManagerTraits kBearManager{
     kBearPlaces, nullptr,
     nullptr, nullptr,
     true,
+    &kBearExtensions,
 };
 
 inline constexpr GameManagerTraits kCrocManager{
@@ -125,6 +226,7 @@ inline constexpr GameManagerTraits kCrocManager{
     kCrocPlaces, "",
     "profileLevelCroc", "xpAmountCroc",
     true,
+    &kCrocExtensions,
 };
 
 // The bear keeps four named places instead of slot lists, in the order of kBearPlaces; their labels

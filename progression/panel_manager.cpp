@@ -36,3 +36,11 @@ const PlayerControllerCore* PanelManagerCroc::Controller() const { return player
 void PanelManagerCroc::Left() {
     if (playerControllerCroc) playerControllerCroc->CheckMotherTut();
 }
+
+void OfferZone::OnTriggerEnter(plat::Collider& other) {
+    if (other.gameObject().CompareTag(kPlayerAttacker) && panel) panel->SetActive(true);
+}
+
+void OfferZone::OnTriggerExit(plat::Collider& other) {
+    if (other.gameObject().CompareTag(kPlayerAttacker) && panel) panel->SetActive(false);
+}

@@ -52,3 +52,12 @@ protected:
     const PlayerControllerCore* Controller() const override;
     void Left() override;
 };
+
+// A zone that shows a panel while the player's body is inside it (the shrine's extension offer).
+class OfferZone : public plat::Component {
+public:
+    plat::GameObject* panel = nullptr;
+
+    void OnTriggerEnter(plat::Collider& other) override;
+    void OnTriggerExit(plat::Collider& other) override;
+};

@@ -5,6 +5,7 @@
 #include "scenes/foraging_rig.h"
 #include "scenes/big_game_rig.h"
 #include "scenes/fighters_rig.h"
+#include "scenes/guides_rig.h"
 #include "scenes/herds.h"
 #include "scenes/hunt_rig.h"
 #include "scenes/missions_rig.h"
@@ -60,6 +61,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
+    AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
 }

@@ -3,6 +3,7 @@
 #include "progression/game_manager_croc.h"
 #include "scenes/extras_rig.h"
 #include "scenes/family_rig.h"
+#include "scenes/guides_rig.h"
 #include "scenes/missions_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
@@ -23,6 +24,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     AddVitalsUi(scene, hud, gm);
     AddFamily(scene, gm);
     AddMissions(scene, hud, gm);
+    AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
 }
