@@ -27,7 +27,6 @@ namespace {
 
 using plat::Vec3;
 
-enum class Animal { Lion, Bear, Croc };
 
 // The huge prey of a scene, in the order of their numbers; names as their first-kill keys.
 struct HugePreyKind {
@@ -375,9 +374,7 @@ void AddBigGame(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) 
     plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return;
-    const Animal animal = dynamic_cast<PlayerControllerBear*>(pc)   ? Animal::Bear
-                          : dynamic_cast<PlayerControllerCroc*>(pc) ? Animal::Croc
-                                                                    : Animal::Lion;
+    const Animal animal = AnimalOf(*pc);
     Players p;
     p.hud = &hud;
     p.playerT = &player->transform();

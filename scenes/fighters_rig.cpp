@@ -31,7 +31,6 @@ namespace {
 
 using plat::Vec3;
 
-enum class Animal { Lion, Bear, Croc };
 
 struct Wiring {
     plat::Scene& scene;
@@ -475,9 +474,7 @@ void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud)
     plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return;
-    const Animal animal = dynamic_cast<PlayerControllerBear*>(pc)   ? Animal::Bear
-                          : dynamic_cast<PlayerControllerCroc*>(pc) ? Animal::Croc
-                                                                    : Animal::Lion;
+    const Animal animal = AnimalOf(*pc);
     const plat::Ground* ground = scene.FindObjectOfType<plat::Ground>();
     Wiring w{scene, gm, animal, &player->transform(), pc, scene.FindObjectOfType<PlayerSecondSensorCore>(),
              scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr, ground,

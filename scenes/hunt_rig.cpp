@@ -32,7 +32,6 @@ namespace {
 
 using plat::Vec3;
 
-enum class Animal { Lion, Bear, Croc };
 
 // The names that differ between the animals' HUDs and meat.
 struct HuntNames {
@@ -297,9 +296,7 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return;
-    const Animal animal = dynamic_cast<PlayerControllerBear*>(pc)   ? Animal::Bear
-                          : dynamic_cast<PlayerControllerCroc*>(pc) ? Animal::Croc
-                                                                    : Animal::Lion;
+    const Animal animal = AnimalOf(*pc);
     const HuntNames& names = NamesOf(animal);
     if (auto* animator = player->GetComponent<plat::Animator>(); animator && animator->controller)
         animator->controller = CombatMachine(*animator->controller, animal);

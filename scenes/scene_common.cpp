@@ -1,5 +1,8 @@
 #include "scenes/scene_common.h"
 
+#include "player/player_controller_bear.h"
+#include "player/player_controller_croc.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,6 +14,12 @@
 #include "platform/physics.h"
 
 namespace scenes {
+
+Animal AnimalOf(const PlayerControllerCore& player) {
+    if (dynamic_cast<const PlayerControllerBear*>(&player)) return Animal::Bear;
+    if (dynamic_cast<const PlayerControllerCroc*>(&player)) return Animal::Croc;
+    return Animal::Lion;
+}
 
 plat::GameObject& MakeSceneBase(plat::Scene& scene, GameManagerCore& gm) {
     gm.audioSource = &gm.gameObject().AddComponent<plat::AudioSource>();

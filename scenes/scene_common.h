@@ -11,7 +11,13 @@
 #include "progression/game_manager_core.h"
 #include "progression/game_manager_profile.h"
 
+class PlayerControllerCore;
+
 namespace scenes {
+
+// Which animal a scene's player is, read once by the rigs that place per-animal objects.
+enum class Animal { Lion, Bear, Croc };
+Animal AnimalOf(const PlayerControllerCore& player);
 
 // A slot of the lion's and crocodile's unlock places: its label's name and its price.
 struct SlotData {
