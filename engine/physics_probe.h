@@ -9,5 +9,7 @@ namespace physics_probe {
 size_t PairCount(Scene& scene);
 // Colliders that are on.
 size_t ColliderCount(Scene& scene);
+// Times a rigid body was rebuilt from its colliders since the world was made.
+size_t BodyRebuilds(Scene& scene);
 }  // namespace physics_probe
 }  // namespace plat

@@ -32,10 +32,17 @@ bool Earlier(const ColliderState& a, const ColliderState& b) {
     return oa != ob ? oa < ob : a.seq < b.seq;
 }
 
-bool Near(const btTransform& a, const btTransform& b) {
-    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+// Whether a collider's place on its body is still the one the body was built with. The place is
+// worked out from world poses and carries their rounding (a few float steps of the world position's
+// size), so the origin may differ by about ten such steps and the rotation by 1e-5 in each part (as q
+// or -q): a collider that keeps its place never rebuilds its body, one moved by more always does.
+// (A dot product of unit quaternions cannot tell a turn of a thousandth of a radian from none.)
+bool Near(const btTransform& a, const btTransform& b, btScalar worldSize) {
+    const btScalar reach = 1e-5f + 1e-6f * worldSize;
+    if ((a.getOrigin() - b.getOrigin()).length2() > reach * reach) return false;
     const btQuaternion qa = a.getRotation(), qb = b.getRotation();
-    return std::fabs(qa.dot(qb)) > 1.0f - 1e-9f;
+    const btScalar same = (qa - qb).length2(), opposite = (qa + qb).length2();
+    return std::min(same, opposite) <= 1e-10f;
 }
 
 // Whether an object's ancestry is still the one recorded; records it afresh if not.
@@ -442,8 +449,10 @@ void PhysicsWorld::ColliderMoved(ColliderState& s) {
         dynamicsWorld_->updateSingleAabb(s.fixed.get());
     }
     if (s.body && !s.trigger && s.shapeValid && c.kind() != ColliderKind::Mesh) {
-        const btTransform local = ObjectPose(s.body->owner.gameObject()).inverse() * s.pose;
-        if (!Near(local, s.localToBody)) RebuildBody(*s.body);
+        const btTransform bodyPose = ObjectPose(s.body->owner.gameObject());
+        const btTransform local = bodyPose.inverse() * s.pose;
+        const btScalar size = std::max(bodyPose.getOrigin().length(), s.pose.getOrigin().length());
+        if (!Near(local, s.localToBody, size)) RebuildBody(*s.body);
     }
 }
 
@@ -546,6 +555,7 @@ void PhysicsWorld::AddToDynamics(BodyState& b) {
 
 void PhysicsWorld::RebuildBody(BodyState& b) {
     if (b.world != this) return;
+    ++rebuilds_;
     RemoveFromDynamics(b);
     auto compound = std::make_unique<btCompoundShape>(false);
     const btTransform toLocal = ObjectPose(b.owner.gameObject()).inverse();
@@ -981,4 +991,5 @@ std::vector<Collider*> OverlapSphere(Scene& scene, const Vec3& center, float rad
 namespace plat::physics_probe {
 size_t PairCount(Scene& scene) { return scene.System<PhysicsWorld>().pairCount(); }
 size_t ColliderCount(Scene& scene) { return scene.System<PhysicsWorld>().colliderCount(); }
+size_t BodyRebuilds(Scene& scene) { return scene.System<PhysicsWorld>().rebuildCount(); }
 }  // namespace plat::physics_probe

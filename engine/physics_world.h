@@ -129,6 +129,7 @@ public:
     size_t pairCount() const { return pairs_.size(); }
     size_t colliderCount() const;
     int64_t stepCount() const { return step_; }
+    size_t rebuildCount() const { return rebuilds_; }
 
     // Used by the broad-phase filter.
     physics_detail::ColliderState* Slot(int id) const {
@@ -192,6 +193,7 @@ private:
     std::unordered_map<uint64_t, Pair> pairs_;
     uint64_t seq_ = 0;
     int64_t step_ = 0;
+    size_t rebuilds_ = 0;
     bool writingBack_ = false;
 };
 
