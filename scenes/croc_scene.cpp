@@ -1,5 +1,6 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
+#include "scenes/animals_rig.h"
 #include "scenes/extras_rig.h"
 #include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
@@ -61,6 +62,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
+    AddAnimals(scene, gm);
     AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);

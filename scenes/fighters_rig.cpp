@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dangers/health_controller_enemy.h"
@@ -467,19 +468,33 @@ void MakeVultures(const Wiring& w, plat::GameObject& area, const std::array<std:
     }
 }
 
+// What every fighter is wired to; none without the player rig.
+std::optional<Wiring> WiringOf(plat::Scene& scene, GameManagerCore& gm) {
+    plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
+    auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
+    if (!pc) return std::nullopt;
+    const plat::Ground* ground = scene.FindObjectOfType<plat::Ground>();
+    return Wiring{scene, gm, AnimalOf(*pc), &player->transform(), pc, scene.FindObjectOfType<PlayerSecondSensorCore>(),
+                  scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr, ground,
+                  ground ? ground->settings().origin : Vec3(-40, 0, -40),
+                  ground ? ground->settings().size : plat::Vec2(80, 80)};
+}
+
 }  // namespace
+
+HealthControllerEnemyCore* AddEnemyBody(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& root,
+                                        plat::Animator& animator, float maxHealth, int powerBonus) {
+    const std::optional<Wiring> w = WiringOf(scene, gm);
+    if (!w) return nullptr;
+    return &AddHealth(scene, root, animator, *w, maxHealth, powerBonus);
+}
 
 void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     (void)hud;
-    plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
-    auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
-    if (!pc) return;
-    const Animal animal = AnimalOf(*pc);
-    const plat::Ground* ground = scene.FindObjectOfType<plat::Ground>();
-    Wiring w{scene, gm, animal, &player->transform(), pc, scene.FindObjectOfType<PlayerSecondSensorCore>(),
-             scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr, ground,
-             ground ? ground->settings().origin : Vec3(-40, 0, -40),
-             ground ? ground->settings().size : plat::Vec2(80, 80)};
+    const std::optional<Wiring> wiring = WiringOf(scene, gm);
+    if (!wiring) return;
+    const Wiring& w = *wiring;
+    const Animal animal = w.animal;
 
     if (plat::GameObject* huntermans = scene.Find("Huntermans")) {
         MakeHunters(w, *huntermans);

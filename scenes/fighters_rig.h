@@ -4,7 +4,10 @@
 // "TribesManager" with its zone and ring (inside "Tribes"; in the lion scene beside the tribe house,
 // inside "TribeHouseRealModel"), and in the crocodile scene the village inside "VillageEnv".
 #include "platform/scene.h"
+#include "platform/animator.h"
 #include "progression/game_manager_core.h"
+
+class HealthControllerEnemyCore;
 
 namespace scenes {
 
@@ -18,5 +21,11 @@ inline constexpr int kBulletTakerLayer = 22;
 // Needs the player rig and the hunt; called after the unlock places and before the missions (whose
 // bars find the tribes' spawner) and the scene flow.
 void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud);
+
+// An enemy's body as the fighters have theirs, on its root: tagged "Enemy", its trigger box and
+// kinematic body, the armature that falls as a ragdoll, the mesh and the enemy health of the scene's
+// animal with its bar. Null without the player rig.
+HealthControllerEnemyCore* AddEnemyBody(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& root,
+                                        plat::Animator& animator, float maxHealth, int powerBonus);
 
 }  // namespace scenes

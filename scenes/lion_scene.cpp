@@ -1,5 +1,6 @@
 // The lion scene (index 2).
 #include "progression/game_manager.h"
+#include "scenes/animals_rig.h"
 #include "scenes/extras_rig.h"
 #include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
@@ -48,6 +49,7 @@ void BuildLionScene(plat::Scene& scene) {
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
+    AddAnimals(scene, gm);
     AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
