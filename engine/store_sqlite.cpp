@@ -160,6 +160,7 @@ struct KeyValueStore::Impl {
     std::map<std::string, Value> values;  // the current value of every key
     std::set<std::string> dirty;          // keys written or deleted since the last flush
     bool cleared = false;                 // DeleteAll since the last flush
+    std::function<void()> flushed;        // told after every durable flush
 
     Impl(Log& log, std::string path) : log(log), path(std::move(path)) {}
 
@@ -268,6 +269,7 @@ struct KeyValueStore::Impl {
         }
         dirty.clear();
         cleared = false;
+        if (flushed) flushed();
     }
 };
 
@@ -360,6 +362,8 @@ void KeyValueStore::DeleteAll() {
 void KeyValueStore::Flush() { impl_->Flush(); }
 
 bool KeyValueStore::HasUnflushedChanges() const { return !impl_->dirty.empty() || impl_->cleared; }
+
+void KeyValueStore::OnFlushed(std::function<void()> hook) { impl_->flushed = std::move(hook); }
 
 const std::string& KeyValueStore::Path() const { return impl_->path; }
 

@@ -4,6 +4,7 @@
 // Every write is visible to later reads at once; only Flush makes the writes since the last flush durable,
 // all together in one transaction. An orderly close flushes; a process that dies loses its unflushed writes,
 // all of them, and keeps every flushed one. Used from the main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,9 @@ public:
     // line and the writes stay pending for the next flush.
     void Flush();
     bool HasUnflushedChanges() const;
+    // Called after every flush that made writes durable, the moment a killed process would leave that
+    // state on disk. One hook at a time; an empty one removes it.
+    void OnFlushed(std::function<void()> hook);
 
     // The file's path; empty for an in-memory store.
     const std::string& Path() const;

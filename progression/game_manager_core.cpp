@@ -303,7 +303,13 @@ void GameManagerCore::UpdatePowerLoss(int place) {
     SetPlaceAmount(place, paid + 1);
     ShowPlaceAmount(place);
     if (paid + 1 >= cost) {
-        if (playerSecondSensor) playerSecondSensor->StopGivingPower();
+        // The last unit, the power it leaves and the open flag reach the disk in one flush: a place
+        // paid in full is open at the next start, whenever the app dies after this step.
+        store().SetInt(traits.places[place].flagKey, 1);
+        if (playerSecondSensor)
+            playerSecondSensor->StopGivingPower();
+        else
+            SavePayment(place);
         OpenPlace(place);
     }
 }

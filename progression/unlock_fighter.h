@@ -19,17 +19,11 @@ protected:
 class DangerFighterUnlocker : public DangerFighterCore {
 public:
     DangerFighterUnlocker() : DangerFighterCore(kLionManager) {}
-
-protected:
-    bool HasPaidCheck() const override { return true; }
 };
 
 class DangerFighterUnlockerCroc : public CrocNamed<DangerFighterCore> {
 public:
     DangerFighterUnlockerCroc() : CrocNamed(kCrocManager) {}
-
-protected:
-    bool HasPaidCheck() const override { return true; }
 };
 
 class DangerFighterUnlockerBear : public BearNamed<DangerFighterCore> {

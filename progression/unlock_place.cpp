@@ -35,7 +35,9 @@ void UnlockPlaceCore::Awake() {
 }
 
 void UnlockPlaceCore::Start() {
-    if (!HasPaidCheck() || !gameManager || !gameManager->PlaceIsPaid(Index())) return;
+    // A place whose stored amount reached its price without its flag (a payment cut short by an older
+    // game) opens in the first frame, silently, and stores its flag.
+    if (!gameManager || !gameManager->PlaceIsPaid(Index())) return;
     isUnlocked = true;
     OpenLook();
     store().SetInt(FlagKey(), 1);

@@ -46,9 +46,6 @@ protected:
     virtual void OpenLook() = 0;
     // What opening it does, the open look included.
     virtual void OpeningSteps() { OpenLook(); }
-    // Places whose slot may be paid without a flag (a payment cut short by an older game) open in the
-    // first frame.
-    virtual bool HasPaidCheck() const { return false; }
     // Starts the payment on the sensor (the bear's places name their own operation).
     virtual void StartPayment();
     // After a visit that left the place unpaid.
@@ -100,6 +97,5 @@ public:
     void Awake() override;
 
 protected:
-    bool HasPaidCheck() const override { return true; }
     void LeftUnpaid() override;
 };

@@ -13,7 +13,6 @@ public:
     plat::Component* taskbar = nullptr;  // the mission bar
 
 protected:
-    bool HasPaidCheck() const override { return true; }
     void OpenLook() override {
         Place::SetActive(realModel, true);
         Place::SetActive(transModel, false);

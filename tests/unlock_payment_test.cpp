@@ -208,6 +208,85 @@ INSTANTIATE_TEST_SUITE_P(
                       DryCase{"CrocDungeon", kCroc, "DungeonUnlocker", "DungeonGate", 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- A kill after any flush ----
+
+// A payment that ends a place, watched at every flush: the state a kill at that moment would leave.
+struct KillCase {
+    const char* name;
+    SceneCase scene;
+    const char* place;
+    const char* gate;  // the gate to pass first, if any
+    int extensions;
+    const char* amountKey;
+    int cost;
+    const char* flagKey;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+struct Committed {
+    int power, amount, flag;
+};
+
+class KilledAfterAFlush : public UnlockSceneTest, public ::testing::WithParamInterface<KillCase> {
+protected:
+    std::vector<Committed> states;
+    void Watch() {
+        const KillCase& c = GetParam();
+        store().OnFlushed([this, &c] {
+            auto disk = Flushed();
+            states.push_back({disk->GetInt(c.scene.powerKey), disk->GetInt(c.amountKey), disk->GetInt(c.flagKey)});
+        });
+    }
+    int PaidIn(const Committed& s) const { return s.flag > 0 ? GetParam().cost : s.amount; }
+};
+
+TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
+    const KillCase& c = GetParam();
+    const int power = 10, paid = c.cost - 3;
+    Open(c.scene, {{c.scene.powerKey, power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, paid}});
+    Watch();
+    if (*c.gate) {
+        Get<FreeUnlocker>(std::string(c.gate) + "Panel").rewardedOnce = 1;
+        Enter(c.gate);
+    }
+    Enter(c.place);
+    PowerDrops(12);
+    Leave();
+    store().OnFlushed({});
+    ASSERT_FALSE(states.empty());
+    EXPECT_GT(states.back().flag, 0) << "the payment ran to its end";
+    for (size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE("flush " + std::to_string(i + 1));
+        const Committed& s = states[i];
+        EXPECT_TRUE(s.amount < c.cost || s.flag > 0) << "paid in full without its flag";
+        EXPECT_EQ(s.power + PaidIn(s), power + paid) << "power and paid-in power move together";
+    }
+    // Each committed state, reopened as the next run finds it.
+    for (size_t i = 0; i < states.size(); ++i) {
+        SCOPED_TRACE("reopened after flush " + std::to_string(i + 1));
+        const Committed& s = states[i];
+        Keys saved{{c.scene.powerKey, s.power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, s.amount}};
+        if (s.flag > 0) saved.push_back({c.flagKey, s.flag});
+        OpenFresh(c.scene.index, saved);
+        Step(2);
+        EXPECT_EQ(Place(c.place).isUnlocked, PaidIn(s) >= c.cost);
+        EXPECT_EQ(Power(), s.power);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, KilledAfterAFlush,
+    ::testing::Values(
+        KillCase{"LionStone", kLion, "UpgradeStonePlace", "", 0, "unlockAmounts0Lion", 50, "StoneUnlockedLion"},
+        KillCase{"LionShrine", kLion, "ShrinePlace", "", 0, "unlockAmounts2Lion", 100, "ShrineUnlockedLion"},
+        KillCase{"CrocStone", kCroc, "UpgradeStonePlace", "", 0, "unlockAmounts0", 50, "StoneUnlockedCroc"},
+        KillCase{"CrocDungeon", kCroc, "DungeonUnlocker", "DungeonGate", 0, "unlockAmounts7", 900, "DungeonUnlockedCroc"},
+        KillCase{"BearStone", kBear, "UpgradeStonePlace", "", 0, "StoneAmountBear", 50, "StoneUnlockedCroc"},
+        KillCase{"BearAlly", kBear, "DangerFighterPlace", "", 2, "DangerFighterAmountBear", 150,
+                 "DangerFighterUnlockedBear"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The bear ----
 
 TEST_F(UnlockSceneTest, TheBearsPlacesCountAgainstTheirOwnPrices) {

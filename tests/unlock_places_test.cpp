@@ -90,9 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BearFlags", kBear,
                  WithPower(kBear, {{"StoneUnlockedCroc", 1}, {"ShrineUnlockedCroc", 1}, {"DangerFighterUnlockedBear", 1}}),
                  {kStone, kShrine, kAlly}},
-        // Paid slots without their flags (a payment cut short by an older game) open in the first frame.
+        // Paid slots without their flags (a payment cut short by an older game) open in the first frame,
+        // every kind of place alike.
         LoadCase{"LionPaidSlots", kLion, WithPower(kLion, {{"unlockAmounts4Lion", 150}, {"unlockAmounts5Lion", 400}}),
                  {kAlly, kTribe}},
+        LoadCase{"LionPaidStoneAndShrine", kLion,
+                 WithPower(kLion, {{"unlockAmounts0Lion", 50}, {"unlockAmounts2Lion", 100}}), {kStone, kShrine}},
+        LoadCase{"CrocPaidStoneAndShrine", kCroc, WithPower(kCroc, {{"unlockAmounts0", 50}, {"unlockAmounts2", 100}}),
+                 {kStone, kShrine}},
+        LoadCase{"BearPaidStoneShrineAndAlly", kBear,
+                 WithPower(kBear, {{"StoneAmountBear", 50}, {"ShrineAmountBear", 50}, {"DangerFighterAmountBear", 150}}),
+                 {kStone, kShrine, kAlly}},
         LoadCase{"CrocPaidSlots", kCroc,
                  WithPower(kCroc, {{"unlockAmounts3", 150}, {"unlockAmounts4", 300}, {"unlockAmounts5", 500},
                                    {"unlockAmounts6", 700}, {"unlockAmounts7", 900}, {"unlockAmounts8", 1200},
@@ -116,10 +124,11 @@ TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
     EXPECT_TRUE(Get<TestMissionBar>("TestMissionBar").calls.empty());
     EXPECT_FALSE(scene().FindObjectOfType<CamCam>()->showingTarget);
     EXPECT_EQ(Played("PlaceOpened"), 0);
-    // One unit short stays locked; a stone has no such check and waits for its last unit.
+    // One unit short stays locked; the stone, paid in full, opens as silently and stores its flag.
     EXPECT_FALSE(Place("TribeHousePlace").isUnlocked);
-    EXPECT_FALSE(Place("UpgradeStonePlace").isUnlocked);
-    EXPECT_FALSE(Flushed()->HasKey("StoneUnlockedCroc"));
+    EXPECT_FALSE(Flushed()->HasKey("TribeHouseUnlockedCroc"));
+    EXPECT_TRUE(Place("UpgradeStonePlace").isUnlocked);
+    EXPECT_EQ(Flushed()->GetInt("StoneUnlockedCroc"), 1);
 }
 
 TEST_F(UnlockSceneTest, TheBearsFirstRunStoresItsShrineLocked) {
