@@ -32,6 +32,9 @@ static_assert(std::is_same_v<std::variant_alternative_t<kInt, Value>, int> &&
 
 constexpr const char* kCreateTable =
     "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+// What the file's schema holds, one row per entry; a store holds its one table and nothing else.
+constexpr const char* kSelectSchema =
+    "SELECT type || ' ' || name || ' ' || tbl_name || ' ' || coalesce(sql, '') FROM sqlite_schema";
 constexpr const char* kSelectAll = "SELECT key, type, value FROM kv";
 constexpr const char* kPut = "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
@@ -192,16 +195,23 @@ struct KeyValueStore::Impl {
         sqlite3* c = db.get();
         sqlite3_extended_result_codes(c, 1);
         sqlite3_busy_timeout(c, 2000);
-        std::vector<std::string> mode, check, tables;
-        int rc = Rows(c, "PRAGMA journal_mode=WAL", mode);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(c, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) rc = Rows(c, "PRAGMA quick_check", check);
+        std::vector<std::string> mode, check, schema;
+        // The file is only read until it is known to be a store: one moved aside keeps every byte.
+        int rc = Rows(c, "PRAGMA quick_check", check);
         if (rc == SQLITE_OK && check != std::vector<std::string>{"ok"}) {
             why = "damaged: " + (check.empty() ? std::string("no answer") : check.front());
             return SQLITE_CORRUPT;
         }
-        if (rc == SQLITE_OK) rc = Rows(c, "SELECT name FROM sqlite_schema", tables);
-        if (rc == SQLITE_OK && tables.empty()) rc = sqlite3_exec(c, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = Rows(c, kSelectSchema, schema);
+        // A file that holds anything but the store's own table (another column, another key, a trigger,
+        // a view, more tables) would refuse or lose the game's writes for good.
+        if (rc == SQLITE_OK && !schema.empty() && schema != std::vector<std::string>{std::string("table kv kv ") + kCreateTable}) {
+            why = "it holds another table than the store's own";
+            return SQLITE_CORRUPT;
+        }
+        if (rc == SQLITE_OK) rc = Rows(c, "PRAGMA journal_mode=WAL", mode);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(c, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && schema.empty()) rc = sqlite3_exec(c, kCreateTable, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = LoadRows(c, values, log, path);
         if (rc == SQLITE_OK) put = Prepare(c, kPut, rc);
         if (rc == SQLITE_OK) remove = Prepare(c, kDelete, rc);

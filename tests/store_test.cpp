@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -379,6 +380,26 @@ std::string TruncatedStore(const fs::path& path) {
     return ReadBytes(path);
 }
 
+constexpr const char* kStoreTable =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// A database file made by another program with the given schema and one row; returns its bytes.
+std::string SqliteFile(const fs::path& path, const std::string& schema) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, (schema + "; INSERT INTO kv (key, type, value) VALUES ('PowerAmount', 0, 7)").c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ReadBytes(path);
+}
+
+// A file of the store's own shape but not its table: every write to it would fail or vanish.
+std::function<std::string(const fs::path&)> ForeignSchema(std::string schema) {
+    return [schema](const fs::path& p) { return SqliteFile(p, schema); };
+}
+
 const std::vector<Damage>& Damages() {
     static const std::vector<Damage> damages = {
         {"random bytes", [](const fs::path& p) { WriteBytes(p, RandomBytes(7, 10000)); return ReadBytes(p); },
@@ -390,6 +411,20 @@ const std::vector<Damage>& Damages() {
          },
          ReadBytes},
         {"truncated store", TruncatedStore, ReadBytes},
+        {"kv with another column that cannot be null",
+         ForeignSchema("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, "
+                       "extra NOT NULL DEFAULT 0) WITHOUT ROWID"),
+         ReadBytes},
+        {"kv without a primary key", ForeignSchema("CREATE TABLE kv (key TEXT NOT NULL, type INTEGER NOT NULL, value)"),
+         ReadBytes},
+        {"kv with a trigger that drops writes",
+         ForeignSchema(std::string(kStoreTable) + "; CREATE TRIGGER drop_all AFTER INSERT ON kv BEGIN DELETE FROM kv; END"),
+         ReadBytes},
+        {"kv as a view",
+         ForeignSchema("CREATE TABLE rows (key TEXT, type INTEGER, value); CREATE VIEW kv AS SELECT * FROM rows; "
+                       "CREATE TRIGGER put INSTEAD OF INSERT ON kv BEGIN INSERT INTO rows VALUES (NEW.key, NEW.type, "
+                       "NEW.value); END"),
+         ReadBytes},
         {"directory",
          [](const fs::path& p) {
              fs::create_directory(p);
@@ -422,6 +457,18 @@ TEST_F(StoreDamagedFile, IsMovedAsideAndTheStoreStartsFresh) {
         store.reset();
         for (const auto& file : fs::directory_iterator(dir_)) fs::remove_all(file.path());
     }
+}
+
+TEST_F(StoreDamagedFile, AFileWithTheStoresOwnTableIsUsedAsItIs) {
+    SqliteFile(Path(), kStoreTable);
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("PowerAmount"), 7);
+        store->SetInt("PowerAmount", 8);
+    }
+    EXPECT_EQ(log_.Lines().size(), 0u);
+    EXPECT_FALSE(fs::exists(Path() + ".corrupt-1"));
+    EXPECT_EQ(Flushed()->GetInt("PowerAmount"), 8);
 }
 
 TEST_F(StoreDamagedFile, EachDamagedFileKeepsItsOwnName) {
