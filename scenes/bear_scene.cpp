@@ -46,12 +46,12 @@ void BuildBearScene(plat::Scene& scene) {
     gm.tribes = &MakeOff(scene, "Tribes");
     gm.thirdPreyGrowManager = &MakeOff(scene, "ThirdPreyGrowManager");
     AddPlayerRig(scene, PlayerAnimal::Bear, plat::Vec3(0), gm.joystickCanvas);
-    PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
+    const HerdObjects herds = PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddServiceGlue(scene, hud);
     AddUnlockPlaces(scene, gm);
-    AddFamily(scene, gm);
+    AddFamily(scene, gm, herds);
     AddFighters(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);

@@ -52,12 +52,12 @@ void BuildCrocScene(plat::Scene& scene) {
     MakeSharedAreas(scene, hud, gm);
     gm.tribes = &MakeOff(scene, "Tribes");
     AddPlayerRig(scene, PlayerAnimal::Croc, plat::Vec3(0), gm.joystickCanvas);
-    PlaceHerds(scene, PreyScene::Croc, gm.ostriches, gm.buffalos);
+    const HerdObjects herds = PlaceHerds(scene, PreyScene::Croc, gm.ostriches, gm.buffalos);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddServiceGlue(scene, hud, gm);
     AddUnlockPlaces(scene, gm);
-    AddFamily(scene, gm);
+    AddFamily(scene, gm, herds);
     AddFighters(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);

@@ -3,10 +3,14 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "family/breed_manager.h"
 #include "family/child_controller.h"
 #include "family/den_meat_stock.h"
+#include "family/fishing.h"
+#include "family/grown_child.h"
 #include "family/mother_controller.h"
 #include "platform/animator.h"
 #include "platform/effects.h"
@@ -20,6 +24,7 @@
 #include "player/player_second_sensor_core.h"
 #include "progression/scene_flow.h"
 #include "progression/taskbar_manager.h"
+#include "scenes/foraging_rig.h"
 #include "scenes/scene_common.h"
 #include "scenes/unlock_places.h"
 
@@ -192,10 +197,142 @@ std::shared_ptr<const plat::AnimatorController> MotherMachine() {
     return c;
 }
 
-// The grown child as the cub carries it and as the roster re-creates it. What it does is its own.
-GameObject& BuildGrownChild(Scene& s, GameObject* parent) {
+// The grown child's looks: walking, running and eating by its bools, swimming (whose clip throws up
+// a splash), the lunge and the fish strike (whose clip grabs the fish) by triggers.
+std::shared_ptr<const plat::AnimatorController> GrownChildMachine() {
+    using C = plat::AnimatorController;
+    static const auto machine = [] {
+        auto c = std::make_shared<C>();
+        c->name = "GrownChild";
+        c->Bool("IsWalking").Bool("IsRunning").Bool("IsEating").Bool("IsSwimming").Trigger("Attack").Trigger("AttackFish");
+        c->State("Idle", 1, true)
+            .State("Walking", 1, true)
+            .State("Running", 0.6f, true)
+            .State("Eating", 1, true)
+            .State("Swimming", 1.2f, true, {{0.5f, "ExplodeWater", {}}})
+            .State("Attack", 1)
+            .State("AttackFish", 1, false, {{0.5f, "GrabFish", {}}});
+        c->initialState = "Idle";
+        c->On("", "Attack", {C::If("Attack")});
+        c->On("", "AttackFish", {C::If("AttackFish")});
+        c->AtEnd("Attack", "Idle");
+        c->AtEnd("AttackFish", "Idle");
+        const std::pair<const char*, std::vector<plat::AnimCondition>> looks[] = {
+            {"Eating", {C::If("IsEating")}},
+            {"Swimming", {C::IfNot("IsEating"), C::If("IsSwimming")}},
+            {"Running", {C::IfNot("IsEating"), C::IfNot("IsSwimming"), C::If("IsRunning")}},
+            {"Walking", {C::IfNot("IsEating"), C::IfNot("IsSwimming"), C::IfNot("IsRunning"), C::If("IsWalking")}},
+            {"Idle", {C::IfNot("IsEating"), C::IfNot("IsSwimming"), C::IfNot("IsRunning"), C::IfNot("IsWalking")}},
+        };
+        for (const auto& from : looks)
+            for (const auto& to : looks)
+                if (std::string(from.first) != to.first) c->On(from.first, to.first, to.second);
+        return c;
+    }();
+    return machine;
+}
+
+// What a grown child is wired to outside itself.
+struct GrownData {
+    Family family = Family::Lion;
+    HerdObjects herds{};
+    plat::Transform* haven = nullptr;
+    plat::Transform* meatHole = nullptr;
+    std::array<plat::Template, 3> meat;
+    GameManagerCore* gm = nullptr;
+};
+
+// The grown child's own layer: its sensors never meet one another (a fish catcher would count the
+// child's own colliders as staying inside).
+constexpr int kGrownChildLayer = 24;
+constexpr float kHuntingRange = 12.0f;
+constexpr float kBiteReach = 1.2f;
+constexpr float kFishCatcherReach = 2.0f;
+
+GameObject& GrownPart(Scene& s, const std::string& name, GameObject& grown, const Vec3& at) {
+    auto& part = s.CreateObject(name, &grown);
+    part.SetLayer(kGrownChildLayer);
+    part.transform().SetLocalPosition(at);
+    return part;
+}
+
+// A trigger of its own on a part of the child, so that its contacts go to that part only.
+plat::SphereCollider& PartTrigger(GameObject& part, float radius) {
+    KinematicBody(part);
+    return SphereTrigger(part, radius);
+}
+
+GrownChildCore& AddGrownController(GameObject& o, Family family) {
+    if (family == Family::Lion) return o.AddComponent<GrownChildController>();
+    if (family == Family::Bear) return o.AddComponent<GrownChildControllerBear>();
+    return o.AddComponent<GrownChildControllerCroc>();
+}
+
+// The hunting range and its sensor (the bear's stand on its hunter object).
+void AddHunterRange(GrownChildCore& child, GameObject& holder, Family family) {
+    auto& range = PartTrigger(holder, kHuntingRange);
+    range.SetEnabled(false);  // on from the first tracking
+    child.hunterCollider = &range;
+    HunterSensorCore& sensor = family == Family::Lion  ? holder.AddComponent<HunterSensor>()
+                               : family == Family::Bear ? static_cast<HunterSensorCore&>(holder.AddComponent<HunterSensorBear>())
+                                                        : holder.AddComponent<HunterSensorCroc>();
+    sensor.child = &child;
+}
+
+void AddFishing(Scene& s, GrownChildControllerBear& bear, GameObject& grown) {
+    auto& hunter = GrownPart(s, "HunterObject", grown, Vec3(0.0f));
+    AddHunterRange(bear, hunter, Family::Bear);
+    bear.hunterObject = &hunter;
+    auto& catcherObject = GrownPart(s, "FishCatcherObject", grown, Vec3(0, 0, 1));
+    PartTrigger(catcherObject, kFishCatcherReach);
+    catcherObject.AddComponent<FishCatcherGchild>().grownChildControllerBear = &bear;
+    catcherObject.SetActive(false);  // on only while fishing
+    bear.fishCatcherObject = &catcherObject;
+    bear.fishPlace = &GrownPart(s, "FishPlace", grown, Vec3(0, 0.8f, 1)).transform();
+    bear.waterSplashManager = &WaterSplashPool(s);
+    // Its first kind is the river's fish, not the herd of the scene's first kind.
+    const auto* fish = s.FindObjectOfType<FishesManager>();
+    bear.firstPreysParent = fish ? &fish->gameObject() : nullptr;
+}
+
+void AddSwimming(Scene& s, GrownChildControllerCroc& croc, GameObject& grown, GameManagerCore* gm) {
+    auto& swimSensor = GrownPart(s, "SwimSensor", grown, Vec3(0, 0.3f, 0));
+    PartTrigger(swimSensor, 0.5f);
+    swimSensor.AddComponent<SwimmngSensor>().gChildControllerCroc = &croc;
+    croc.waterExplosionPlace = &GrownPart(s, "WaterExplosionPlace", grown, Vec3(0, 0, 1.2f));
+    croc.gameManagerCroc = dynamic_cast<GameManagerCroc*>(gm);
+}
+
+// The grown child as the cub carries it and as the roster re-creates it: its agent and body, the
+// bite, the collider the herds fear, the hunting range, the mouth and the den it brings meat to.
+GameObject& BuildGrownChild(Scene& s, const GrownData& d, GameObject* parent) {
     auto& grown = s.CreateObject("GrownChild", parent);
+    grown.SetLayer(kGrownChildLayer);
     grown.AddComponent<plat::Renderer>().SetSharedMaterial(std::make_shared<plat::Material>("GrownChild"));
+    auto& agent = grown.AddComponent<plat::NavMeshAgent>();
+    KinematicBody(grown);
+    auto& bite = SphereTrigger(grown, kBiteReach);
+    bite.SetEnabled(false);
+    grown.AddComponent<plat::Animator>().controller = GrownChildMachine();
+    GrownChildCore& child = AddGrownController(grown, d.family);
+    child.agent = &agent;
+    child.mainSensorCollider = &bite;
+    child.preyContainers = d.herds;
+    child.haven = d.haven;
+    child.meatHole = d.meatHole;
+    child.carry.templates = d.meat;
+
+    auto& attacker = GrownPart(s, "ChildAttacker", grown, Vec3(0, 0.5f, 0));
+    attacker.SetTag("ChildAttacker");
+    PartTrigger(attacker, 0.6f);
+    attacker.AddComponent<GchildAttackSensor>().gChildController = &child;
+    child.gChildMouth = &GrownPart(s, "Mouth", grown, Vec3(0, 0.8f, 1)).transform();
+
+    if (d.family == Family::Bear)
+        AddFishing(s, static_cast<GrownChildControllerBear&>(child), grown);
+    else
+        AddHunterRange(child, GrownPart(s, "HunterRange", grown, Vec3(0.0f)), d.family);
+    if (d.family == Family::Croc) AddSwimming(s, static_cast<GrownChildControllerCroc&>(child), grown, d.gm);
     return grown;
 }
 
@@ -206,6 +343,7 @@ struct CubData {
     std::array<plat::Transform*, 3> growPlaces{};
     plat::Transform* waitPlace = nullptr;
     PlayerSecondSensorCore* sensor = nullptr;
+    GrownData grown;
 };
 
 ChildControllerCore& AddCub(GameObject& o, Family family) {
@@ -241,7 +379,7 @@ GameObject& BuildCub(Scene& s, const CubData& d, GameObject* parent) {
     cub.eatingCanvas = &canvas;
     cub.eatingBar = &bar;
     cub.growParticle = &MakeOff(s, "GrowParticle", &self);
-    GameObject& grown = BuildGrownChild(s, &self);
+    GameObject& grown = BuildGrownChild(s, d.grown, &self);
     grown.SetActive(false);
     cub.grownChild = &grown.transform();
     cub.meatCatchers = d.catchers;
@@ -255,9 +393,9 @@ plat::Template CubTemplate(const CubData& d) {
     return plat::Template{"Cub", [d](Scene& s) -> GameObject& { return BuildCub(s, d, nullptr); }};
 }
 
-plat::Template GrownChildTemplate() {
-    return plat::Template{"GrownChild", [](Scene& s) -> GameObject& {
-                              GameObject& grown = BuildGrownChild(s, nullptr);
+plat::Template GrownChildTemplate(const GrownData& d) {
+    return plat::Template{"GrownChild", [d](Scene& s) -> GameObject& {
+                              GameObject& grown = BuildGrownChild(s, d, nullptr);
                               grown.SetActive(false);  // the roster switches each copy on
                               return grown;
                           }};
@@ -389,7 +527,7 @@ void AddBreedPanel(const Wiring& w, GameObject& zoneObject) {
 
 // Everything the three animal scenes share; returns the mate.
 template <class Breed>
-MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, Breed*& breedField) {
+MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, const HerdObjects& herds, Breed*& breedField) {
     Breed& breed = AddBreedPlace<Breed>(w);
     breedField = &breed;
     MotherController& mc = AddMother(w, breed.gameObject());
@@ -415,8 +553,13 @@ MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, Breed*& 
         w.cam->familyDangers = &familyDangers.transform();
     }
 
-    CubData cub{w.family, meat.catchers, meat.growPlaces, w.gm.waitForMeatPlace, w.sensor};
-    w.gm.grownChild = GrownChildTemplate();
+    GrownData grown{w.family, herds, w.sensor ? w.sensor->haven : nullptr, w.sensor ? w.sensor->meatHole : nullptr,
+                    {}, &w.gm};
+    if (w.sensor) grown.meat = w.sensor->meatTemplates;
+    if (w.scene.LayerName(kGrownChildLayer).empty()) w.scene.SetLayerName(kGrownChildLayer, "GrownChild");
+    w.scene.SetLayersCollide(kGrownChildLayer, kGrownChildLayer, false);
+    CubData cub{w.family, meat.catchers, meat.growPlaces, w.gm.waitForMeatPlace, w.sensor, grown};
+    w.gm.grownChild = GrownChildTemplate(grown);
     // The crocodile's cubs hatch from the egg, and its saved cubs come back from the cub template.
     w.gm.child = CubTemplate(cub);
     if (w.family == Family::Croc) w.gm.crocEgg = EggTemplate(cub, w.gm, w.BreedPlace(-2, 4));
@@ -431,25 +574,25 @@ void AddCards(Scene& scene, GameManagerCroc& gm) {
 
 }  // namespace
 
-void AddFamily(Scene& scene, GameManager& gm) {
+void AddFamily(Scene& scene, GameManager& gm, const HerdObjects& herds) {
     const Wiring w(scene, gm, Family::Lion);
     const MeatPlace meat = AddMeatPlace<ZebraGrowMeatManager, OstrichGrowMeatManager, BuffaloGrowMeatManager,
                                         ZebraMeatCatcher, OstrichMeatCatcher, BuffaloMeatCatcher>(
         w, scene.CreateObject("ZebraGrowManager"), *gm.ostrichGrowManager, *gm.buffaloGrowManager,
         kLionChild.meatTags);
     BreedManager* place = nullptr;
-    AddFamilyCore<BreedManager>(w, meat, place);
+    AddFamilyCore<BreedManager>(w, meat, herds, place);
     gm.breedManager = place;
 }
 
-void AddFamily(Scene& scene, GameManagerBear& gm) {
+void AddFamily(Scene& scene, GameManagerBear& gm, const HerdObjects& herds) {
     const Wiring w(scene, gm, Family::Bear);
     const MeatPlace meat = AddMeatPlace<MeatType1ManagerBear, MeatType2ManagerBear, MeatType3ManagerBear,
                                         MeatType1CatcherBear, MeatType2CatcherBear, MeatType3CatcherBear>(
         w, scene.CreateObject("MeatType1GrowManager"), *gm.secondPreyGrowManager, *gm.thirdPreyGrowManager,
         kBearChild.meatTags);
     BreedManagerBear* place = nullptr;
-    MotherController& mc = AddFamilyCore<BreedManagerBear>(w, meat, place);
+    MotherController& mc = AddFamilyCore<BreedManagerBear>(w, meat, herds, place);
     gm.breedManagerBear = place;
     if (auto* sensor = dynamic_cast<PlayerSecondSensorBear*>(w.sensor)) {
         sensor->mother = &mc.gameObject();
@@ -457,7 +600,7 @@ void AddFamily(Scene& scene, GameManagerBear& gm) {
     }
 }
 
-void AddFamily(Scene& scene, GameManagerCroc& gm) {
+void AddFamily(Scene& scene, GameManagerCroc& gm, const HerdObjects& herds) {
     AddCards(scene, gm);
     if (gm.notInMainScene) return;
     const Wiring w(scene, gm, Family::Croc);
@@ -467,7 +610,7 @@ void AddFamily(Scene& scene, GameManagerCroc& gm) {
             w, scene.CreateObject("ZebraGrowManager"), *gm.ostrichGrowManager, *gm.buffaloGrowManager,
             kCrocChild.meatTags);
     BreedManagerCroc* place = nullptr;
-    AddFamilyCore<BreedManagerCroc>(w, meat, place);
+    AddFamilyCore<BreedManagerCroc>(w, meat, herds, place);
     gm.breedManagerCroc = place;
 
     GameObject* hud = scene.Find("HUD");

@@ -8,6 +8,7 @@
 #include "progression/game_manager.h"
 #include "progression/game_manager_bear.h"
 #include "progression/game_manager_croc.h"
+#include "scenes/herds.h"
 
 namespace scenes {
 
@@ -20,8 +21,9 @@ inline constexpr float kBreedPlaceZ = -2.0f;
 // The display pieces of each stock: how many a stock can hold.
 inline constexpr int kStockCapacity = 6;
 
-void AddFamily(plat::Scene& scene, GameManager& gm);
-void AddFamily(plat::Scene& scene, GameManagerBear& gm);
-void AddFamily(plat::Scene& scene, GameManagerCroc& gm);
+// The herds are those the grown children hunt (the bear's children fish their first kind instead).
+void AddFamily(plat::Scene& scene, GameManager& gm, const HerdObjects& herds = {});
+void AddFamily(plat::Scene& scene, GameManagerBear& gm, const HerdObjects& herds = {});
+void AddFamily(plat::Scene& scene, GameManagerCroc& gm, const HerdObjects& herds = {});
 
 }  // namespace scenes

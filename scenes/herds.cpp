@@ -261,7 +261,7 @@ HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& plan, plat::Transform*
     return herd;
 }
 
-void PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
+HerdObjects PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
                 plat::GameObject* thirdHerdArea) {
     const auto* controller = scene.FindObjectOfType<PlayerControllerCore>();
     plat::Transform* player = controller ? &controller->transform() : nullptr;
@@ -293,6 +293,7 @@ void PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHer
     const plat::Vec2 spots[3] = {{0.2f, 0.78f}, {0.8f, 0.75f}, {0.55f, 0.18f}};
     const float radius = std::min(14.0f, std::min(size.x, size.y) * 0.1f);
     plat::GameObject* areas[3] = {nullptr, secondHerdArea, thirdHerdArea};
+    HerdObjects herds{};
     for (int i = 0; i < 3; ++i) {
         const Vec3 centre = OnGround(ground, origin + Vec3(size.x * spots[i].x, 0, size.y * spots[i].y));
         HerdSpec plan;
@@ -305,8 +306,9 @@ void PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHer
         plan.loop = RingLoop(centre, radius, 6);
         for (auto& w : plan.loop) w.position = OnGround(ground, w.position);
         plan.animals = 5;
-        MakeHerd(scene, plan, player, areas[i]);
+        herds[static_cast<size_t>(i)] = &MakeHerd(scene, plan, player, areas[i]).gameObject();
     }
+    return herds;
 }
 
 }  // namespace scenes

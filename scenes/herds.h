@@ -4,6 +4,7 @@
 // ostriches and buffalos; the crocodile deers (its zebra meat), ostriches and buffalos; the bear three
 // meat kinds. The first herd of a scene roams from the start, the second and third live in the areas
 // that the map extensions switch on.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,12 @@ inline constexpr int kPreyAlarmLayer = 10;
 HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& plan, plat::Transform* player,
                       plat::GameObject* parent = nullptr);
 
+// The objects of a scene's three herds, first kind first: their direct children are the animals.
+using HerdObjects = std::array<plat::GameObject*, 3>;
+
 // Places the scene's three herds on its ground; the second and third go into the given areas (null:
 // the scene root). Called after the player's rig is made: the herds watch the player's distance.
-void PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
+HerdObjects PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
                 plat::GameObject* thirdHerdArea);
 
 }  // namespace scenes

@@ -39,12 +39,12 @@ void BuildLionScene(plat::Scene& scene) {
     MakeSharedAreas(scene, hud, gm);
     gm.pond = &MakeOff(scene, "Pond");
     AddPlayerRig(scene, PlayerAnimal::Lion, plat::Vec3(0), gm.joystickCanvas);
-    PlaceHerds(scene, PreyScene::Lion, gm.ostriches, gm.buffalos);
+    const HerdObjects herds = PlaceHerds(scene, PreyScene::Lion, gm.ostriches, gm.buffalos);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddServiceGlue(scene, hud);
     AddUnlockPlaces(scene, gm);
-    AddFamily(scene, gm);
+    AddFamily(scene, gm, herds);
     AddFighters(scene, gm, hud);
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);

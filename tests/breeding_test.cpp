@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -305,7 +306,12 @@ TEST_P(Roster, SetChildsPlacesTheSavedFamily) {
     ASSERT_EQ(cubAt.size(), c.cubs.size());
     ASSERT_EQ(grownAt.size(), c.grown.size());
     for (size_t i = 0; i < c.cubs.size(); ++i) EXPECT_NEAR(plat::Distance(cubAt[i], c.cubs[i]), 0, 1e-3f) << i;
-    for (size_t i = 0; i < c.grown.size(); ++i) EXPECT_NEAR(plat::Distance(grownAt[i], c.grown[i]), 0, 1e-3f) << i;
+    // A grown child's agent stands it on the navigation mesh: its place is checked on the ground plane.
+    for (size_t i = 0; i < c.grown.size(); ++i) {
+        const plat::Vec3 off = grownAt[i] - c.grown[i];
+        EXPECT_NEAR(std::hypot(off.x, off.z), 0, 1e-3f) << i;
+        EXPECT_NEAR(off.y, 0, 0.5f) << i;
+    }
     EXPECT_EQ(Gm().childCount, cubs);
     EXPECT_EQ(Gm().grownChildCount, grown);
     ASSERT_FALSE(Gm().childControllers.empty());

@@ -1,0 +1,217 @@
+// Grown children played in the animal scenes, on saves that hold one grown child.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "family/grown_child.h"
+#include "family/prey_sensor.h"
+#include "platform/log.h"
+#include "tests/family_fixture.h"
+
+namespace testkit {
+namespace {
+
+class GrownChildScene : public FamilySceneTest {
+protected:
+    // Opens a save with one grown child (the roster re-creates it) at an extension level; the counts
+    // are the player's meat of the three kinds. `before` runs on the child before its first frame.
+    GrownChildCore& OpenWithChild(const SceneCase& s, int extension, std::array<int, 3> counts = {5, 5, 5}) {
+        const std::string animal = s.animal;
+        Open(s, LaterRun(s, counts, {{s.extensionKey, extension}, {"GrownChildCount" + (animal == "Lion" ? "" : animal), 1}}));
+        if (!scene().FindObjectOfType<GrownChildCore>()) Gm().SetChilds();  // as the guides do at load
+        auto* child = scene().FindObjectOfType<GrownChildCore>();
+        if (!child) throw std::runtime_error("the save's grown child is not in the scene");
+        return *child;
+    }
+    // Steps until the player holds `count` meat of the kind (0 to 2).
+    bool StepUntilCount(int kind, int count, double seconds = 240) {
+        return StepUntil([&] { return Body().meatCounts[static_cast<size_t>(kind)] >= count; },
+                         static_cast<int64_t>(seconds * 60));
+    }
+    // What the child is doing, for failure messages.
+    std::string Doing(const GrownChildCore& c) {
+        const plat::Vec3 at = c.transform().position();
+        std::string out = "at " + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z);
+        out += " tracking " + std::to_string(c.tracking) + " running " + std::to_string(c.running) + " corpse " +
+               std::to_string(c.trackingCorpse) + " meat " + std::to_string(c.hasMeat) + " hit " + std::to_string(c.hittedPrey) +
+               " hunted " + std::to_string(c.numberOfHunted) + " kind " + std::to_string(c.babyType);
+        if (const plat::GameObject* k = c.corpse.get()) {
+            const plat::Vec3 p = k->transform().position();
+            out += " corpse " + k->tag() + " at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+        }
+        if (const plat::GameObject* t = c.preyTarget.get()) out += " target " + t->name() + " " + t->tag();
+        for (const plat::LogLine& line : log().Lines())
+            if (line.type == plat::LogType::Warning) out += "\n  " + line.text;
+        return out;
+    }
+    PreySensor* CorpseOf(GrownChildCore& child) {
+        plat::GameObject* c = child.corpse.get();
+        return c ? c->GetComponent<PreySensor>() : nullptr;
+    }
+    // Makes the corpse's body kinematic where it lies.
+    void PinCorpse(plat::GameObject& hitBox) {
+        if (plat::GameObject* pelvis = hitBox.parent())
+            if (auto* body = pelvis->GetComponent<plat::Rigidbody>()) body->SetKinematic(true);
+    }
+    // Another eater's bites, until the corpse is eaten.
+    void EatUp(PreySensor& corpse) {
+        while (corpse.numberOfRemainMeat > 0) corpse.StartRoutine(corpse.ShineEffect(false));
+    }
+};
+
+TEST_F(GrownChildScene, ALionChildFromTheSaveBringsZebraMeatHome) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    const int power = Gm().powerAmount;
+    ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
+    EXPECT_EQ(Gm().powerAmount, power + 25);
+    auto saved = Flushed();
+    EXPECT_EQ(saved->GetInt("MeatCountZebra"), 6);
+    EXPECT_EQ(saved->GetInt("PowerAmount"), power + 25);
+    EXPECT_EQ(Body().meatCounts[1], 5);
+    EXPECT_EQ(Body().meatCounts[2], 5);
+}
+
+// What the child does when its corpse is gone as it walks back for the next piece: eaten by another
+// eater, or fallen out of reach. Either way it hunts anew and nothing more is paid for that corpse.
+struct LostCorpseRow {
+    const char* name;
+    bool eatenUp;  // else it falls through the ground
+};
+
+void PrintTo(const LostCorpseRow& r, std::ostream* os) { *os << r.name; }
+
+class GrownChildLostCorpse : public GrownChildScene, public ::testing::WithParamInterface<LostCorpseRow> {};
+
+TEST_P(GrownChildLostCorpse, WalkingBackToAGoneCorpseStartsANewHunt) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
+    PreySensor* corpse = CorpseOf(child);
+    ASSERT_NE(corpse, nullptr);
+    PinCorpse(corpse->gameObject());
+    ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
+    ASSERT_TRUE(child.trackingCorpse) << "it walks back for the next piece";
+    if (GetParam().eatenUp) {
+        EatUp(*corpse);
+    } else {
+        plat::Transform& pelvis = corpse->gameObject().parent()->transform();
+        pelvis.SetPosition(pelvis.position() - plat::Vec3(0, 50, 0));
+    }
+    Step(2);
+    EXPECT_FALSE(child.trackingCorpse);
+    EXPECT_TRUE(child.tracking) << Doing(child);
+    EXPECT_FALSE(child.corpse) << "the new hunt forgets it";
+    StepSeconds(8);
+    EXPECT_EQ(Body().meatCounts[0], 6) << "no piece from a gone corpse";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrownChildLostCorpse,
+                         ::testing::Values(LostCorpseRow{"EatenByAnother", true}, LostCorpseRow{"FallenThroughTheGround", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another eater takes the last bite during the child's 2-s meal: the child still gets its piece.
+TEST_F(GrownChildScene, ACorpseEatenUpDuringTheMealStillGivesThePiece) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
+    PreySensor* corpse = CorpseOf(child);
+    ASSERT_NE(corpse, nullptr);
+    EatUp(*corpse);
+    EXPECT_EQ(corpse->gameObject().tag(), "Untagged");
+    ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
+    EXPECT_LT(corpse->numberOfRemainMeat, 0) << "the child's bite is taken all the same";
+    Step(2);
+    EXPECT_TRUE(child.tracking) << "then it hunts anew";
+}
+
+// One row per scene: what a piece of each kind pays and where each count is saved.
+struct LoopRow {
+    const char* name;
+    SceneCase scene;
+    std::array<const char*, 3> corpseTags;
+    std::array<int, 3> power;
+    std::array<const char*, 3> countKeys;
+};
+
+void PrintTo(const LoopRow& r, std::ostream* os) { *os << r.name; }
+
+class GrownChildLoop : public GrownChildScene, public ::testing::WithParamInterface<LoopRow> {};
+
+TEST_P(GrownChildLoop, AKillFeedsThreeTripsThenTheKindIsChosenAgain) {
+    const LoopRow& r = GetParam();
+    GrownChildCore& child = OpenWithChild(r.scene, 2);
+    EXPECT_EQ(child.numberOfHunted, 100) << "the first target choice chooses the kind";
+    ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
+    EXPECT_EQ(child.numberOfHunted, 0);
+    plat::GameObject* corpse = child.corpse.get();
+    ASSERT_NE(corpse, nullptr);
+    // Held where it lies: a ragdoll flattened by its bites may sink through the ground.
+    PinCorpse(*corpse);
+    // It eats what it killed or met, whatever kind it set out for.
+    int k = 0;
+    while (k < 3 && corpse->tag() != r.corpseTags[static_cast<size_t>(k)]) ++k;
+    ASSERT_LT(k, 3) << corpse->tag();
+    const size_t kind = static_cast<size_t>(k);
+    const std::array<int, 3> counts = Body().meatCounts;
+    const int power = Gm().powerAmount;
+    ASSERT_TRUE(StepUntilCount(k, counts[kind] + 1)) << "the first piece arrives " << Doing(child);
+    EXPECT_EQ(Gm().powerAmount, power + r.power[kind]);
+    EXPECT_EQ(FlushedInt(r.countKeys[kind]), counts[kind] + 1) << "each delivery is saved at once";
+    ASSERT_TRUE(StepUntilCount(k, counts[kind] + 3)) << Doing(child);
+    EXPECT_EQ(Gm().powerAmount, power + 3 * r.power[kind]);
+    EXPECT_EQ(FlushedInt(r.countKeys[kind]), counts[kind] + 3);
+    // The corpse is eaten: the next target choice, in the same frame, chooses the kind again.
+    EXPECT_EQ(child.numberOfHunted, 0);
+    EXPECT_TRUE(child.tracking);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Body().meatCounts[i], counts[i] + (i == kind ? 3 : 0));
+    // The child's pieces are its own few: one, reused for every trip, switched off once it has dropped.
+    ASSERT_EQ(child.carry.pieces[kind].size(), 1u);
+    plat::GameObject* piece = child.carry.pieces[kind][0].get();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->activeSelf()) << "still dropping";
+    EXPECT_EQ(piece->transform().parent(), nullptr);
+    StepSeconds(1.1);
+    EXPECT_FALSE(piece->activeSelf());
+    EXPECT_EQ(Body().meatCounts[kind], counts[kind] + 3) << "an eaten corpse pays nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachScene, GrownChildLoop,
+    ::testing::Values(LoopRow{"Lion", kLion, {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
+                              {"MeatCountZebra", "MeatCountOstrich", "MeatCountBuffalo"}},
+                      LoopRow{"Croc", kCroc, {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
+                              {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace testkit
+
+namespace testkit {
+namespace {
+
+class GrownChildBear : public GrownChildScene {
+protected:
+    GrownChildControllerBear& OpenBear(int extension = 0) {
+        return dynamic_cast<GrownChildControllerBear&>(OpenWithChild(kBear, extension));
+    }
+    FishCatcherGchild& Catcher(GrownChildControllerBear& bear) {
+        return *bear.fishCatcherObject->GetComponent<FishCatcherGchild>();
+    }
+};
+
+TEST_F(GrownChildBear, AtLevelZeroItFishesAndAFishPaysTypeOne) {
+    GrownChildControllerBear& bear = OpenBear();
+    const int power = Gm().powerAmount;
+    ASSERT_TRUE(StepUntil([&] { return bear.tracking; }, 60 * 3));
+    EXPECT_EQ(bear.babyType, 1);
+    EXPECT_TRUE(bear.fishCatcherObject->activeSelf());
+    EXPECT_FALSE(bear.hunterObject->activeSelf());
+    ASSERT_TRUE(bear.fishTarget);
+    EXPECT_EQ(bear.fishTarget->tag(), "Fish");
+    ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(bear);
+    EXPECT_EQ(Gm().powerAmount, power + 25);
+    EXPECT_EQ(FlushedInt("meatCountType1Bear"), 6);
+    EXPECT_EQ(bear.numberOfHunted, 1);
+}
+
+}  // namespace
+}  // namespace testkit
