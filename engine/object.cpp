@@ -19,8 +19,31 @@ static void NotifyWritten(GameObject& o) {
 }
 
 void Transform::Written() {
+    MarkStale();
     // Engine parts on this object and below follow code-written poses at once.
     NotifyWritten(owner_);
+}
+
+void Transform::MarkStale() {
+    if (stale_) return;
+    stale_ = true;
+    inverseStale_ = true;
+    for (GameObject* ch : owner_.children_) ch->transform_.MarkStale();
+}
+
+void Transform::Refresh() const {
+    const Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.f), localScale_);
+    if (const GameObject* p = owner_.parent_) {
+        const Transform& up = p->transform_;
+        if (up.stale_) up.Refresh();
+        world_ = up.world_ * local;
+        worldRotation_ = glm::normalize(up.worldRotation_ * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    stale_ = false;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -42,12 +65,17 @@ void Transform::SetLocalPose(const Vec3& p, const Quat& q) {
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.f), localScale_);
-    if (owner_.parent_) return owner_.parent_->transform_.localToWorld() * local;
-    return local;
+    if (stale_) Refresh();
+    return world_;
 }
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    if (stale_) Refresh();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
 
 Vec3 Transform::position() const {
     if (!owner_.parent_) return localPosition_;
@@ -55,7 +83,8 @@ Vec3 Transform::position() const {
 }
 Quat Transform::rotation() const {
     if (!owner_.parent_) return localRotation_;
-    return glm::normalize(owner_.parent_->transform_.rotation() * localRotation_);
+    if (stale_) Refresh();
+    return worldRotation_;
 }
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -334,6 +363,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned mask) {
 
 void GameObject::AttachChild(GameObject* child) {
     child->parent_ = this;
+    child->transform_.MarkStale();
     children_.push_back(child);
     if (child->destroyed_ != destroyed_ && !child->destroyRequested_) scene_->RefreshDestroyed(*child);
 }
@@ -341,6 +371,7 @@ void GameObject::AttachChild(GameObject* child) {
 void GameObject::DetachChild(GameObject* child) {
     std::erase(children_, child);
     child->parent_ = nullptr;
+    child->transform_.MarkStale();
     if (child->destroyed_ && !child->destroyRequested_) scene_->RefreshDestroyed(*child);
 }
 

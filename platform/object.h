@@ -75,10 +75,19 @@ public:
 private:
     friend class GameObject;
     void Written();
+    // The world pose is kept until this transform or a parent is written: a stale transform has only
+    // stale ones below it, so marking stops at the first one already stale.
+    void MarkStale();
+    void Refresh() const;
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable Mat4 worldInverse_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 // Which per-frame calls a component type overrides; only those put it on the engine's call lists.
