@@ -1,5 +1,6 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
+#include "scenes/dangers_rig.h"
 #include "scenes/extras_rig.h"
 #include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
@@ -56,6 +57,7 @@ void BuildBearScene(plat::Scene& scene) {
     AddMissions(scene, hud, gm);
     AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
+    AddDangers(scene, gm, hud);
     AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);

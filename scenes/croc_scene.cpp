@@ -1,6 +1,7 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
 #include "scenes/animals_rig.h"
+#include "scenes/dangers_rig.h"
 #include "scenes/extras_rig.h"
 #include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
@@ -63,6 +64,7 @@ void BuildCrocScene(plat::Scene& scene) {
     AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
     AddAnimals(scene, gm);
+    AddDangers(scene, gm, hud);
     AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);

@@ -1,6 +1,7 @@
 // The lion scene (index 2).
 #include "progression/game_manager.h"
 #include "scenes/animals_rig.h"
+#include "scenes/dangers_rig.h"
 #include "scenes/extras_rig.h"
 #include "scenes/family_rig.h"
 #include "scenes/foraging_rig.h"
@@ -50,6 +51,7 @@ void BuildLionScene(plat::Scene& scene) {
     AddForaging(scene, gm, hud);
     AddBigGame(scene, gm, hud);
     AddAnimals(scene, gm);
+    AddDangers(scene, gm, hud);
     AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);
