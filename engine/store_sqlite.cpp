@@ -72,12 +72,13 @@ int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Reads every row of the store into values. Rows this code does not understand are left alone in the file
-// (and reported); they are not values of the store.
-int LoadRows(sqlite3* db, std::map<std::string, Value>& values, Log& log, const std::string& path) {
+// Reads every row of the store into values. A row this code cannot read is left alone in the file and
+// told once, naming its key; the key counts as stored and reads as the default, like a value of
+// another type.
+int LoadRows(sqlite3* db, std::map<std::string, Value>& values, std::set<std::string>& unreadable, Log& log,
+             const std::string& path) {
     int rc;
     Statement stmt = Prepare(db, kSelectAll, rc);
-    int skipped = 0;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(stmt.get());
         if (rc != SQLITE_ROW) break;
@@ -93,11 +94,9 @@ int LoadRows(sqlite3* db, std::map<std::string, Value>& values, Log& log, const 
         } else if (type == kString && storage == SQLITE_TEXT) {
             values[std::move(key)] = ColumnString(row, 2);
         } else {
-            ++skipped;
+            log.Warning("Store: the value of \"" + key + "\" in " + path + " cannot be read; it reads as the default");
+            unreadable.insert(std::move(key));
         }
-    }
-    if (skipped > 0) {
-        log.Warning("Store: " + std::to_string(skipped) + " unreadable entries in " + path + " were ignored");
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -162,6 +161,7 @@ struct KeyValueStore::Impl {
     Statement put, remove, removeAll;
     std::map<std::string, Value> values;  // the current value of every key
     std::set<std::string> dirty;          // keys written or deleted since the last flush
+    std::set<std::string> unreadable;     // keys whose stored value cannot be read
     bool cleared = false;                 // DeleteAll since the last flush
     std::function<void()> flushed;        // told after every durable flush
 
@@ -187,6 +187,7 @@ struct KeyValueStore::Impl {
             removeAll.reset();
             db.reset();
             values.clear();
+            unreadable.clear();
         }
         return Classify(rc);
     }
@@ -212,7 +213,7 @@ struct KeyValueStore::Impl {
         if (rc == SQLITE_OK) rc = Rows(c, "PRAGMA journal_mode=WAL", mode);
         if (rc == SQLITE_OK) rc = sqlite3_exec(c, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK && schema.empty()) rc = sqlite3_exec(c, kCreateTable, nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) rc = LoadRows(c, values, log, path);
+        if (rc == SQLITE_OK) rc = LoadRows(c, values, unreadable, log, path);
         if (rc == SQLITE_OK) put = Prepare(c, kPut, rc);
         if (rc == SQLITE_OK) remove = Prepare(c, kDelete, rc);
         if (rc == SQLITE_OK) removeAll = Prepare(c, kDeleteAll, rc);
@@ -220,6 +221,7 @@ struct KeyValueStore::Impl {
     }
 
     void Write(const std::string& key, Value value) {
+        unreadable.erase(key);
         values[key] = std::move(value);
         dirty.insert(key);
     }
@@ -323,7 +325,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFlushedView(const std::string&
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Connection db(raw);
     auto view = InMemory(log);
-    if (rc == SQLITE_OK) rc = LoadRows(db.get(), view->impl_->values, log, path);
+    if (rc == SQLITE_OK) rc = LoadRows(db.get(), view->impl_->values, view->impl_->unreadable, log, path);
     if (rc != SQLITE_OK) return nullptr;
     return view;
 }
@@ -356,15 +358,18 @@ void KeyValueStore::SetFloat(const std::string& key, float value) { impl_->Write
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) { impl_->Write(key, value); }
 
-bool KeyValueStore::HasKey(const std::string& key) const { return impl_->values.count(key) > 0; }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return impl_->values.count(key) > 0 || impl_->unreadable.count(key) > 0;
+}
 
 void KeyValueStore::DeleteKey(const std::string& key) {
     // A key that is not there is either not in the file or already marked.
-    if (impl_->values.erase(key) > 0) impl_->dirty.insert(key);
+    if (impl_->values.erase(key) + impl_->unreadable.erase(key) > 0) impl_->dirty.insert(key);
 }
 
 void KeyValueStore::DeleteAll() {
     impl_->values.clear();
+    impl_->unreadable.clear();
     impl_->dirty.clear();
     impl_->cleared = true;
 }

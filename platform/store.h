@@ -32,7 +32,7 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // A missing key, or one holding another type, reads as the default.
+    // A missing key, or one holding another type or a value that cannot be read, reads as the default.
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0.f) const;
     std::string GetString(const std::string& key, const std::string& def = "") const;

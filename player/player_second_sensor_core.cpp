@@ -8,6 +8,7 @@
 #include "player/cam_cam.h"
 #include "player/player_combat_targets.h"
 #include "player/player_controller_core.h"
+#include "progression/amounts.h"
 #include "progression/game_manager_core.h"
 
 using plat::Vec3;
@@ -38,7 +39,7 @@ void PlayerSecondSensorCore::Awake() {
 void PlayerSecondSensorCore::LoadState() {
     plat::KeyValueStore& s = store();
     for (int k = 0; k < 3; ++k) {
-        meatCounts[k] = s.GetInt(traits.kinds[k].countKey);
+        meatCounts[k] = ReadAmount(s, log(), traits.kinds[k].countKey);
         ShowCount(k);
     }
     capacityLevel = s.GetInt(traits.capacityKey);
@@ -71,7 +72,7 @@ void PlayerSecondSensorCore::ShowLevels() {
 void PlayerSecondSensorCore::LoadGiftSlots() {
     for (int slot = 0; slot < 2; ++slot) {
         if (!store().HasKey(traits.stashKeys[slot])) continue;
-        addingMeat[slot] = store().GetInt(traits.stashKeys[slot]);
+        addingMeat[slot] = ReadAmount(store(), log(), traits.stashKeys[slot]);
         if (addingMeat[slot] > 0) {
             ShowText(addingMeatTexts[slot], "+" + std::to_string(addingMeat[slot]));
             SetActive(claimMeatButtons[slot], true);

@@ -7,6 +7,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/amounts.h"
 
 void PlayerSecondSensorCore::GiveMeatForGrow(int kind, plat::Transform* target) {
     if (kind < 0 || kind > 2 || !target) return;
@@ -42,7 +43,7 @@ void PlayerSecondSensorCore::StopGivingMeat(int kind) {
 
 void PlayerSecondSensorCore::ChangeMeatAmount(int kind, int n) {
     if (kind < 0 || kind > 2) return;
-    meatCounts[kind] += n;
+    meatCounts[kind] = AddAmount(meatCounts[kind], n);
     HoldDenStockAtCount(kind);
     ShowCount(kind);
     SaveMeatCount(kind);

@@ -9,6 +9,7 @@
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/amounts.h"
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
 
@@ -32,7 +33,7 @@ void PlayerSecondSensorCore::Deliver() {
     for (int k = 0; k < 3; ++k) {
         const MeatKindTraits& kind = traits.kinds[k];
         if (name.find(kind.pieceWord) == std::string::npos) continue;
-        meatCounts[k] += capacityLevel;
+        meatCounts[k] = AddAmount(meatCounts[k], capacityLevel);
         ShowCount(k);
         CollectPower(kind.deliveryPower, haven);
         if (OffersAfterDelivery()) {
@@ -131,7 +132,7 @@ void PlayerSecondSensorCore::MultipleMeatWithRewardIsClicked(int kind) {
 }
 
 void PlayerSecondSensorCore::AddMultipleMeat(int kind) {
-    meatCounts[kind] += capacityLevel * (meatMultiplier - 1);
+    meatCounts[kind] = AddAmount(meatCounts[kind], capacityLevel * (meatMultiplier - 1));
     ShowCount(kind);
     SetActive(multipleMeatCons[kind], false);
     MultipliedMeat(kind);
@@ -163,14 +164,14 @@ void PlayerSecondSensorCore::PlayerLoseMeat() {
 }
 
 void PlayerSecondSensorCore::PlayerReciveMeatAndPower(int kind) {
-    meatCounts[kind] += 1;
+    meatCounts[kind] = AddAmount(meatCounts[kind], 1);
     ShowCount(kind);
     if (GameManagerCore* gm = Manager()) gm->PlayerRecivePower(traits.kinds[kind].grownChildPower);
     SaveMeatCount(kind);
 }
 
 void PlayerSecondSensorCore::SetMeatAndPowerForArrow(int meatAmount, int powerAmount) {
-    meatCounts[0] = meatAmount;
+    meatCounts[0] = AddAmount(meatAmount, 0);
     HoldDenStockAtCount(0);
     ShowCount(0);
     if (GameManagerCore* gm = Manager()) gm->SetPowerForArrow(powerAmount);
@@ -181,20 +182,20 @@ void PlayerSecondSensorCore::ChangeAllOfMeatsAmount(int amount, bool typeA) {
     // Written without a flush: the gem purchase that follows flushes.
     plat::KeyValueStore& s = store();
     for (int k = 0; k < 3; ++k) {
-        meatCounts[k] += amount;
+        meatCounts[k] = AddAmount(meatCounts[k], amount);
         HoldDenStockAtCount(k);
         ShowCount(k);
         s.SetInt(traits.kinds[k].countKey, meatCounts[k]);
     }
     const char* gift = traits.giftKeys[typeA ? 0 : 1];
-    s.SetInt(gift, amount + (s.HasKey(gift) ? s.GetInt(gift) : 0));
+    s.SetInt(gift, AddAmount(amount, ReadAmount(s, log(), gift)));
 }
 
 void PlayerSecondSensorCore::ClaimAddingMeat(int slot) {
     SetActive(claimMeatButtons[slot], false);
     plat::KeyValueStore& s = store();
     for (int k = 0; k < 3; ++k) {
-        meatCounts[k] += addingMeat[slot];
+        meatCounts[k] = AddAmount(meatCounts[k], addingMeat[slot]);
         ShowCount(k);
         s.SetInt(traits.kinds[k].countKey, meatCounts[k]);
     }

@@ -6,9 +6,10 @@
 #include "family/den_meat_stock.h"
 #include "platform/store.h"
 #include "player/player_second_sensor_bear.h"
+#include "progression/amounts.h"
 
 void GameManagerBear::LoadPlace(int place) {
-    SetPlaceAmount(place, store().GetInt(PlaceProgressKey(place)));
+    SetPlaceAmount(place, ReadAmount(store(), log(), PlaceProgressKey(place)));
     ShowPlaceAmount(place);
 }
 

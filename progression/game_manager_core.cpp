@@ -9,6 +9,7 @@
 #include "platform/tween.h"
 #include "player/cam_cam.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/amounts.h"
 #include "progression/unlock_payment.h"
 
 GameManagerCore::GameManagerCore(const GameManagerTraits& t)
@@ -25,16 +26,15 @@ void GameManagerCore::Awake() {
     if (!playerController) playerController = FindObjectOfType<PlayerControllerCore>();
     if (plat::GameObject* cam = scene().MainCamera()) cameraT = &cam->transform();
     gameIsRunning = true;
-    // The power key alone tells a scene that has run before; its value does not matter.
-    if (store().HasKey(traits.powerKey)) {
+    if (ScenePlayedBefore()) {
         CompletePendingBirth();
         LoadEverything();
     }
     else
         FirstLogin();
-    ticketsCount = store().GetInt(kTicketsKey);
+    ticketsCount = ReadAmount(store(), log(), kTicketsKey);
     if (ticketsCount > 0) ChangeRewardsToTickets();
-    gemAmount = store().GetInt(kGemsKey);
+    gemAmount = ReadAmount(store(), log(), kGemsKey);
     ShowText(gemAmountText, std::to_string(gemAmount));
     AfterCreation();
 }
@@ -42,6 +42,18 @@ void GameManagerCore::Awake() {
 void GameManagerCore::Start() {
     currentLevel = scene().index();
     CountBoughtExtensionMissions();
+}
+
+bool GameManagerCore::ScenePlayedBefore() const {
+    // The scene's save as a whole tells a scene that has run before: any key its first run writes. One
+    // lost or unreadable value reads as its default and never starts the scene afresh over the rest.
+    const plat::KeyValueStore& s = store();
+    for (const char* key : {traits.powerKey, traits.childLevelKey, traits.childCountKey, traits.childIndexKey,
+                            traits.grownChildCountKey, traits.firstChildEatenKey, traits.extensionKey})
+        if (key && s.HasKey(key)) return true;
+    for (size_t i = 0; i < traits.places.size(); ++i)
+        if (s.HasKey(PlaceProgressKey(static_cast<int>(i)))) return true;
+    return false;
 }
 
 CamCam* GameManagerCore::FindCameraDirector() const { return scene().FindObjectOfType<CamCam>(); }
@@ -71,7 +83,9 @@ void GameManagerCore::ChangeTicketsToRewards() {
 void GameManagerCore::ShowPower() { ShowText(powerAmountText, std::to_string(powerAmount)); }
 
 void GameManagerCore::LoadPower() {
-    powerAmount = store().GetInt(traits.powerKey);
+    if (!store().HasKey(traits.powerKey))
+        log().Warning(std::string("The save holds no \"") + traits.powerKey + "\"; the power reads as 0");
+    powerAmount = ReadAmount(store(), log(), traits.powerKey);
     ShowPower();
 }
 
@@ -146,7 +160,7 @@ void GameManagerCore::WriteFirstRunHugePreyFlags() {
 // ---- Power ----
 
 void GameManagerCore::PlayerRecivePower(int amount) {
-    powerAmount += amount;
+    powerAmount = AddAmount(powerAmount, amount);
     ShowPower();
     SavePower();
 }
@@ -160,13 +174,13 @@ void GameManagerCore::PlayerGivesPower(int amount, bool warning) {
 }
 
 void GameManagerCore::AddOneToPowerAmount() {
-    powerAmount += 1;
+    powerAmount = AddAmount(powerAmount, 1);
     ShowPower();
     MakePowerSound(0.1f);
 }
 
 void GameManagerCore::AddTwoUnitsToPower() {
-    powerAmount += 2;
+    powerAmount = AddAmount(powerAmount, 2);
     ShowPower();
     MakePowerSound(0.1f);
 }
@@ -178,7 +192,7 @@ void GameManagerCore::SavePower() {
 }
 
 void GameManagerCore::SetPowerForArrow(int amount) {
-    powerAmount = amount;
+    powerAmount = AddAmount(amount, 0);
     ShowPower();
     SavePower();
 }
@@ -222,7 +236,7 @@ bool GameManagerCore::ConsumeTicket() {
 
 void GameManagerCore::PlayerRecivesTickets(int n) {
     if (ticketsCount <= 0) ChangeRewardsToTickets();
-    ticketsCount += n;
+    ticketsCount = AddAmount(ticketsCount, n);
     ShowTicketCounts();
     store().SetInt(kTicketsKey, ticketsCount);
     store().Flush();
@@ -233,7 +247,7 @@ void GameManagerCore::PlayerRecivesTickets(int n) {
 void GameManagerCore::CreateGem() { SetActive(gemIcon, true); }
 
 void GameManagerCore::ChangeGemAmount(int n) {
-    gemAmount += n;
+    gemAmount = AddAmount(gemAmount, n);
     ShowText(gemAmountText, std::to_string(gemAmount));
     SaveGemAmount();
 }

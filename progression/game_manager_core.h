@@ -264,6 +264,8 @@ protected:
     void CountBoughtExtensionMissions();
     // What an animal adds to the state of its last extension.
     virtual void ApplyLastExtension() {}
+    // Whether the scene's save holds anything of an earlier run.
+    bool ScenePlayedBefore() const;
     // The last step of the creation call.
     virtual void AfterCreation() {}
     // Hands a gem-shop meat pack to the player's body sensor.

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "player/player_second_sensor_links.h"
+#include "progression/amounts.h"
 
 // ---- Unlock slots ----
 
@@ -22,7 +23,7 @@ void GameManagerWithProfile::ShowSlot(size_t i) {
 
 void GameManagerWithProfile::LoadSlots() {
     for (size_t i = 0; i < unlockAmounts.size(); ++i) {
-        unlockAmounts[i] = store().GetInt(SlotKey(traits, i));
+        unlockAmounts[i] = ReadAmount(store(), log(), SlotKey(traits, i));
         ShowSlot(i);
     }
 }
@@ -103,13 +104,13 @@ void GameManagerWithProfile::LoadProfile() {
     profileLevel = std::clamp(stored, 1, last);
     ShowLevel();
     if (!allMaxXP.empty()) currentMaxXP = allMaxXP[profileLevel - 1];
-    xpAmount = store().GetInt(traits.xpKey);
+    xpAmount = ReadAmount(store(), log(), traits.xpKey);
     ShowExperience();
     SetBadge(profileLevel, true);
 }
 
 void GameManagerWithProfile::AddFiveToXP() {
-    xpAmount += 5;
+    xpAmount = AddAmount(xpAmount, 5);
     ShowExperience();
     if (xpAmount >= currentMaxXP) {
         if (static_cast<size_t>(profileLevel) < allMaxXP.size()) {

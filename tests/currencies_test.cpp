@@ -1,9 +1,13 @@
 // The currencies of the game managers: power, tickets, gems with the gem shop, and experience.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "platform/animator.h"
+#include "player/player_second_sensor_core.h"
+#include "progression/amounts.h"
 #include "tests/game_manager_fixture.h"
 
 namespace testkit {
@@ -93,7 +97,8 @@ TEST_P(TicketOperation, SpendsAndGrantsOnlyWhatIsHeld) {
     Open(kLion.index, {{"PowerAmount", 10}, {"ticketsCount", c.stock}});
     EXPECT_EQ(c.op(Gm()), c.answer);
     EXPECT_EQ(Gm().ticketsCount, c.after);
-    EXPECT_EQ(Flushed()->GetInt("ticketsCount"), c.after);
+    // What is neither spent nor granted is not written again.
+    EXPECT_EQ(Flushed()->GetInt("ticketsCount"), c.answer ? c.after : c.stock);
     for (const std::string offer : {"Breed", "Extend"}) {
         EXPECT_EQ(IsOn(offer + "TicketButton"), c.ticketButtons) << offer;
         EXPECT_EQ(IsOn(offer + "RewardButton"), !c.ticketButtons) << offer;
@@ -114,7 +119,8 @@ std::vector<TicketCase> TicketCases() {
         {"SpendOneOfThree", 3, consume, true, 2, true, "x2"},
         // Nothing held: nothing is spent, and the caller is told so and gives nothing.
         {"SpendNoneHeld", 0, consume, false, 0, false, "x0"},
-        {"SpendFromADamagedStock", -2, consume, false, -2, false, "x0"},
+        // A stored stock below 0 reads as none.
+        {"SpendFromADamagedStock", -2, consume, false, 0, false, "x0"},
         {"GrantOnNone", 0, grant(5), true, 5, true, "x5"},
         {"GrantOnSome", 2, grant(3), true, 5, true, "x5"},
     };
@@ -284,3 +290,83 @@ TEST_F(AnimalSceneTest, MovingSoundHoldsOffTheTickForTheScenesTime) {
 
 }  // namespace
 }  // namespace testkit
+
+namespace testkit {
+namespace {
+
+// ---- Amounts at the edges of an int ----
+
+class AmountsHeld;
+
+// A currency or count of the lion scene, stored at an edge of an int, then one addition.
+struct AmountCase {
+    const char* name;
+    const char* key;
+    std::function<int(AmountsHeld&)> add;  // adds, and returns the amount held now
+    int added;
+};
+
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name; }
+
+class AmountsHeld : public AnimalSceneTest, public ::testing::WithParamInterface<AmountCase> {
+public:
+    GameManagerCore& Manager() { return Gm(); }
+    PlayerSecondSensorCore& Sensor() { return *scene().FindObjectOfType<PlayerSecondSensorCore>(); }
+};
+
+TEST_P(AmountsHeld, StayWithinZeroAndTheMaximumThroughReadsAndAdditions) {
+    const AmountCase& c = GetParam();
+    struct Edge {
+        int stored;
+        int held;  // what it reads as
+    };
+    for (Edge e : {Edge{0, 0}, Edge{-1, 0}, Edge{kMaxAmount, kMaxAmount}, Edge{INT_MAX, kMaxAmount}, Edge{INT_MIN, 0}}) {
+        SCOPED_TRACE(e.stored);
+        OpenFresh(scenes::kLionSceneIndex,
+                  {{"PowerAmount", 50}, {"profileLevelLion", 1}, {"MeatCountZebra", 0}, {c.key, e.stored}});
+        Step();
+        EXPECT_EQ(log().Contains(plat::LogType::Warning, "\"" + std::string(c.key) + "\" was"), e.stored != e.held);
+        const int after = c.add(*this);
+        EXPECT_EQ(after, std::min(e.held + c.added, kMaxAmount));
+        EXPECT_EQ(Flushed()->GetInt(c.key), after) << "nothing out of range is stored";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lion, AmountsHeld,
+    ::testing::Values(
+        AmountCase{"Power", "PowerAmount",
+                   [](AmountsHeld& t) {
+                       t.Manager().PlayerRecivePower(25);
+                       return t.Manager().powerAmount;
+                   },
+                   25},
+        AmountCase{"Gems", "gemAmount",
+                   [](AmountsHeld& t) {
+                       t.Manager().ChangeGemAmount(3);
+                       return t.Manager().gemAmount;
+                   },
+                   3},
+        AmountCase{"Tickets", "ticketsCount",
+                   [](AmountsHeld& t) {
+                       t.Manager().PlayerRecivesTickets(2);
+                       return t.Manager().ticketsCount;
+                   },
+                   2},
+        AmountCase{"ZebraMeat", "MeatCountZebra",
+                   [](AmountsHeld& t) {
+                       t.Sensor().PlayerReciveMeatAndPowerFromZebra();
+                       return t.Sensor().meatCounts[0];
+                   },
+                   1},
+        AmountCase{"BuffaloMeatByTheGemShop", "MeatCountBuffalo",
+                   [](AmountsHeld& t) {
+                       t.Sensor().ChangeMeatAmount(2, 30);
+                       return t.Sensor().meatCounts[2];
+                   },
+                   30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace testkit
+

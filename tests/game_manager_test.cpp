@@ -2,9 +2,12 @@
 // extensions, ticket buttons, the bought animals and damaged saves, played in the animal scenes.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdlib>
 
+#include "progression/unlock_place.h"
 #include "tests/game_manager_fixture.h"
 
 namespace testkit {
@@ -189,6 +192,66 @@ TEST_F(AnimalSceneTest, PowerKeyAloneMarksASceneThatRanBefore) {
     EXPECT_FALSE(GmAs<GameManager>().tutorial);
     EXPECT_EQ(TextOf("StoneAmountText"), "0/50");
 }
+
+// ---- A stored value that cannot be read ----
+
+// What another program (or a damaged write) left in the save's row of the lion's power.
+struct UnreadableCase {
+    const char* name;
+    const char* sql;  // run on the save with the game closed
+    const char* warning;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadablePower : public AnimalSceneTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadablePower, NeverStartsTheSceneAfreshOverTheRestOfItsSave) {
+    const UnreadableCase& c = GetParam();
+    OpenFresh(kLion.index, {{"PowerAmount", 40}, {"unlockAmounts1Lion", 20}, {"unlockAmounts0Lion", 50},
+                            {"StoneUnlockedLion", 1}, {"gemAmount", 3}});
+    EndGame();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    Open(kLion.index);
+    Step(2);
+    EXPECT_EQ(Gm().powerAmount, 0) << "the value alone reads as its default";
+    EXPECT_EQ(TextOf("PowerAmountText"), "0");
+    EXPECT_FALSE(GmAs<GameManager>().tutorial) << "no first run";
+    EXPECT_EQ(TextOf("BreedAmountText"), "20/50");
+    EXPECT_TRUE(Get<UnlockPlaceCore>("UpgradeStonePlace").isUnlocked);
+    EXPECT_EQ(Gm().gemAmount, 3);
+    size_t told = 0;
+    for (const plat::LogLine& line : log().Lines())
+        told += line.type == plat::LogType::Warning && line.text.find("\"PowerAmount\"") != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    EXPECT_TRUE(log().Contains(plat::LogType::Warning, c.warning));
+    // Nothing of a first run reaches the save.
+    auto disk = Flushed();
+    EXPECT_EQ(disk->GetInt("unlockAmounts1Lion"), 20);
+    EXPECT_EQ(disk->GetInt("unlockAmounts0Lion"), 50);
+    EXPECT_FALSE(disk->HasKey("ChildLevelCost"));
+    EXPECT_FALSE(disk->HasKey("GiraffeBigBonus"));
+}
+
+constexpr const char* kCannotBeRead = "cannot be read";
+constexpr const char* kHoldsNone = "holds no \"PowerAmount\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lion, UnreadablePower,
+    ::testing::Values(
+        UnreadableCase{"Text", "UPDATE kv SET value = 'forty' WHERE key = 'PowerAmount'", kCannotBeRead},
+        UnreadableCase{"Null", "UPDATE kv SET value = NULL WHERE key = 'PowerAmount'", kCannotBeRead},
+        UnreadableCase{"Blob", "UPDATE kv SET value = x'00ff' WHERE key = 'PowerAmount'", kCannotBeRead},
+        UnreadableCase{"Real", "UPDATE kv SET value = 40.5 WHERE key = 'PowerAmount'", kCannotBeRead},
+        UnreadableCase{"PastThirtyTwoBits", "UPDATE kv SET value = 4294967336 WHERE key = 'PowerAmount'",
+                       kCannotBeRead},
+        UnreadableCase{"UnknownType", "UPDATE kv SET type = 9 WHERE key = 'PowerAmount'", kCannotBeRead},
+        UnreadableCase{"Missing", "DELETE FROM kv WHERE key = 'PowerAmount'", kHoldsNone}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PriceCase {
     SceneCase scene;
@@ -417,7 +480,8 @@ TEST_F(AnimalSceneTest, OutOfRangeSaveLoadsWithoutACrash) {
         Step(3);
         EXPECT_EQ(Gm().extendShrineLevel, c.level);
         EXPECT_EQ(IsOn("ShrineZone"), c.level < 3);
-        EXPECT_EQ(TextOf("PowerAmountText"), std::to_string(store().GetInt(c.scene.powerKey)));
+        // A stored total below 0 reads as 0.
+        EXPECT_EQ(TextOf("PowerAmountText"), std::to_string(std::max(store().GetInt(c.scene.powerKey), 0)));
         if (c.profileLevel > 0) {
             auto& gm = dynamic_cast<GameManagerWithProfile&>(Gm());
             EXPECT_EQ(gm.profileLevel, c.profileLevel);
