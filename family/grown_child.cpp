@@ -27,6 +27,17 @@ bool IsCorpse(const plat::GameObject* o) { return o && o->tag().find(kCorpseWord
 
 // ---- Pieces, kinds and splashes ----
 
+int DrawGrownChildKind(plat::Random& random, int extensionLevel) {
+    return random.Range(1, std::min(std::clamp(extensionLevel, 0, 3) + 2, 4));
+}
+
+plat::GameObject* FirstTagged(const plat::GameObject* container, const char* tag) {
+    if (!container) return nullptr;
+    for (plat::GameObject* c : container->children())
+        if (!c->destroyed() && c->CompareTag(tag)) return c;
+    return nullptr;
+}
+
 int KindOfPieceName(const GrownChildTraits& traits, const std::string& name) {
     for (int k = 0; k < 3; ++k)
         if (name.find(traits.pieceWords[static_cast<size_t>(k)]) != std::string::npos) return k;
@@ -112,8 +123,7 @@ plat::Routine GrownChildCore::FirstTracking() {
 void GrownChildCore::NewHunt() { StartRoutine(TrackPreyTarget(true)); }
 
 void GrownChildCore::ChooseGChildType() {
-    const int level = gameManager ? std::clamp(gameManager->extendShrineLevel, 0, 3) : 0;
-    babyType = random().Range(1, std::min(level + 2, 4));
+    babyType = DrawGrownChildKind(random(), gameManager ? gameManager->extendShrineLevel : 0);
 }
 
 bool GrownChildCore::TakeFirstTagged(int kind, const char* tag, plat::Handle<plat::GameObject>& into) {
@@ -122,11 +132,10 @@ bool GrownChildCore::TakeFirstTagged(int kind, const char* tag, plat::Handle<pla
         WarnOnce(std::string("The grown child ") + gameObject().name() + " has no container of kind " + std::to_string(kind));
         return false;
     }
-    for (plat::GameObject* c : container->children())
-        if (!c->destroyed() && c->CompareTag(tag)) {
-            into = c;
-            return true;
-        }
+    if (plat::GameObject* first = FirstTagged(container, tag)) {
+        into = first;
+        return true;
+    }
     WarnOnce(std::string("The grown child ") + gameObject().name() + " finds nothing tagged " + tag + " in " + container->name());
     return false;
 }

@@ -18,6 +18,9 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 
+namespace plat {
+class Random;
+}
 class GameManagerCore;
 class GameManagerCroc;
 class PlayerSecondSensorCore;
@@ -41,6 +44,11 @@ struct GrownChildMeat {
     void DropCarried(plat::Component& host);
 };
 
+// The kind (1 to 3) a grown child chooses at an extension level: from 1 up to, not including,
+// min(level + 2, 4).
+int DrawGrownChildKind(plat::Random& random, int extensionLevel);
+// The first direct child of a container with the tag (null: none, or no container).
+plat::GameObject* FirstTagged(const plat::GameObject* container, const char* tag);
 // Which of the three kinds a word of a piece's name pays (-1: none).
 int KindOfPieceName(const GrownChildTraits& traits, const std::string& name);
 // Which eating routine a corpse tag starts (-1: none of the three).
@@ -56,7 +64,19 @@ struct GrownChildSwim {
     void Splash(GameManagerCroc* gameManagerCroc) const;
 };
 
-class GrownChildCore : public plat::Component {
+// The meat a grown child carries, under the names its scene data uses.
+struct GrownChildCarrier {
+    GrownChildMeat carry;
+    plat::Template& meat = carry.templates[0];
+    plat::Template& ostrichMeat = carry.templates[1];
+    plat::Template& buffaloMeat = carry.templates[2];
+    plat::Transform*& gChildMouth = carry.gChildMouth;
+    plat::Transform*& haven = carry.haven;
+    plat::Transform*& meatHole = carry.meatHole;
+    plat::Handle<plat::GameObject>& meatIns = carry.meatIns;
+};
+
+class GrownChildCore : public plat::Component, public GrownChildCarrier {
 public:
     explicit GrownChildCore(const GrownChildTraits& traits)
         : traits(traits), walkSpeed(traits.walkSpeed), runSpeed(traits.runSpeed),
@@ -82,14 +102,6 @@ public:
     plat::NavMeshAgent* agent = nullptr;
     plat::Collider* hunterCollider = nullptr;      // the hunting range, on only while tracking
     plat::Collider* mainSensorCollider = nullptr;  // the bite, on only during the lunge
-    GrownChildMeat carry;
-    plat::Template& meat = carry.templates[0];
-    plat::Template& ostrichMeat = carry.templates[1];
-    plat::Template& buffaloMeat = carry.templates[2];
-    plat::Transform*& gChildMouth = carry.gChildMouth;
-    plat::Transform*& haven = carry.haven;
-    plat::Transform*& meatHole = carry.meatHole;
-    plat::Handle<plat::GameObject>& meatIns = carry.meatIns;
 
     plat::Handle<plat::GameObject> preyTarget;  // the herd animal walked towards
     plat::Handle<plat::GameObject> corpse;      // the hit box killed, walked to or eaten from

@@ -100,6 +100,8 @@ void GrownChildControllerBear::RunTowardFish() {
         SetBool("IsRunning", true);
         return;
     }
+    // A fish tracking started meanwhile (a new hunt) gives way to the catch.
+    tracking = false;
     if (!fish) return;
     WalkTo(fish->transform().position());
     const bool near = plat::Distance(transform().position(), fish->transform().position()) < kSlowDownNearFish;

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "family/grown_child.h"
+#include "family/grown_child_frame.h"
+#include "progression/game_manager_croc.h"
+#include "family/herd_managers.h"
 #include "family/prey_sensor.h"
 #include "platform/log.h"
 #include "tests/family_fixture.h"
@@ -198,8 +201,9 @@ protected:
     }
 };
 
-TEST_F(GrownChildBear, AtLevelZeroItFishesAndAFishPaysTypeOne) {
+TEST_F(GrownChildBear, AtLevelZeroItFishesAndAFishPaysTypeOneWhateverItsName) {
     GrownChildControllerBear& bear = OpenBear();
+    for (plat::GameObject* fish : Get("Fishes").children()) fish->SetName("Carp");
     const int power = Gm().powerAmount;
     ASSERT_TRUE(StepUntil([&] { return bear.tracking; }, 60 * 3));
     EXPECT_EQ(bear.babyType, 1);
@@ -211,6 +215,116 @@ TEST_F(GrownChildBear, AtLevelZeroItFishesAndAFishPaysTypeOne) {
     EXPECT_EQ(Gm().powerAmount, power + 25);
     EXPECT_EQ(FlushedInt("meatCountType1Bear"), 6);
     EXPECT_EQ(bear.numberOfHunted, 1);
+    ASSERT_TRUE(bear.meatIns);
+    EXPECT_EQ(bear.meatIns->name(), "Carp");
+    StepSeconds(1.1);
+    EXPECT_FALSE(bear.meatIns->activeSelf()) << "the delivered fish is switched off after its drop";
+}
+
+TEST_F(GrownChildBear, ATrackedFishTakenByAnotherCatcherSendsItToTheNext) {
+    GrownChildControllerBear& bear = OpenBear();
+    ASSERT_TRUE(StepUntil([&] { return bear.tracking; }, 60 * 3));
+    plat::GameObject* first = bear.fishTarget.get();
+    ASSERT_NE(first, nullptr);
+    first->SetTag("Untagged");
+    Step(2);
+    ASSERT_TRUE(bear.fishTarget);
+    EXPECT_NE(bear.fishTarget.get(), first);
+    EXPECT_EQ(bear.fishTarget->tag(), "Fish");
+    EXPECT_TRUE(bear.tracking);
+}
+
+TEST_F(GrownChildBear, WithNoFishTaggedItLooksAgainEverySecondAndFishesOnceOneIs) {
+    GrownChildControllerBear& bear = OpenBear();
+    ASSERT_TRUE(StepUntil([&] { return bear.tracking; }, 60 * 3));
+    std::vector<plat::GameObject*> school(Get("Fishes").children().begin(), Get("Fishes").children().end());
+    for (plat::GameObject* fish : school) fish->SetTag("Untagged");
+    // The hand-over to a new choice never runs within its own step (no recursion): the child goes on
+    // looking, about once a second.
+    StepSeconds(5);
+    EXPECT_TRUE(bear.tracking);
+    EXPECT_FALSE(bear.hasMeat);
+    school.back()->SetTag("Fish");
+    ASSERT_TRUE(StepUntil([&] { return bear.fishTarget.get() == school.back(); }, 60 * 2)) << Doing(bear);
+    EXPECT_TRUE(bear.tracking);
+}
+
+}  // namespace
+}  // namespace testkit
+
+namespace testkit {
+namespace {
+
+// The crocodile's frame-driven child, added to a crocodile scene as a template would carry it. It has
+// no agent here: the test moves it.
+class FrameDrivenChild : public GrownChildScene {
+protected:
+    GchildControllerCroc* child = nullptr;
+    void AddChild() {
+        auto& o = scene().CreateObject("FrameChild");
+        o.transform().SetPosition(plat::Vec3(0, 0, 40));
+        auto& body = o.AddComponent<plat::Rigidbody>();
+        body.SetKinematic(true);
+        body.SetUseGravity(false);
+        auto& trigger = o.AddComponent<plat::SphereCollider>();
+        trigger.SetTrigger(true);
+        trigger.SetRadius(0.8f);
+        // Its body's trigger reports corpses and the hole after the bite is off.
+        auto& bodyTrigger = o.AddComponent<plat::SphereCollider>();
+        bodyTrigger.SetTrigger(true);
+        bodyTrigger.SetRadius(0.6f);
+        child = &o.AddComponent<GchildControllerCroc>();
+        child->mainSensorCollider = &trigger;
+        child->attackSensorCollider = &bodyTrigger;
+        child->gameManagerCroc = &GmAs<GameManagerCroc>();
+        for (const auto& obj : scene().objects())
+            if (obj->name() == "Deers" && obj->GetComponent<DeersManager>()) child->deers = obj.get();
+        child->haven = Body().haven;
+        child->meatHole = Body().meatHole;
+        child->carry.templates = Body().meatTemplates;
+        child->gChildMouth = &scene().CreateObject("FrameChildMouth", &o).transform();
+        scene().Spawn(o);
+        Step();
+    }
+    void MoveChild(const plat::Vec3& at) {
+        child->transform().SetPosition(at);
+        Step(3);
+    }
+};
+
+TEST_F(FrameDrivenChild, ItChoosesOnceKillsAndEatsOnContactAndIsPaidOnlyAtTheHole) {
+    Open(kCroc, LaterRun(kCroc, {5, 5, 5}, {{"ExtendShrineLevelCroc", 0}}));
+    Step();
+    AddChild();
+    ASSERT_TRUE(child->preyTarget) << "its one target, chosen on its first frame";
+    EXPECT_EQ(child->babyType, 1);
+    EXPECT_EQ(child->numberOfHunted, 0);
+    plat::GameObject* target = child->preyTarget.get();
+    plat::GameObject* hit = target->FindChild("Armature/Pelvis/HitBox");
+    ASSERT_NE(hit, nullptr);
+    MoveChild(hit->transform().position());
+    EXPECT_TRUE(child->hittedPrey);
+    EXPECT_EQ(hit->tag(), "DeerCorpse");
+    PinCorpse(*hit);
+    // Touching the corpse again (its hit box is back once it has settled) starts the meal.
+    MoveChild(plat::Vec3(0, 0, 40));
+    StepSeconds(5);
+    MoveChild(hit->transform().position());
+    ASSERT_TRUE(child->hasMeat);
+    StepSeconds(2.2);
+    ASSERT_TRUE(child->meatIns);
+    // Standing by the den pays nothing; touching its hole pays the first kind.
+    const int power = Gm().powerAmount;
+    MoveChild(Body().haven->position() + plat::Vec3(0, 0, 4));
+    EXPECT_TRUE(child->hasMeat);
+    EXPECT_EQ(Body().meatCounts[0], 5);
+    MoveChild(Body().meatHole->position());
+    EXPECT_FALSE(child->hasMeat);
+    EXPECT_EQ(Body().meatCounts[0], 6);
+    EXPECT_EQ(Gm().powerAmount, power + 25);
+    EXPECT_EQ(child->numberOfHunted, 1);
+    EXPECT_TRUE(child->trackingCorpse) << "back to the corpse";
+    EXPECT_EQ(child->preyTarget.get(), target) << "the target is never chosen again";
 }
 
 }  // namespace
