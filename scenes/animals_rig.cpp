@@ -7,6 +7,8 @@
 
 #include "dangers/animal_projectile.h"
 #include "dangers/big_animal.h"
+#include "dangers/ground_enemy.h"
+#include "dangers/snake.h"
 #include "dangers/clip_events.h"
 #include "dangers/health_controller_enemy.h"
 #include "platform/animator.h"
@@ -16,6 +18,7 @@
 #include "platform/physics.h"
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
+#include "player/player_second_sensor_core.h"
 #include "scenes/fighters_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/scene_common.h"
@@ -187,11 +190,12 @@ void MakeElephant(const Rig& r, GameObject& area, const Vec3& at) {
     Circuit(r, *c, area, at, 6, 3);
     c->arrow = &OffChild(r.scene, "Arrow", &c->gameObject(), Vec3(0, 0.1f, 3));
     c->dustParticle = &OffChild(r.scene, "DustParticle", &c->gameObject(), Vec3(0, 0.1f, -1));
-    GameObject& damagerObject = OffChild(r.scene, "Damager", &c->gameObject(), Vec3(0, 1, 2));
+    GameObject& damagerObject = Child(r.scene, "Damager", &c->gameObject(), Vec3(0, 1, 2));
     auto& box = damagerObject.AddComponent<plat::BoxCollider>();
     box.SetTrigger(true);
     box.SetSize(Vec3(2, 2, 1));
     AddKinematicBody(damagerObject);
+    damagerObject.SetActive(false);
     auto& damager = damagerObject.AddComponent<Damager>();
     damager.playerController = r.pc;
     damager.damage = 20;
@@ -268,7 +272,7 @@ void MakeMelons(const Rig& r, HippoControllerCroc& hippo, GameObject& area) {
             auto& body = pieceObject.AddComponent<plat::Rigidbody>();
             body.SetMass(0.2f);
             auto& piece = pieceObject.AddComponent<MelonPiece>();
-            piece.speed = 0.5f;
+            piece.speed = 2;  // shrunk away before the melon goes off
             piece.rb = &body;
             piece.thisCollider = pieceObject.GetComponent<plat::Collider>();
             melon.pieces.push_back(&pieceObject);
@@ -334,6 +338,109 @@ void MakeMonkeyLand(const Rig& r, GameObject& area) {
         if (GameObject* o = area.FindChild(name)) SetLayerTree(*o, kHunterLayer);
 }
 
+// ---- The crocodile's snakes ----
+
+std::shared_ptr<const C> SnakeMachine(const char* biteTrigger) {
+    auto c = std::make_shared<C>();
+    c->name = "Snake";
+    c->Bool("isCasting").Bool("isRunning").Trigger(biteTrigger).Trigger("die");
+    c->State("Idle", 1, true);
+    c->State("Bite", 1, false, {{0.5f, dangers::kHitPlayer, {}}, {0.95f, dangers::kAttackIsDone, {}}});
+    c->State("Die", 1, false);
+    c->On("Idle", "Bite", {C::If(biteTrigger)});
+    c->AtEnd("Bite", "Idle");
+    c->On("", "Die", {C::If("die")});
+    return c;
+}
+
+// A snake on its root: animator, agent, controller, the "Enemy" body with its health and the aim
+// effect under its holder.
+template <class Snake>
+Snake* MakeSnake(const Rig& r, GameObject& area, const std::string& name, const Vec3& at, float maxHealth, int powerBonus) {
+    auto& root = r.scene.CreateObject(name, &area);
+    root.transform().SetPosition(r.OnGround(at));
+    auto& animator = root.AddComponent<plat::Animator>();
+    auto& snake = root.AddComponent<Snake>();
+    animator.controller = SnakeMachine(snake.traits.biteTrigger);
+    auto& agent = root.AddComponent<plat::NavMeshAgent>();
+    HealthControllerEnemyCore* health = AddEnemyBody(r.scene, r.gm, root, animator, maxHealth, powerBonus);
+    if (!health) return nullptr;
+    health->agent = &agent;
+    if (auto* box = root.GetComponent<plat::BoxCollider>()) {
+        box->SetSize(Vec3(0.6f, 0.6f, 2));
+        box->SetCenter(Vec3(0, 0.3f, 0));
+    }
+    snake.healthControllerEnemy = health;
+    snake.agent = &agent;
+    snake.animator = &animator;
+    snake.playerT = r.playerT;
+    snake.playerControllerCroc = r.pc;
+    snake.gameManagerCroc = &r.gm;
+    auto& effects = Child(r.scene, "CastEffects", &root, Vec3(0, 1.2f, 0));
+    auto& aim = OffChild(r.scene, "CastParticle", &effects, Vec3(0));
+    aim.transform().SetLocalScale(Vec3(0));
+    snake.castParticleT = &aim.transform();
+    return &snake;
+}
+
+template <class Sensor>
+void SnakeSensorOn(const Rig& r, SnakeCore& snake, const char* name, float radius) {
+    auto& o = Child(r.scene, name, &snake.gameObject(), Vec3(0, 0.5f, 0));
+    AddTriggerSphere(o, radius);
+    AddKinematicBody(o);
+    o.AddComponent<Sensor>().snake = &snake;
+}
+
+// The nest's zone with its three snakes, the second snake and the king before the portal, which is
+// hidden until he dies (the portal's own rig fills the placeholder in place).
+void MakeSnakeIsland(const Rig& r, GameObject& area) {
+    plat::Scene& scene = r.scene;
+    const Vec3 middle = area.transform().position();
+    auto& nestObject = scene.CreateObject("SnakesManager", &area);
+    nestObject.transform().SetPosition(r.OnGround(middle + Vec3(7, 0, 9)));
+    auto& zone = AddTriggerSphere(nestObject, 6);
+    AddKinematicBody(nestObject);
+    auto& nest = nestObject.AddComponent<SnakesManager>();
+    nest.thisCollider = &zone;
+    nest.gameManager = &r.gm;
+    for (int i = 0; i < 3; ++i) {
+        const float a = static_cast<float>(i) * 2.0943951f;
+        const Vec3 at = nestObject.transform().position() + Vec3(std::cos(a), 0, std::sin(a)) * 2.5f;
+        if (auto* snake = MakeSnake<SnakeController>(r, area, "NestSnake" + std::to_string(i + 1), at, 60, 15)) {
+            snake->snakesManager = &nest;
+            SnakeSensorOn<SnakeSensor>(r, *snake, "SnakeSensor", 3);
+            nest.snakeControllers.push_back(snake);
+        }
+    }
+    if (auto* second = MakeSnake<Snake2Controller>(r, area, "Snake2", middle + Vec3(2, 0, 13), 100, 25))
+        SnakeSensorOn<Snake2Sensor>(r, *second, "Snake2Sensor", 5);
+    if (auto* king = MakeSnake<SnakeKingController>(r, area, "SnakeKing", middle + Vec3(0, 0, 3), 300, 100)) {
+        SnakeSensorOn<SnakeKingSensor>(r, *king, "SnakeKingSensor", 6);
+        king->castEffectParent = king->gameObject().FindChild("CastEffects");
+        king->portal = &OffChild(scene, "Portal", &area, Vec3(0, 0, -3));
+    }
+}
+
+// ---- The lion's ground-fitting enemy ----
+
+// It stands away from the den, fitted to the ground; nothing in the scene starts its routines.
+void MakeGroundEnemy(const Rig& r, const Vec3& at) {
+    plat::Scene& scene = r.scene;
+    auto& root = scene.CreateObject("Enemy");
+    root.transform().SetPosition(r.OnGround(at));
+    auto c = std::make_shared<C>();
+    c->name = "Enemy";
+    c->Float("Magnitude").Trigger("Attack").Trigger("Hit");
+    c->State("Idle", 1, true);
+    root.AddComponent<plat::Animator>().controller = c;
+    root.AddComponent<plat::SpineBender>();
+    auto& enemy = root.AddComponent<EnemyController>();
+    enemy.meat = MeatTemplate("ZebraMeat");
+    enemy.lionMouth = &Child(scene, "LionMouth", &root, Vec3(0, 0.8f, 0.9f)).transform();
+    enemy.playerT = r.playerT;
+    if (auto* sensor = scene.FindObjectOfType<PlayerSecondSensorCore>()) enemy.arrowController = sensor->guide;
+}
+
 }  // namespace
 
 void AddAnimals(plat::Scene& scene, GameManagerCore& gm) {
@@ -357,6 +464,7 @@ void AddAnimals(plat::Scene& scene, GameManagerCore& gm) {
             MakeGiraffe<GiraffeControllerLion, GiraffeSensorLion>(r, *area, Vec3(-24, 0, 24));
             MakeRhino(r, *area, Vec3(-30, 0, -8));
         }
+        MakeGroundEnemy(r, Vec3(28, 0, 8));
     } else if (r.animal == Animal::Croc) {
         if (GameObject* safari = scene.Find("SafariEnv")) {
             const Vec3 middle = safari->transform().position();
@@ -364,6 +472,7 @@ void AddAnimals(plat::Scene& scene, GameManagerCore& gm) {
             MakeGiraffe<GiraffeControllerCroc, GiraffeSensorCroc>(r, *safari, middle + Vec3(6, 0, 12));
         }
         if (GameObject* monkeys = scene.Find("MonkeyLandEnv")) MakeMonkeyLand(r, *monkeys);
+        if (GameObject* island = scene.Find("SnakeIslandEnv")) MakeSnakeIsland(r, *island);
     }
 }
 

@@ -118,7 +118,9 @@ void ArmExperienceSparks(GameManagerWithProfile& gm, GameManagerWithProfile* Spa
 // travel panel; the barrier closes it during the cooldown, whose timer and skip offers sit on the HUD.
 void AddPortal(Scene& scene, GameManagerCroc& gm, GameObject& hud) {
     GameObject* island = scene.Find("SnakeIslandEnv");
-    auto& portal = At(scene, "Portal", Vec3(0, 0, -3), island);
+    // The snake king's rig may have placed it already, hidden until he dies.
+    GameObject* placed = island ? island->FindChild("Portal") : nullptr;
+    auto& portal = placed ? *placed : At(scene, "Portal", Vec3(0, 0, -3), island);
 
     auto& entrance = At(scene, "PortalEntrance", Vec3(0), &portal);
     Box(entrance, Vec3(3, 4, 1.5f), true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "dangers/health_controller_enemy.h"
 #include "platform/resources.h"
 #include "platform/store.h"
 #include "player/player_controller_croc.h"
@@ -239,8 +240,12 @@ TEST_F(Portal, WalkingIntoTheOpenPortalStopsTheCrocodileAndShowsTheTravelPanel) 
     store().Flush();
     LoadMain();
     ASSERT_TRUE(ClickButton("HUD/StartButton"));
-    ASSERT_TRUE(IsActive("PortalEntrance"));
     auto& croc = *scene().FindObjectOfType<PlayerControllerCroc>();
+    // The portal shows once the snake king has died.
+    ASSERT_FALSE(IsActive("PortalEntrance"));
+    Get<HealthControllerEnemyCore>("SnakeIslandEnv/SnakeKing").ReduceHealth(&croc.transform(), 100000);
+    Step(1);
+    ASSERT_TRUE(IsActive("PortalEntrance"));
     Get("PlayerAndCamera").transform().SetPosition(Get("PortalEntrance").transform().position() + plat::Vec3(0, 0, -4));
     Step(2);
     ASSERT_FALSE(IsActive("HUD/PortalPanel"));
