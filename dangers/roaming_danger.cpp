@@ -23,6 +23,8 @@ constexpr const char* kRemovingProcess = "RemovingProcess";
 constexpr const char* kHitPlayer = "HitPlayer";
 constexpr const char* kRunAgain = "RunAgain";
 constexpr const char* kWarning = "Warning";
+// The crocodile's den warning, which the guides place in the HUD.
+constexpr const char* kBaseWarning = "BaseWarning";
 constexpr int kRaidPower = 25;
 // A piece in the mouth lies turned a quarter about its own x axis.
 const plat::Quat kPieceInMouth = plat::Euler(90, 0, 0);
@@ -304,9 +306,13 @@ plat::GameObject* DangerControllerCore::MakePiece(const plat::Template& t, const
 void DangerControllerCore::RaidWarning() {
     if (traits.denWarningRange <= 0 || warned || !haven) return;
     if (plat::Distance(haven->position(), ContainerPosition()) >= traits.denWarningRange) return;
-    if (baseWarning) baseWarning->SetActive(true);
+    if (!baseWarning) baseWarning = scene().Find(kBaseWarning);
+    // The camera's first-danger shot, which the warning's first showing asks for, reads the raider.
     if (camCam) camCam->SetFirstDanger(&transform());
-    if (baseWarning) baseWarning->SendMessage(kWarning, {}, true);
+    if (baseWarning) {
+        baseWarning->SetActive(true);
+        baseWarning->SendMessage(kWarning, {}, true);
+    }
     warned = true;
 }
 

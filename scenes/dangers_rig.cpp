@@ -35,6 +35,7 @@ using plat::Vec3;
 // patrol loop.
 const Vec3 kZones[4] = {{-32, 0, -32}, {32, 0, -32}, {32, 0, 32}, {-32, 0, 32}};
 const Vec3 kEatingPlace{-30, 0, 10};
+const Vec3 kFirstDangerFromDen{10, 0, 6};
 const Vec3 kRivalPatrolCentre{-26, 0, -6};
 constexpr float kRivalPatrolRadius = 6;
 const Vec3 kRivalZones[2] = {{-34, 0, -12}, {-34, 0, 0}};
@@ -78,6 +79,24 @@ plat::Template DangerMeat(const std::string& name) {
                               if (auto* body = piece.GetComponent<plat::Rigidbody>()) body->SetUseGravity(true);
                               return piece;
                           }};
+}
+
+// A dropped piece lies loose on the ground below it.
+void LayDroppedMeat(GameObject& piece) {
+    LayLooseMeat(piece, OnGround(piece.scene(), piece.transform().position()));
+}
+
+// The lion's first-run guide points at a piece a tutorial raider stole; it answers by name.
+constexpr const char* kSetTheMeat = "SetTheMeat";
+void PointGuideAtMeat(plat::Transform* piece) {
+    if (!piece) return;
+    const plat::Handle<GameObject> meat(&piece->gameObject());
+    for (const auto& o : piece->gameObject().scene().objects())
+        for (const auto& c : o->components())
+            if (c->HasMethod(kSetTheMeat)) {
+                c->CallByName(kSetTheMeat, meat);
+                return;
+            }
 }
 
 // Running, walking and eating by the three bools; the attack by its trigger, its blow halfway.
@@ -233,6 +252,8 @@ plat::Template DangerTemplate(std::shared_ptr<const Wiring> wiring, const std::s
         dc.dangerZone = w.eatingPlace;
         dc.points = role.points;
         dc.meatTemplates = w.meats;
+        dc.layLooseMeat = &LayDroppedMeat;
+        if (w.animal == Animal::Lion) dc.meatOnGround = &PointGuideAtMeat;
         dc.agent = &agent;
         dc.containerCollider = &body;
         dc.preyDangersManager = role.rivals;
@@ -439,6 +460,15 @@ void AddFamilyDangers(const std::shared_ptr<Wiring>& wiring) {
     }
 }
 
+// The lion's first danger: a raider near the den, off until the guide's warner lets it go.
+void AddFirstDanger(const std::shared_ptr<Wiring>& wiring) {
+    if (wiring->animal != Animal::Lion || !wiring->den || wiring->scene.Find("FirstDanger")) return;
+    Role raider;
+    raider.haven = true;
+    GameObject& danger = DangerTemplate(wiring, "FirstDanger", raider).build(wiring->scene);
+    danger.transform().SetPosition(OnGround(wiring->scene, wiring->den->position() + kFirstDangerFromDen));
+}
+
 template <class Spawner>
 void AddAll(Scene& scene, GameManagerCore& gm, GameObject& hud, Animal animal, GameObject* spawnerObject,
             GameObject* rivalArea, bool missions) {
@@ -449,6 +479,7 @@ void AddAll(Scene& scene, GameManagerCore& gm, GameObject& hud, Animal animal, G
     if (spawnerObject) FillSpawner(wiring, spawnerObject->AddComponent<Spawner>(), missions);
     AddRivals(wiring, rivalArea);
     AddFamilyDangers(wiring);
+    AddFirstDanger(wiring);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a raider's theft at the den, its meal and its leaving; chases that let go; rivals stealing bites
 // from corpses; the allied fighter's fights, death and revival.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dangers/danger_sensor.h"
 #include "dangers/danger_spawner.h"
 #include "dangers/roaming_danger.h"
+#include "family/mother_controller.h"
 #include "family/prey_dangers_manager.h"
 #include "family/prey_sensor.h"
 #include "platform/animator.h"
@@ -21,6 +23,7 @@
 #include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
 #include "progression/game_manager_profile.h"
+#include "progression/taskbar_manager.h"
 #include "publisher/ads_manager.h"
 #include "publisher/ambrel.h"
 #include "scenes/registry.h"
@@ -70,6 +73,14 @@ protected:
     DangerControllerCore& Danger(const Vec3& at, int templ = 0) {
         plat::GameObject& copy = scene().Instantiate(spawner->dangers[templ], at, plat::Identity());
         return *copy.GetComponent<DangerControllerCore>();
+    }
+    // A raider switched on beside the player, which it chases at once.
+    DangerControllerCore& ChasingRaider() {
+        DangerControllerCore& d = Danger(player->position() + Vec3(0, 0, 2.5f));
+        d.gameObject().SetActive(true);
+        Step(2);
+        EXPECT_TRUE(d.animator->GetBool("IsRunning")) << "the player in its sight starts a chase";
+        return d;
     }
     // A danger with no role, switched on: it stands until its first sensor fires.
     DangerControllerCore& Standing(const Vec3& at) {
@@ -330,6 +341,11 @@ TEST_F(Dangers, TheCrocodileRaiderWarnsOnceWithinTenOfTheDenButNotWhenItComesAtI
 TEST_F(Dangers, TheLionTutorialRaiderWaitsWithItsPieceAndDropsItWhenAttacked) {
     Load(kLion, 100);
     if (HasFatalFailure()) return;
+    // The guide's warner lets the scene's first danger go: a raider waiting off near the den.
+    auto& first = Get<DangerControllerCore>("FirstDanger");
+    EXPECT_FALSE(first.gameObject().activeSelf());
+    EXPECT_TRUE(first.havenDanger);
+    EXPECT_TRUE(first.meatOnGround) << "it points the guide at what it steals";
     dynamic_cast<GameManagerWithProfile&>(*gm).tutorial = true;
     sensor->meatCounts[0] = 2;
     DangerControllerCore& raider = Danger(Den() + Vec3(1.5f, 0, 0));
@@ -396,10 +412,8 @@ TEST_F(Dangers, AChaseLetsGoBeyondEightOrWhenThePlayerDiesAndTheRaiderRaidsAgain
         SCOPED_TRACE(way == 0 ? "distance" : "death");
         Load(kLion);
         if (HasFatalFailure()) return;
-        DangerControllerCore& danger = Danger(player->position() + Vec3(0, 0, 2.5f));
-        danger.gameObject().SetActive(true);
-        Step(2);
-        ASSERT_TRUE(danger.animator->GetBool("IsRunning"));
+        DangerControllerCore& danger = ChasingRaider();
+        if (HasFatalFailure()) return;
         // It stays where it is put.
         danger.agent->SetEnabled(false);
         danger.transform().SetPosition(player->position() + Vec3(0, 0, 8));
@@ -429,7 +443,7 @@ TEST_F(Dangers, CarriedMeatFallsAtTheFirstContactAndTheHitHurtsThePlayer) {
     Step(2);
     EXPECT_FALSE(danger.hasMeat);
     EXPECT_EQ(piece.transform().parent(), nullptr);
-    EXPECT_FALSE(piece.GetComponent<plat::Rigidbody>()->isKinematic());
+    EXPECT_TRUE(PlayerSecondSensorCore::IsLooseMeat(piece)) << "it lies loose for the player to take";
     auto* pc = player->gameObject().GetComponent<PlayerControllerCore>();
     const float before = pc->healthAmount * pc->maxHealth;
     danger.HitPlayer();
@@ -695,5 +709,180 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdRevival,
                                            AdCase{"BearShort", kBear, "DangerFighterIsDeadBear", 40, 40},
                                            AdCase{"BearHeld", kBear, "DangerFighterIsDeadBear", 140, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Letting go, blows and deaths ----
+
+TEST_F(Ally, AChaseLetsGoDuringABreedingWalkAndAnAllyFightWhenTheAllyDies) {
+    Load(kLion);
+    if (HasFatalFailure()) return;
+    DangerControllerCore& danger = ChasingRaider();
+    if (HasFatalFailure()) return;
+    gm->growingChild = true;
+    Step();
+    EXPECT_FALSE(danger.animator->GetBool("IsRunning")) << "a breeding walk ends the chase at once";
+    EXPECT_TRUE(Walking(danger));
+    gm->growingChild = false;
+
+    ShowAlly();
+    DangerFighterControllerCore& ally = Get<DangerFighterControllerCore>("AlliedFighter");
+    DangerControllerCore& rival = Standing(ally.transform().position() + Vec3(0, 0, 2.5f));
+    ASSERT_TRUE(StepUntil([&] { return rival.animator->GetBool("IsRunning") && !rival.isAttackingPlayer; }, 60));
+    EXPECT_FALSE(rival.dangerFirstSensorCollider->enabled()) << "its sight is off while it fights the ally";
+    rival.HitPlayer();
+    EXPECT_FLOAT_EQ(ally.healthAmount, 0.8f) << "a blow in an ally fight hurts the ally";
+    for (int i = 0; i < 4; ++i) ally.DangerFighterLoseHealth(10);
+    ASSERT_TRUE(ally.isDead);
+    Step();
+    EXPECT_FALSE(rival.animator->GetBool("IsRunning"));
+    EXPECT_TRUE(rival.dangerFirstSensorCollider->enabled());
+    EXPECT_TRUE(Walking(rival)) << "it raids the den";
+}
+
+TEST_F(Dangers, AFamilyDangerHurtsNobodyAndItsDeathTellsTheMate) {
+    Load(kLion);
+    if (HasFatalFailure()) return;
+    Get("FamilyDangers").SetActive(true);  // as the mate's first appearance switches them on
+    Step();
+    auto& danger = Get<DangerControllerCore>("FamilyDanger1");
+    ASSERT_TRUE(danger.familyDanger);
+    auto* mate = danger.motherT->gameObject().GetComponent<MotherController>();
+    ASSERT_TRUE(mate);
+    auto* pc = player->gameObject().GetComponent<PlayerControllerCore>();
+    const float before = pc->healthAmount;
+    danger.isAttackingPlayer = true;
+    danger.HitPlayer();
+    EXPECT_FLOAT_EQ(pc->healthAmount, before);
+    const int dead = mate->enemyIndex;
+    auto* health = danger.GetComponentInChildren<DangerSensorCore>();
+    ASSERT_TRUE(health);
+    health->DangerTakesDamage(player, 1000, false);
+    EXPECT_EQ(mate->enemyIndex, dead + 1);
+}
+
+TEST_F(Dangers, ARivalsDeathCountsDownItsGroup) {
+    Load(kLion);
+    if (HasFatalFailure()) return;
+    auto& rivals = Get<PreyDangersManager>("PreyDangers");
+    rivals.firstGroupIsAlive = true;
+    rivals.numberOfFirstGroup = 2;
+    rivals.lastGroupIndex = 1;
+    plat::GameObject& copy = scene().Instantiate(rivals.preyDangers[0], player->position() + Vec3(0, 0, -20), plat::Identity());
+    copy.SetActive(true);
+    Step();
+    auto& rival = *copy.GetComponent<DangerControllerCore>();
+    EXPECT_TRUE(rival.inFirstGroup);
+    rival.GetComponentInChildren<DangerSensorCore>()->DangerTakesDamage(player, 1000, false);
+    EXPECT_EQ(rivals.numberOfFirstGroup, 1);
+    EXPECT_TRUE(rivals.firstGroupIsAlive);
+    EXPECT_FALSE(rival.preyFinder->activeSelf()) << "its corpse finder goes off";
+}
+
+struct MissionCase {
+    const char* name;
+    SceneKeys scene;
+    bool tutorial;
+    int level;
+    bool type1;
+    bool type2;
+    int advanced;  // the mission advanced, or 0
+};
+
+class DangerMissions : public Dangers, public ::testing::WithParamInterface<MissionCase> {};
+
+TEST_P(DangerMissions, AKilledDangerAdvancesTheMissionOfItsType) {
+    const MissionCase& c = GetParam();
+    Load(c.scene);
+    if (HasFatalFailure()) return;
+    auto* bar = scene().FindObjectOfType<TaskbarManagerCore>();
+    ASSERT_TRUE(bar);
+    bar->taskLevel = c.level;
+    if (c.tutorial) dynamic_cast<GameManagerWithProfile&>(*gm).tutorial = true;
+    DangerControllerCore& danger = Standing(player->position() + Vec3(0, 0, -20));
+    danger.dangerType1 = c.type1;
+    danger.dangerType2 = c.type2;
+    Step();
+    const std::vector<float> before = bar->taskAmounts;
+    danger.GetComponentInChildren<DangerSensorCore>()->DangerTakesDamage(player, 1000, false);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(bar->taskAmounts[n - 1] - before[n - 1], n == c.advanced ? 1.0f : 0.0f) << "mission " << n;
+    EXPECT_EQ(danger.agent->enabled(), c.scene.scene == kCroc.scene) << "the crocodile's agent is only stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DangerMissions,
+                         ::testing::Values(MissionCase{"LionType1AtThree", kLion, false, 3, true, false, 3},
+                                           MissionCase{"LionType2AtTen", kLion, false, 10, true, true, 10},
+                                           MissionCase{"LionType2AtThree", kLion, false, 3, false, true, 0},
+                                           MissionCase{"CrocType1AtThree", kCroc, false, 3, true, false, 3},
+                                           MissionCase{"CrocInTheTutorial", kCroc, true, 3, true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Theft, ThePatrolAdvancesBelowTwoAndCorpsesAreIgnoredWhileCarrying) {
+    Load(kLion, 100);
+    if (HasFatalFailure()) return;
+    const Vec3 at = player->position() + Vec3(0, 0, -20);
+    DangerControllerCore& rival = Rival(at + Vec3(2, 0, 0));
+    rival.points = {&Point("P0", at), &Point("P1", at + Vec3(0, 0, -8))};
+    rival.agent->SetSpeed(0);
+    rival.walkSpeed = 0;
+    rival.gameObject().SetActive(true);
+    Step(3);
+    EXPECT_EQ(rival.pointIndex, 0) << "2 away is not reached";
+    rival.agent->SetEnabled(false);
+    rival.transform().SetPosition(at + Vec3(1.99f, 0, 0));
+    Step();
+    EXPECT_EQ(rival.pointIndex, 1);
+
+    rival.hasMeat = true;
+    Corpse(rival.transform().position() + Vec3(1, 0.5f, 0), "ZebraCorpse");
+    Step(2);
+    EXPECT_FALSE(rival.chasingDeadPrey) << "a rival that carries meat ignores corpses";
+}
+
+class AllyRevival : public Ally {};
+
+TEST_F(AllyRevival, APaidRevivalDrawsANewKindHoldsTheStockAndTheSpotHidesItsPanelWhenLeft) {
+    Load(kLion, 500, {{"DangerFighterIsDead", 1}, {"ExtendShrineLevel", 2}});
+    if (HasFatalFailure()) return;
+    ShowAlly();
+    Step();
+    auto& revive = Get<DangerFighterReviveManagerCore>("DangerFighterReviveSpot");
+    // The player walks into the spot and out again.
+    player->SetPosition(revive.transform().position());
+    Step(3);
+    EXPECT_TRUE(IsActive("HUD/DangerFighterRevivePanel"));
+    player->SetPosition(revive.transform().position() + Vec3(0, 0, 12));
+    Step(3);
+    EXPECT_FALSE(IsActive("HUD/DangerFighterRevivePanel"));
+
+    std::set<int> kinds;
+    for (int round = 0; round < 8; ++round) {
+        const int kind = revive.meatType;
+        kinds.insert(kind);
+        sensor->meatCounts = {3, 3, 3};
+        if (DenMeatStock* stock = sensor->meatCatchers[kind - 1]) stock->SetGrowMeatAmount(3);
+        gm->PlayerRecivePower(200);
+        revive.DangerFighterRevived();
+        ASSERT_FALSE(Fighter().isDead);
+        EXPECT_EQ(sensor->meatCounts[kind - 1], 0);
+        if (DenMeatStock* stock = sensor->meatCatchers[kind - 1]) {
+            EXPECT_EQ(stock->GrowMeatStock(), 0) << "the den stock follows";
+        }
+        for (int i = 0; i < 5; ++i) Fighter().DangerFighterLoseHealth(10);
+        ASSERT_TRUE(Fighter().isDead);
+    }
+    EXPECT_GE(kinds.size(), 2u) << "two extensions: kinds 1 to 3 are drawn";
+    for (int k : kinds) EXPECT_TRUE(k >= 1 && k <= 3);
+}
+
+TEST_F(AllyRevival, FewerThanThreeMeatPicturesWarnOnceAndTheMissingOneIsSkipped) {
+    Load(kLion, 500, {{"DangerFighterIsDead", 1}});
+    if (HasFatalFailure()) return;
+    auto& revive = Get<DangerFighterReviveManagerCore>("DangerFighterReviveSpot");
+    revive.meatImages.resize(1);
+    ShowAlly();
+    Step();
+    EXPECT_EQ(WarningsWith(log(), "fewer than three meat pictures"), 1);
+    EXPECT_TRUE(revive.meatImages[0]->activeSelf());
+}
 
 }  // namespace
