@@ -1,15 +1,19 @@
 // Grown children played in the animal scenes, on saves that hold one grown child.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "family/grown_child.h"
 #include "family/grown_child_frame.h"
-#include "progression/game_manager_croc.h"
 #include "family/herd_managers.h"
 #include "family/prey_sensor.h"
 #include "platform/log.h"
+#include "progression/game_manager_croc.h"
+#include "scenes/scene_common.h"
 #include "tests/family_fixture.h"
 
 namespace testkit {
@@ -325,6 +329,225 @@ TEST_F(FrameDrivenChild, ItChoosesOnceKillsAndEatsOnContactAndIsPaidOnlyAtTheHol
     EXPECT_EQ(child->numberOfHunted, 1);
     EXPECT_TRUE(child->trackingCorpse) << "back to the corpse";
     EXPECT_EQ(child->preyTarget.get(), target) << "the target is never chosen again";
+}
+
+}  // namespace
+}  // namespace testkit
+
+namespace testkit {
+namespace {
+
+// ---- Choosing the kind and the target ----
+
+struct KindRow {
+    const char* name;
+    int extension;
+    std::set<int> kinds;
+};
+
+void PrintTo(const KindRow& r, std::ostream* os) { *os << r.name; }
+
+class GrownChildKind : public GrownChildScene, public ::testing::WithParamInterface<KindRow> {};
+
+TEST_P(GrownChildKind, TheFirstChoiceDrawsTheKindTheMapExtensionsAllow) {
+    const KindRow& r = GetParam();
+    Open(kLion, LaterRun(kLion, {5, 5, 5}, {{"ExtendShrineLevel", r.extension}}));
+    Step();
+    for (int i = 0; i < 12; ++i)
+        scene().Instantiate(Gm().grownChild, plat::Vec3(20.0f + 2.0f * i, 0, 0), plat::Identity()).SetActive(true);
+    Step();
+    std::vector<GrownChildCore*> children = scene().FindObjectsOfType<GrownChildCore>();
+    ASSERT_EQ(children.size(), 12u);
+    for (GrownChildCore* c : children) EXPECT_EQ(c->numberOfHunted, 100);
+    StepSeconds(2.1);
+    std::set<int> drawn;
+    for (GrownChildCore* c : children) {
+        drawn.insert(c->babyType);
+        EXPECT_EQ(c->numberOfHunted, 0) << "the first choice chooses the kind";
+    }
+    EXPECT_EQ(drawn, r.kinds);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByLevel, GrownChildKind,
+                         ::testing::Values(KindRow{"NoExtension", 0, {1}}, KindRow{"OneExtension", 1, {1, 2}},
+                                           KindRow{"TwoExtensions", 2, {1, 2, 3}},
+                                           KindRow{"ThreeExtensions", 3, {1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GrownChildScene, TheTargetIsTheFirstLivingAnimalInChildOrder) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    plat::GameObject* herd = child.preyContainers[0];
+    ASSERT_NE(herd, nullptr);
+    ASSERT_GE(herd->children().size(), 2u);
+    plat::GameObject* first = herd->children()[0];
+    auto& far = scene().CreateObject("FarKiller");
+    far.transform().SetPosition(first->transform().position() + plat::Vec3(0, 0, 30));
+    first->FindChild("Armature/Pelvis/HitBox")->GetComponent<PreySensor>()->MakePreyDeadd(&far.transform());
+    ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 60 * 3));
+    EXPECT_EQ(child.preyTarget.get(), herd->children()[1]);
+    EXPECT_TRUE(child.hunterCollider->enabled());
+    EXPECT_FALSE(child.mainSensorCollider->enabled());
+}
+
+// ---- The chase and the kill ----
+
+TEST_F(GrownChildScene, ALiveHitBoxOfAnotherKindInRangeStartsTheChase) {
+    GrownChildCore& child = OpenWithChild(kLion, 1);
+    child.numberOfHunted = 0;
+    child.babyType = 1;
+    ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 60 * 3));
+    plat::GameObject* ostrich = FirstTagged(child.preyContainers[1], "Prey");
+    ASSERT_NE(ostrich, nullptr);
+    plat::GameObject* hit = ostrich->FindChild("Armature/Pelvis/HitBox");
+    ostrich->transform().SetPosition(child.transform().position() + plat::Vec3(8, 0, 0));
+    ASSERT_TRUE(StepUntil([&] { return child.running; }, 30)) << Doing(child);
+    EXPECT_FALSE(child.tracking);
+    EXPECT_FALSE(child.hunterCollider->enabled());
+    ASSERT_TRUE(StepUntil([&] { return child.corpse.get() == hit; }, 60 * 10)) << Doing(child);
+    EXPECT_EQ(hit->tag(), "OstrichCorpse");
+    EXPECT_TRUE(child.hittedPrey);
+}
+
+// A live hit box touching the bite is not killed after a kill, nor while the child carries meat.
+struct SecondKillRow {
+    const char* name;
+    bool carrying;  // else just after the kill
+};
+
+void PrintTo(const SecondKillRow& r, std::ostream* os) { *os << r.name; }
+
+class GrownChildSecondKill : public GrownChildScene, public ::testing::WithParamInterface<SecondKillRow> {};
+
+TEST_P(GrownChildSecondKill, NoSecondKill) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    if (GetParam().carrying)
+        ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
+    else
+        ASSERT_TRUE(StepUntil([&] { return child.hittedPrey; }, 60 * 120)) << Doing(child);
+    plat::GameObject* other = FirstTagged(child.preyContainers[0], "Prey");
+    ASSERT_NE(other, nullptr);
+    plat::GameObject* hit = other->FindChild("Armature/Pelvis/HitBox");
+    child.mainSensorCollider->SetEnabled(true);
+    other->transform().SetPosition(child.transform().position() - hit->transform().localPosition());
+    Step(3);
+    EXPECT_EQ(hit->tag(), "PreySensor");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrownChildSecondKill,
+                         ::testing::Values(SecondKillRow{"AfterTheKill", false}, SecondKillRow{"WhileCarrying", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Corpses met in passing ----
+
+class GrownChildPassing : public GrownChildScene {
+protected:
+    // A zebra killed far away and, once settled, laid a few steps from the tracking child.
+    plat::GameObject& CorpseNear(GrownChildCore& child) {
+        plat::GameObject* zebra = child.preyContainers[0]->children().back();
+        plat::GameObject* hit = zebra->FindChild("Armature/Pelvis/HitBox");
+        auto& far = scene().CreateObject("FarKiller");
+        far.transform().SetPosition(zebra->transform().position() + plat::Vec3(0, 0, 30));
+        hit->GetComponent<PreySensor>()->MakePreyDeadd(&far.transform());
+        StepSeconds(4);
+        PinCorpse(*hit);
+        const plat::Vec3 offset = hit->transform().position() - zebra->transform().position();
+        zebra->transform().SetPosition(child.transform().position() + plat::Vec3(6, 0, 0) - offset);
+        return *hit;
+    }
+};
+
+TEST_F(GrownChildPassing, ACorpseEnteringTheRangeStopsTheTrackingAndIsEaten) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 60 * 3));
+    plat::GameObject& hit = CorpseNear(child);
+    ASSERT_TRUE(StepUntil([&] { return child.trackingCorpse; }, 30)) << Doing(child);
+    EXPECT_EQ(child.corpse.get(), &hit);
+    EXPECT_FALSE(child.hunterCollider->enabled());
+    ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 10)) << Doing(child);
+}
+
+TEST_F(GrownChildPassing, ACorpseTagOfNoKnownKindKeepsItStandingUntilTheTagIsLost) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 60 * 3));
+    plat::GameObject& hit = CorpseNear(child);
+    ASSERT_TRUE(StepUntil([&] { return child.trackingCorpse; }, 30)) << Doing(child);
+    hit.SetTag("StrangeCorpse");
+    StepSeconds(6);
+    EXPECT_TRUE(child.trackingCorpse);
+    EXPECT_FALSE(child.hasMeat);
+    EXPECT_LT(plat::Distance(child.transform().position(), hit.transform().position()), 2.5f);
+    hit.SetTag("Untagged");
+    Step(2);
+    EXPECT_FALSE(child.trackingCorpse);
+    EXPECT_TRUE(child.tracking);
+}
+
+// ---- The delivery ----
+
+TEST_F(GrownChildScene, APieceWithNoWordInItsNameCountsButPaysNothing) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    for (auto& t : child.carry.templates) t = scenes::MeatTemplate("Mystery");
+    const int power = Gm().powerAmount;
+    ASSERT_TRUE(StepUntil([&] { return child.numberOfHunted == 1; }, 60 * 120)) << Doing(child);
+    EXPECT_EQ(Body().meatCounts, (std::array<int, 3>{5, 5, 5}));
+    EXPECT_EQ(Gm().powerAmount, power);
+}
+
+TEST_F(GrownChildScene, ThePaymentComesAtTheStartOfTheDrop) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
+    ASSERT_TRUE(child.meatIns);
+    plat::GameObject& piece = *child.meatIns;
+    const float bottom = child.meatHole->position().y - 5;
+    EXPECT_TRUE(piece.activeSelf());
+    EXPECT_GT(piece.transform().position().y, bottom + 3) << "it has only begun to drop";
+    StepSeconds(0.9);
+    EXPECT_TRUE(piece.activeSelf());
+    StepSeconds(0.2);
+    EXPECT_FALSE(piece.activeSelf());
+    EXPECT_NEAR(piece.transform().position().y, bottom, 0.01f);
+    EXPECT_EQ(Body().meatCounts[0], 6) << "paid once";
+}
+
+// ---- Bad scene data and lost targets ----
+
+TEST_F(GrownChildScene, WithoutItsHerdItStandsWithItsRangeOnAndWarnsOnce) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    child.preyContainers[0] = nullptr;
+    const plat::Vec3 at = child.transform().position();
+    StepSeconds(10);
+    EXPECT_EQ(WarningsWith(log(), "has no container of kind 1"), 1);
+    EXPECT_TRUE(child.tracking);
+    EXPECT_FALSE(child.preyTarget);
+    EXPECT_TRUE(child.hunterCollider->enabled());
+    EXPECT_LT(plat::Distance(child.transform().position(), at), 0.5f);
+}
+
+TEST_F(GrownChildScene, ATargetRemovedFromTheSceneLeavesItStanding) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    ASSERT_TRUE(StepUntil([&] { return child.tracking && child.preyTarget; }, 60 * 3));
+    scene().Destroy(*child.preyTarget);
+    StepSeconds(3);
+    EXPECT_FALSE(child.preyTarget);
+    EXPECT_TRUE(child.tracking);
+    EXPECT_TRUE(child.hunterCollider->enabled());
+}
+
+TEST_F(GrownChildScene, WithoutAHavenItKeepsItsMeatWithoutAHoleItDeliversWithoutTheDrop) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    plat::Transform* haven = child.haven;
+    child.haven = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
+    StepSeconds(6);
+    EXPECT_TRUE(child.hasMeat);
+    EXPECT_EQ(Body().meatCounts[0], 5);
+    EXPECT_EQ(WarningsWith(log(), "has no haven"), 1);
+    child.haven = haven;
+    child.meatHole = nullptr;
+    ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
+    ASSERT_TRUE(child.meatIns);
+    EXPECT_FALSE(child.meatIns->activeSelf()) << "switched off at once";
+    EXPECT_EQ(WarningsWith(log(), "has no den hole"), 1);
 }
 
 }  // namespace
