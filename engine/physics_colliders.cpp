@@ -29,11 +29,6 @@ btTransform ObjectPose(const GameObject& o) {
     return btTransform(ToBt(t.rotation()), ToBt(t.position()));
 }
 
-btTransform ColliderPose(const Collider& c) {
-    const Transform& t = c.transform();
-    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center())));
-}
-
 bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
     btQuaternion q = t.getRotation();

@@ -1,6 +1,8 @@
 // The physics world of a scene: registration of colliders and bodies, the step, and contact events.
 #include "engine/physics_world.h"
 
+#include "engine/overlap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -10,7 +12,6 @@
 namespace plat {
 
 using physics_detail::BodyState;
-using physics_detail::ColliderPose;
 using physics_detail::ColliderState;
 using physics_detail::Finite;
 using physics_detail::FromBt;
@@ -63,65 +64,43 @@ int Depth(const GameObject& o) {
     return d;
 }
 
-struct OverlapResult : btCollisionWorld::ContactResultCallback {
-    bool hit = false;
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        hit = true;
-        return 0;
-    }
-};
-
-// Closest point of triangle abc to p (the Voronoi-region walk of a point against a triangle).
-btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
-    const btVector3 ab = b - a, ac = c - a, ap = p - a;
-    const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
-    if (d1 <= 0 && d2 <= 0) return a;
-    const btVector3 bp = p - b;
-    const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
-    if (d3 >= 0 && d4 <= d3) return b;
-    const btScalar vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-    const btVector3 cp = p - c;
-    const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
-    if (d6 >= 0 && d5 <= d6) return c;
-    const btScalar vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-    const btScalar va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-    const btScalar denom = 1 / (va + vb + vc);
-    return a + ab * (vb * denom) + ac * (vc * denom);
-}
-
-// Stops looking at triangles once one lies within reach of the sphere.
-struct SphereAgainstTriangles : btTriangleCallback {
-    btVector3 center;
-    btScalar reach2 = 0;
-    bool hit = false;
-    void processTriangle(btVector3* t, int, int) override {
-        if (!hit && (ClosestOnTriangle(center, t[0], t[1], t[2]) - center).length2() <= reach2) hit = true;
-    }
-};
 
 }  // namespace
 
-// A sphere against the ground (or any triangle mesh) is decided triangle by triangle with an exact
-// distance, stopping at the first one it touches, instead of a contact search over every triangle
-// under it. Empty when the pair is not a sphere and a mesh.
-static std::optional<bool> SphereMeshOverlap(const ColliderState& x, const ColliderState& y, btScalar reach) {
-    const ColliderState* sphere = &x;
-    const ColliderState* mesh = &y;
-    if (sphere->owner.kind() == ColliderKind::Mesh) std::swap(sphere, mesh);
-    if (sphere->owner.kind() != ColliderKind::Sphere || mesh->owner.kind() != ColliderKind::Mesh) return std::nullopt;
-    const auto* ball = static_cast<const btSphereShape*>(sphere->shape.get());
-    const auto* tris = static_cast<const btConcaveShape*>(mesh->shape.get());
-    const btScalar r = ball->getRadius() + reach;
-    SphereAgainstTriangles cb;
-    cb.center = mesh->pose.invXform(sphere->pose.getOrigin());
-    cb.reach2 = r * r;
-    const btVector3 extent(r, r, r);
-    tris->processAllTriangles(&cb, cb.center - extent, cb.center + extent);
-    return cb.hit;
+// The closed-form test of a pair: two convex volumes, or one against the triangles of a mesh that lie
+// within its reach. Empty where only the general search can tell.
+static std::optional<bool> ExactOverlap(const ColliderState& x, const ColliderState& y, float reach) {
+    const bool meshX = x.owner.kind() == ColliderKind::Mesh, meshY = y.owner.kind() == ColliderKind::Mesh;
+    if (!meshX && !meshY) return physics_detail::Overlap(x.volume, y.volume, reach);
+    if (meshX && meshY) return std::nullopt;
+    const ColliderState& mesh = meshX ? x : y;
+    physics_detail::Volume v = (meshX ? y : x).volume;
+    // The volume in the mesh's own frame, where its triangles are.
+    const Quat back = glm::inverse(mesh.volume.rotation);
+    v.position = back * (v.position - mesh.volume.position);
+    v.rotation = back * v.rotation;
+    struct Triangles : btTriangleCallback {
+        const physics_detail::Volume* volume = nullptr;
+        float reach = 0.0f;
+        bool touching = false, unsure = false;
+        void processTriangle(btVector3* t, int, int) override {
+            if (touching) return;
+            switch (physics_detail::AgainstTriangle(*volume, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]), reach)) {
+                case physics_detail::Closeness::Touching: touching = true; break;
+                case physics_detail::Closeness::Unsure: unsure = true; break;
+                case physics_detail::Closeness::Apart: break;
+            }
+        }
+    } triangles;
+    triangles.volume = &v;
+    triangles.reach = reach;
+    const Bounds bounds = physics_detail::BoundsOf(v);
+    const Vec3 grow = bounds.extents + Vec3(reach);
+    static_cast<const btConcaveShape*>(mesh.shape.get())
+        ->processAllTriangles(&triangles, ToBt(bounds.center - grow), ToBt(bounds.center + grow));
+    if (triangles.touching) return true;
+    if (triangles.unsure) return std::nullopt;
+    return false;
 }
 
 // Pairs in the query world: only what may give contact events is formed at all.
@@ -230,7 +209,9 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
     s.shapeValid = false;
     const Collider& c = s.owner;
     s.shapeScale = glm::abs(c.transform().lossyScale());
-    const physics_detail::Volume v = physics_detail::VolumeOf(c);
+    s.volume = physics_detail::VolumeOf(c);
+    s.pose = btTransform(ToBt(s.volume.rotation), ToBt(s.volume.position));
+    const physics_detail::Volume& v = s.volume;
     auto usable = [](float x) { return std::isfinite(x) && x > 1e-6f; };
     switch (c.kind()) {
         case ColliderKind::Box:
@@ -280,6 +261,13 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
     }
     s.warnedInvalid = false;
     s.shapeValid = true;
+}
+
+void PhysicsWorld::TakePose(ColliderState& s) {
+    const Transform& t = s.owner.transform();
+    s.volume.position = t.TransformPoint(s.owner.center());
+    s.volume.rotation = t.rotation();
+    s.pose = btTransform(ToBt(s.volume.rotation), ToBt(s.volume.position));
 }
 
 void PhysicsWorld::AddQuery(ColliderState& s) {
@@ -373,7 +361,6 @@ void PhysicsWorld::ColliderOn(Collider& c) {
     SameLineage(s.lineage, c.gameObject());
     s.trigger = c.isTrigger();
     s.layer = c.gameObject().layer();
-    s.pose = ColliderPose(c);
     BuildShape(s);
     if (!Finite(s.pose))
         scene_.game().log().Warning(physics_detail::Describe(c) + " stands at a non-finite position; it takes no part");
@@ -428,7 +415,7 @@ void PhysicsWorld::ColliderMoved(ColliderState& s) {
         ColliderReshaped(s);
         return;
     }
-    s.pose = ColliderPose(c);
+    TakePose(s);
     if (!Finite(s.pose)) {
         if (s.inQuery || s.fixed)
             scene_.game().log().Warning(physics_detail::Describe(c) + " moved to a non-finite position; it takes no part");
@@ -460,7 +447,6 @@ void PhysicsWorld::ColliderReshaped(ColliderState& s) {
     BodyState* body = s.body;
     Detach(s);
     RemoveQuery(s);
-    s.pose = ColliderPose(s.owner);
     BuildShape(s);
     Place(s, body ? body : LiveBodyFor(s.owner));
     AddQuery(s);
@@ -731,7 +717,7 @@ void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
     const int n = cache->getNumOverlappingPairs();
     if (n == 0) return;
     btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
-    OverlapResult result;
+    physics_detail::AnyContact result;
     for (int i = 0; i < n; ++i) {
         const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
         const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
@@ -744,8 +730,14 @@ void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
         const float reach = collision ? kTouchDistance : 0.0f;
         const btVector3 grow(reach, reach, reach);
         if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax)) continue;
-        if (auto fast = SphereMeshOverlap(*a, *b, reach)) {
-            if (!*fast) continue;
+        // Solid pairs are judged as the dynamics judges them, so that what pushes bodies apart and
+        // what reports their touching agree; only a sphere on a mesh is decided exactly there too.
+        const bool sphereOnMesh = (a->owner.kind() == ColliderKind::Sphere && b->owner.kind() == ColliderKind::Mesh) ||
+                                  (b->owner.kind() == ColliderKind::Sphere && a->owner.kind() == ColliderKind::Mesh);
+        std::optional<bool> exact;
+        if (!collision || sphereOnMesh) exact = ExactOverlap(*a, *b, reach);
+        if (exact) {
+            if (!*exact) continue;
         } else {
             result.hit = false;
             result.m_closestDistanceThreshold = reach;

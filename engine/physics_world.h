@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/volume.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -55,6 +56,7 @@ struct ColliderState {
     bool warnedInvalid = false;
     bool warnedMeshOnBody = false;
 
+    Volume volume;                                  // its sizes, and the world pose below
     btTransform pose = btTransform::getIdentity();  // world pose of the volume
     btTransform localToBody = btTransform::getIdentity();
     btCollisionObject query;
@@ -157,6 +159,7 @@ private:
 
     static uint64_t Key(int a, int b);
     void BuildShape(physics_detail::ColliderState& s);
+    static void TakePose(physics_detail::ColliderState& s);
     void AddQuery(physics_detail::ColliderState& s);
     void RemoveQuery(physics_detail::ColliderState& s);
     void AddFixed(physics_detail::ColliderState& s);
@@ -202,8 +205,7 @@ namespace physics_detail {
 bool ShouldBeOn(const Component& c, bool needEnabled);
 // The body a collider belongs to: on its own object, else on the nearest ancestor.
 Rigidbody* ResolveBody(const Collider& c);
-// A collider's world pose (centre included) and a body's, from their objects' transforms.
-btTransform ColliderPose(const Collider& c);
+// A body's world pose, from its object's transform.
 btTransform ObjectPose(const GameObject& o);
 bool Finite(const btTransform& t);
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -211,27 +213,15 @@ inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 std::string Describe(const Component& c);
+// Notes whether a contact search found any point.
+struct AnyContact : btCollisionWorld::ContactResultCallback {
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        hit = true;
+        return 0;
+    }
+};
 }  // namespace physics_detail
 
 }  // namespace plat
-
-namespace plat::physics_detail {
-
-// A collider's volume in world units: a box (half sizes), a sphere or a capsule (radius, half the
-// length of its core segment along axis). Meshes carry no volume.
-struct Volume {
-    ColliderKind kind = ColliderKind::Box;
-    Vec3 position{0.0f};
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 half{0.0f};
-    float radius = 0.0f;
-    float halfSegment = 0.0f;
-    int axis = 1;
-};
-Volume VolumeOf(const Collider& c);
-// Strictly inside (a point on the surface is not contained).
-bool Contains(const Volume& v, const Vec3& worldPoint);
-Vec3 ClosestPoint(const Volume& v, const Vec3& worldPoint);
-Bounds BoundsOf(const Volume& v);
-
-}  // namespace plat::physics_detail
