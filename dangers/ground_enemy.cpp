@@ -5,7 +5,6 @@
 #include "platform/game.h"
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "player/player_second_sensor_links.h"
 #include "progression/game_manager_profile.h"
 
 namespace {
@@ -81,8 +80,7 @@ plat::Routine EnemyController::GoToDefinedTarget(plat::Transform* meatHole, std:
     }
     co_await pointFiveSecondDelay;
     StartRoutine(GoToWaypoints());
-    if (gameManager && gameManager->tutorial && meatIns)
-        if (auto* guide = dynamic_cast<HuntGuideFlags*>(arrowController.get())) guide->meatOnGround = meatIns;
+    if (gameManager && gameManager->tutorial && meatIns && meatOnGround) meatOnGround(&meatIns->transform());
 }
 
 plat::Routine EnemyController::GoToDefinedTargetNamed(plat::GameObject* meatHole) {

@@ -3,6 +3,7 @@
 // is steered only by its routines. It can walk to the den's hole, take a meat piece in its mouth,
 // carry it along a route walked once and drop it; it can chase the player and play its attack. Its
 // routines are offered to whatever starts them (a scene's object, a clip event).
+#include <functional>
 #include <vector>
 
 #include "platform/animator.h"
@@ -27,7 +28,10 @@ public:
     plat::Transform* lionMouth = nullptr;     // where the carried meat sits
     std::vector<plat::Transform*> waypoint;   // the route; replaced by the one given to GoToDefinedTarget
     plat::Transform* playerT = nullptr;
-    plat::Handle<plat::Component> arrowController;  // the first-run guide, shown the carried meat
+    plat::Handle<plat::Component> arrowController;  // the first-run guide
+    // Tutorial: points the guide at the piece it carries off (the guide's meatOnGround), wired by the
+    // scene where the guide has it.
+    std::function<void(plat::Transform* piece)> meatOnGround;
 
     plat::Handle<plat::GameObject> meatIns;  // the piece carried now or last
     bool hasMeat = false;

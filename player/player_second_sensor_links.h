@@ -2,8 +2,6 @@
 // What the body sensor reads of components around it that keep state of their own: the den's meat
 // stock of each kind (its meat catcher), the first-run guide's flags and the mission bar's current
 // mission. The guide's steps and the missions' advances are called by their operation names.
-#include "platform/handle.h"
-#include "platform/object.h"
 
 // The den stock of one meat kind: the part of the player's count of that kind already laid down for
 // the cubs.
@@ -31,8 +29,6 @@ public:
     bool zebrasTutsIsDone = false;  // lion
     bool lastMeatTut = false;       // lion
     bool deersTutsIsDone = false;   // crocodile
-    // Meat the guide points at: a piece an enemy carries off (lion).
-    plat::Handle<plat::GameObject> meatOnGround;
 };
 
 // The mission bar of the lion and crocodile scenes: the current mission, counted from 1.

@@ -354,5 +354,25 @@ TEST_F(BigAnimals, AGrazerWithoutWaypointsAndAHippoWithMismatchedMelonsStandStil
     for (int i = 1; i <= 4; ++i) EXPECT_FALSE(IsActive("MonkeyLandEnv/CoconutManager/Coconut" + std::to_string(i)));
 }
 
+TEST_F(BigAnimals, AMissingPlayerLeavesAnAnimalStandingAndAMissingHealthOnlyItsDeathWithOneWarningEach) {
+    OpenFresh(kLionSceneIndex);
+    Step(1);
+    BigAnimalCore& giraffe = Animal("DangerFighter/Giraffe");
+    giraffe.playerT = nullptr;
+    BigAnimalCore& rhino = Animal("DangerFighter/Rhino");
+    rhino.healthControllerEnemy = nullptr;
+    const Vec3 at = giraffe.transform().position();
+    Get("DangerFighter").SetActive(true);
+    StepSeconds(1);
+    EXPECT_EQ(WarningsWith(log(), "no player; it stands still"), 1);
+    EXPECT_EQ(WarningsWith(log(), "no health set"), 1);
+    giraffe.playerIsNear = true;
+    StepSeconds(2);
+    EXPECT_LT(plat::Distance(giraffe.transform().position(), at), 0.05f);
+    EXPECT_FALSE(giraffe.runStarted);
+    Engage(rhino, 5);
+    EXPECT_TRUE(StepUntil([&] { return rhino.runStarted || rhino.isCasting; }, 60));
+}
+
 }  // namespace
 }  // namespace testkit

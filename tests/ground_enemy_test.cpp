@@ -12,7 +12,6 @@
 #include "platform/animator.h"
 #include "platform/effects.h"
 #include "player/player_second_sensor_core.h"
-#include "player/player_second_sensor_links.h"
 #include "progression/game_manager_profile.h"
 #include "tests/big_animal_fixture.h"
 
@@ -20,8 +19,6 @@ namespace testkit {
 namespace {
 
 using plat::Vec3;
-
-class StandInGuide : public plat::Component, public HuntGuideFlags {};
 
 class GroundEnemy : public AnimalAreaTest {
 protected:
@@ -94,14 +91,16 @@ void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
 class Guide : public GroundEnemy, public ::testing::WithParamInterface<GuideCase> {};
 
 TEST_P(Guide, TheGuideIsShownTheCarriedMeatOnlyDuringTheTutorial) {
-    auto& guide = scene().CreateObject("Guide").AddComponent<StandInGuide>();
-    Enemy().arrowController = &guide;
+    std::vector<plat::Transform*> shown;
+    Enemy().meatOnGround = [&](plat::Transform* piece) { shown.push_back(piece); };
     Get<GameManagerWithProfile>("GameManager").tutorial = GetParam().tutorial;
     Fetch();
     ASSERT_TRUE(StepUntil([&] { return Enemy().MoveForward && Enemy().hasMeat; }, 60 * 20));
-    EXPECT_EQ(guide.meatOnGround.get() != nullptr, GetParam().tutorial);
     if (GetParam().tutorial) {
-        EXPECT_EQ(guide.meatOnGround.get(), Enemy().meatIns.get());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], &Enemy().meatIns->transform());
+    } else {
+        EXPECT_TRUE(shown.empty());
     }
 }
 
