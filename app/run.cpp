@@ -107,6 +107,11 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         result.exitCode = 2;
         return result;
     }
+    if (!(options.seconds <= kMaxRunSeconds)) {
+        err << "vantaro: the duration must be at most a year of game time\n";
+        result.exitCode = 2;
+        return result;
+    }
     std::string dir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
     std::string problem;
     if (!PrepareSaveDir(dir, problem)) {

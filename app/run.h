@@ -8,6 +8,9 @@
 
 namespace app {
 
+// The longest run: a year of game time.
+inline constexpr double kMaxRunSeconds = 365.0 * 24 * 3600;
+
 struct RunOptions {
     int scene = 0;             // 0: the loader, which opens the saved scene
     double seconds = 300;      // game time to play

@@ -63,7 +63,49 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AppBadArguments,
     ::testing::Values(BadArgs{"--frobnicate", "--frobnicate"}, BadArgs{"--seconds -3", "must not be negative"},
                       BadArgs{"--seconds abc", "--seconds"}, BadArgs{"--scene 77", "unknown scene index 77"},
-                      BadArgs{"--seed", "--seed"}));
+                      BadArgs{"--seed", "--seed"},
+                      // Durations: "not given" is no number, so nothing typed stands for the default.
+                      BadArgs{"--seconds -0.5", "--seconds: the duration must not be negative"},
+                      BadArgs{"--minutes -1", "--minutes: the duration must not be negative"},
+                      BadArgs{"--seconds nan", "--seconds wants a number"},
+                      BadArgs{"--seconds inf", "--seconds wants a number"},
+                      BadArgs{"--minutes -inf", "--minutes wants a number"},
+                      BadArgs{"--seconds 1e300", "at most a year"}, BadArgs{"--minutes 525601", "at most a year"},
+                      BadArgs{"--minutes 1 --seconds 2", "excludes"},
+                      BadArgs{"--seed --quiet", "--seed: wants a value, not the option --quiet"},
+                      // Empty values.
+                      BadArgs{"--seconds ''", "--seconds wants a value"}, BadArgs{"--minutes ''", "--minutes wants a value"},
+                      BadArgs{"--scene ''", "--scene wants a value"}, BadArgs{"--seed ''", "--seed wants a value"},
+                      BadArgs{"--save-keys ''", "--save-keys wants a value"}, BadArgs{"--clock ''", "--clock wants a value"},
+                      BadArgs{"--trace ''", "--trace wants a value"},
+                      // Whole numbers out of their range.
+                      BadArgs{"--seed -1", "--seed wants a whole number, not \"-1\""},
+                      BadArgs{"--seed 18446744073709551616", "--seed wants a whole number in range"},
+                      BadArgs{"--scene 99999999999", "--scene wants a whole number in range"},
+                      BadArgs{"--scene 1.5", "--scene wants a whole number"}));
+
+TEST(AppRun, AnEmptySaveFolderIsRefusedAndNeverMeansTheUsersOwn) {
+    testkit::TempDir dir;
+    auto r = RunApp("--save '' --seconds 1", dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("--save wants a value"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// Edge values that mean something are taken.
+class AppEdgeArguments : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AppEdgeArguments, RunAndEndWell) {
+    testkit::TempDir dir;
+    auto r = RunApp(std::string(GetParam()) + " --quiet --save-dir " + dir.File("save"), dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppEdgeArguments,
+                         ::testing::Values("--seconds 0", "--minutes 0", "--seconds -0", "--seconds 0.5 --seed 0",
+                                           "--seconds 1 --seed 18446744073709551615", "--seconds 1 --scene 0"));
 
 TEST(AppRun, ATraceThatCannotBeWrittenIsToldOnceAndTheRunGoesOn) {
     testkit::TempDir dir;
