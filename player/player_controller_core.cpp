@@ -1,5 +1,6 @@
 #include "player/player_controller_core.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game.h"
@@ -9,6 +10,7 @@
 #include "player/cam_cam.h"
 #include "player/joystick_manager.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/amounts.h"
 #include "progression/game_manager_core.h"
 
 using plat::Vec3;
@@ -23,7 +25,11 @@ void SetFill(plat::Image* image, float fill) {
     if (image) image->SetFillAmount(fill);
 }
 
-int ShownPoints(float fraction, float maximum) { return static_cast<int>(std::ceil(fraction * maximum)); }
+// The points shown for a fraction of a maximum: a finite number, held within 0 and the largest amount.
+int ShownPoints(float fraction, float maximum) {
+    const float points = std::ceil(fraction * maximum);
+    return std::isfinite(points) ? static_cast<int>(std::clamp(points, 0.0f, static_cast<float>(kMaxAmount))) : 0;
+}
 
 }  // namespace
 
@@ -70,41 +76,55 @@ void PlayerControllerCore::Awake() {
     _collider = GetComponent<plat::Collider>();
 }
 
+float PlayerControllerCore::ReadStat(const char* name, float def, float lowest, float highest) const {
+    const std::string key = Key(name);
+    const float stored = store().GetFloat(key, def);
+    if (std::isfinite(stored) && stored >= lowest && stored <= highest) return stored;
+    log().Warning("The stored \"" + key + "\" is not a number from " + std::to_string(lowest) + " to " +
+                  std::to_string(highest) + "; it reads as " + std::to_string(def));
+    return def;
+}
+
+int PlayerControllerCore::ReadLevel(const char* name, int lowest, int highest) const {
+    return ReadClamped(store(), log(), Key(name), lowest, std::max(highest, lowest));
+}
+
 void PlayerControllerCore::LoadHealth() {
-    float health = store().GetFloat(Key("Health"));
+    float health = ReadStat("Health", 1, 0, 1);
     if (health < 0.05f) health = 1;  // a player who died and closed the game comes back whole
     healthAmount = currentHealthAmount = health;
     SetFill(redLine, currentHealthAmount);
 }
 
 void PlayerControllerCore::LoadVitals() {
-    plat::KeyValueStore& s = store();
     LoadHealth();
 
-    maxHealth = s.GetFloat(Key("MaxHealth"));
+    maxHealth = ReadStat("MaxHealth", 120, 1, kMaxStat);
     SetFill(healthLineImage, healthAmount);
     healthNumberInBar = ShownPoints(healthAmount, maxHealth);
     ShowText(healthNumberText, std::to_string(healthNumberInBar));
 
-    healthLevel = s.GetInt(Key("HealthLevel"));
+    healthLevel = ReadLevel("HealthLevel", 1, HealthLevelCap());
     ShowLevel(healthLevelText, healthPayButtons, healthLevel, HealthLevelCap());
 
-    maxEnergy = s.GetFloat(Key("MaxEnergy"));
+    maxEnergy = ReadStat("MaxEnergy", 120, 1, kMaxStat);
     energyNumberInBar = ShownPoints(energyAmount, maxEnergy);
     ShowText(energyNumberText, std::to_string(energyNumberInBar));
 
-    energyLevel = s.GetInt(Key("EnergyLevel"));
+    energyLevel = ReadLevel("EnergyLevel", 1, EnergyLevelCap());
     ShowLevel(energyLevelText, energyPayButtons, energyLevel, EnergyLevelCap());
 
-    speedLevel = s.GetInt(Key("SpeedLevel"));
+    speedLevel = ReadLevel("SpeedLevel", 1, maxSpeedLevel);
     maxSpeed += upgradeSpeedAmount * static_cast<float>(speedLevel - 1);
     ShowLevel(speedLevelText, speedPayButtons, speedLevel, maxSpeedLevel);
 
-    playerDamage = s.GetInt(Key("PlayerDamage"));
-    damageParticleMinIdex = damageParticleIndex = s.GetInt(Key("DamageParticleMinIdex"));
+    playerDamage = ReadLevel("PlayerDamage", 0, kMaxAmount);
+    // The damage numbers' window: any start lies in the pool, which is used round; held where its
+    // arithmetic cannot overflow.
+    damageParticleMinIdex = damageParticleIndex = ReadLevel("DamageParticleMinIdex", -kMaxAmount, kMaxAmount);
     damageParticleMaxIndex = damageParticleMinIdex + 3;
 
-    playerScale = s.GetFloat(Key("PlayerScale"));
+    playerScale = ReadStat("PlayerScale", traits.firstRunScale, 0.01f, 100);
     transform().SetLocalScale(Vec3(1.0f) * playerScale);
 }
 

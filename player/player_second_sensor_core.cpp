@@ -42,8 +42,8 @@ void PlayerSecondSensorCore::LoadState() {
         meatCounts[k] = ReadAmount(s, log(), traits.kinds[k].countKey);
         ShowCount(k);
     }
-    capacityLevel = s.GetInt(traits.capacityKey);
-    strengthLevel = s.GetInt(traits.strengthKey);
+    capacityLevel = ReadClamped(s, log(), traits.capacityKey, 1, std::max(capacityMaxLevel, 1));
+    strengthLevel = ReadClamped(s, log(), traits.strengthKey, 1, std::max(strengthMaxLevel, 1));
     ShowLevels();
     StateLoaded(false);
 }

@@ -90,8 +90,8 @@ void GameManagerCore::LoadPower() {
 }
 
 void GameManagerCore::LoadBreedingLevel() {
-    // A damaged save's level below the first reads as the first.
-    childLevelCost = std::max(store().GetInt(traits.childLevelKey), 1);
+    // A damaged save's level is held from the first upward.
+    childLevelCost = ReadClamped(store(), log(), traits.childLevelKey, 1, kMaxAmount);
     SetChildCostForLevel();
 }
 

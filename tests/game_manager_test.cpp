@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "progression/amounts.h"
 #include "progression/unlock_place.h"
 #include "tests/game_manager_fixture.h"
 
@@ -268,7 +269,7 @@ TEST_P(BreedingPrice, FollowsTheStoredBreedingLevel) {
     const PriceCase& c = GetParam();
     Open(c.scene.index, {{c.scene.powerKey, 0}, {c.levelKey, c.level}});
     // A damaged level below the first reads as the first.
-    EXPECT_EQ(Gm().childLevelCost, std::max(c.level, 1));
+    EXPECT_EQ(Gm().childLevelCost, std::clamp(c.level, 1, kMaxAmount));
     EXPECT_EQ(Gm().childCost, c.price);
     EXPECT_EQ(TextOf("ChildCostText"), std::to_string(c.price));
 }
