@@ -885,4 +885,46 @@ TEST_F(AllyRevival, FewerThanThreeMeatPicturesWarnOnceAndTheMissingOneIsSkipped)
     EXPECT_TRUE(revive.meatImages[0]->activeSelf());
 }
 
+struct ArrivalCase {
+    const char* name;
+    SceneKeys scene;
+    bool arrives;  // 2.5 along the ground from the den: within the bear's 3, beyond the others' 2
+};
+
+class DenArrival : public Dangers, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(DenArrival, ARaiderStopsWithinItsSceneArrivalRadiusOfTheDen) {
+    const ArrivalCase& c = GetParam();
+    Load(c.scene);
+    if (HasFatalFailure()) return;
+    DangerControllerCore& raider = Danger(Ground(Den() + Vec3(0, 0, -2.5f)));
+    raider.walkSpeed = 0;
+    raider.gameObject().SetActive(true);
+    Step();
+    const float d = plat::Distance(raider.transform().position(), Den());
+    ASSERT_GT(d, 2.0f);
+    ASSERT_LE(d, 3.0f);
+    EXPECT_EQ(!Walking(raider), c.arrives);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DenArrival,
+                         ::testing::Values(ArrivalCase{"Lion", kLion, false}, ArrivalCase{"Bear", kBear, true},
+                                           ArrivalCase{"Croc", kCroc, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Theft, ARivalThatLetsGoOfThePlayerPatrolsAgain) {
+    Load(kLion, 100);
+    if (HasFatalFailure()) return;
+    DangerControllerCore& rival = Rival(player->position() + Vec3(0, 0, 2.5f));
+    rival.gameObject().SetActive(true);
+    Step(2);
+    ASSERT_TRUE(rival.animator->GetBool("IsRunning"));
+    rival.isTrackingPoints = false;  // only a patrol sets it again
+    rival.agent->SetEnabled(false);
+    rival.transform().SetPosition(player->position() + Vec3(0, 0, 9));
+    Step(2);
+    EXPECT_TRUE(rival.isTrackingPoints) << "it goes back to its patrol, not to the den";
+    EXPECT_TRUE(Walking(rival));
+}
+
 }  // namespace
