@@ -134,6 +134,7 @@ TEST_F(GrownChildScene, ACorpseEatenUpDuringTheMealStillGivesThePiece) {
 struct LoopRow {
     const char* name;
     SceneCase scene;
+    int kind;  // the kind it sets out for (0: the one it draws)
     std::array<const char*, 3> corpseTags;
     std::array<int, 3> power;
     std::array<const char*, 3> countKeys;
@@ -147,8 +148,13 @@ TEST_P(GrownChildLoop, AKillFeedsThreeTripsThenTheKindIsChosenAgain) {
     const LoopRow& r = GetParam();
     GrownChildCore& child = OpenWithChild(r.scene, 2);
     EXPECT_EQ(child.numberOfHunted, 100) << "the first target choice chooses the kind";
+    if (r.kind > 0) {
+        child.numberOfHunted = 0;
+        child.babyType = r.kind;
+    }
     ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
     EXPECT_EQ(child.numberOfHunted, 0);
+    EXPECT_TRUE(r.kind == 0 || child.babyType == r.kind);
     plat::GameObject* corpse = child.corpse.get();
     ASSERT_NE(corpse, nullptr);
     // Held where it lies: a ragdoll flattened by its bites may sink through the ground.
@@ -183,10 +189,13 @@ TEST_P(GrownChildLoop, AKillFeedsThreeTripsThenTheKindIsChosenAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachScene, GrownChildLoop,
-    ::testing::Values(LoopRow{"Lion", kLion, {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
+    ::testing::Values(LoopRow{"Lion", kLion, 0, {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
                               {"MeatCountZebra", "MeatCountOstrich", "MeatCountBuffalo"}},
-                      LoopRow{"Croc", kCroc, {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
-                              {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc"}}),
+                      LoopRow{"Croc", kCroc, 0, {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
+                              {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc"}},
+                      // The bear's land kinds: its second kind's piece is named for the zebra.
+                      LoopRow{"BearOnLand", kBear, 2, {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}, {25, 30, 35},
+                              {"meatCountType1Bear", "meatCountType2Bear", "meatCountType3Bear"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -548,6 +557,40 @@ TEST_F(GrownChildScene, WithoutAHavenItKeepsItsMeatWithoutAHoleItDeliversWithout
     ASSERT_TRUE(child.meatIns);
     EXPECT_FALSE(child.meatIns->activeSelf()) << "switched off at once";
     EXPECT_EQ(WarningsWith(log(), "has no den hole"), 1);
+}
+
+}  // namespace
+}  // namespace testkit
+
+namespace testkit {
+namespace {
+
+// A lunge that touches no live hit box ends, after its second's pause, in a new target choice.
+TEST_F(GrownChildScene, AMissedLungeChoosesATargetAgainAfterItsPause) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    ASSERT_TRUE(StepUntil([&] { return child.mainSensorCollider->enabled(); }, 60 * 120)) << Doing(child);
+    EXPECT_FALSE(child.running);
+    // Every animal of the herd bolts out of reach at once.
+    for (plat::GameObject* zebra : child.preyContainers[0]->children())
+        zebra->transform().SetPosition(zebra->transform().position() + plat::Vec3(0, 0, 60));
+    StepSeconds(1.9);
+    EXPECT_FALSE(child.tracking) << "still lunging or pausing";
+    ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 30)) << Doing(child);
+    EXPECT_FALSE(child.hittedPrey);
+    EXPECT_FALSE(child.corpse);
+    EXPECT_FALSE(child.mainSensorCollider->enabled());
+    EXPECT_TRUE(child.hunterCollider->enabled());
+}
+
+TEST_F(GrownChildScene, WithoutMeatTemplatesItStillDeliversWhatItAte) {
+    GrownChildCore& child = OpenWithChild(kLion, 0);
+    for (auto& t : child.carry.templates) t = plat::Template{};
+    const int power = Gm().powerAmount;
+    ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
+    EXPECT_EQ(Gm().powerAmount, power + 25);
+    EXPECT_EQ(WarningsWith(log(), "has no meat template of kind 1"), 1);
+    ASSERT_TRUE(StepUntilCount(0, 7)) << Doing(child);
+    EXPECT_EQ(WarningsWith(log(), "has no meat template"), 1) << "one warning";
 }
 
 }  // namespace
