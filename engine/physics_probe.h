@@ -11,5 +11,7 @@ size_t PairCount(Scene& scene);
 size_t ColliderCount(Scene& scene);
 // Times a rigid body was rebuilt from its colliders since the world was made.
 size_t BodyRebuilds(Scene& scene);
+// Whether rays and overlaps read the ground's grid (on) or walk its mesh (off, for comparison).
+void UseGroundGrid(Scene& scene, bool on);
 }  // namespace physics_probe
 }  // namespace plat

@@ -1,6 +1,7 @@
 // The physics world of a scene: registration of colliders and bodies, the step, and contact events.
 #include "engine/physics_world.h"
 
+#include "engine/height_grid.h"
 #include "engine/overlap.h"
 
 #include <algorithm>
@@ -69,7 +70,8 @@ int Depth(const GameObject& o) {
 
 // The closed-form test of a pair: two convex volumes, or one against the triangles of a mesh that lie
 // within its reach. Empty where only the general search can tell.
-static std::optional<bool> ExactOverlap(const ColliderState& x, const ColliderState& y, float reach) {
+static std::optional<bool> ExactOverlap(const ColliderState& x, const ColliderState& y, float reach,
+                                        const ColliderState* gridState, const Ground* grid) {
     const bool meshX = x.owner.kind() == ColliderKind::Mesh, meshY = y.owner.kind() == ColliderKind::Mesh;
     if (!meshX && !meshY) return physics_detail::Overlap(x.volume, y.volume, reach);
     if (meshX && meshY) return std::nullopt;
@@ -96,8 +98,17 @@ static std::optional<bool> ExactOverlap(const ColliderState& x, const ColliderSt
     triangles.reach = reach;
     const Bounds bounds = physics_detail::BoundsOf(v);
     const Vec3 grow = bounds.extents + Vec3(reach);
-    static_cast<const btConcaveShape*>(mesh.shape.get())
-        ->processAllTriangles(&triangles, ToBt(bounds.center - grow), ToBt(bounds.center + grow));
+    const Vec3 lo = bounds.center - grow, hi = bounds.center + grow;
+    // The ground's grid gives the triangles under the volume's bounds at once.
+    const bool fromGrid =
+        &mesh == gridState &&
+        physics_detail::ForTrianglesUnder(*grid, lo.x, lo.z, hi.x, hi.z, 256, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+            if (triangles.touching) return;
+            btVector3 t[3] = {ToBt(a), ToBt(b), ToBt(c)};
+            triangles.processTriangle(t, 0, 0);
+        });
+    if (!fromGrid)
+        static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&triangles, ToBt(lo), ToBt(hi));
     if (triangles.touching) return true;
     if (triangles.unsure) return std::nullopt;
     return false;
@@ -366,10 +377,21 @@ void PhysicsWorld::ColliderOn(Collider& c) {
         scene_.game().log().Warning(physics_detail::Describe(c) + " stands at a non-finite position; it takes no part");
     Place(s, body);  // the body first: the broad phase judges pairs by it
     AddQuery(s);
+    if (c.kind() == ColliderKind::Mesh && !gridGround_ && c.gameObject().GetComponent<Ground>()) gridGround_ = &s;
+}
+
+const Ground* PhysicsWorld::GridGround() const {
+    const ColliderState* s = gridGround_;
+    // The grid holds the mesh's triangles only while the ground stands where it was built.
+    if (!useGrid_ || !s || !s->inQuery || s->volume.position != Vec3(0.0f) ||
+        s->volume.rotation != Quat(1.0f, 0.0f, 0.0f, 0.0f) || s->shapeScale != Vec3(1.0f))
+        return nullptr;
+    return s->owner.gameObject().GetComponent<Ground>();
 }
 
 void PhysicsWorld::ColliderOff(ColliderState& s, bool quiet) {
     if (s.world != this) return;
+    if (gridGround_ == &s) gridGround_ = nullptr;
     DropPairs(s);
     RemoveQuery(s);
     RemoveFixed(s);
@@ -718,6 +740,7 @@ void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
     if (n == 0) return;
     btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
     physics_detail::AnyContact result;
+    const Ground* grid = GridGround();
     for (int i = 0; i < n; ++i) {
         const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
         const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
@@ -735,7 +758,7 @@ void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
         const bool sphereOnMesh = (a->owner.kind() == ColliderKind::Sphere && b->owner.kind() == ColliderKind::Mesh) ||
                                   (b->owner.kind() == ColliderKind::Sphere && a->owner.kind() == ColliderKind::Mesh);
         std::optional<bool> exact;
-        if (!collision || sphereOnMesh) exact = ExactOverlap(*a, *b, reach);
+        if (!collision || sphereOnMesh) exact = ExactOverlap(*a, *b, reach, gridGround_, grid);
         if (exact) {
             if (!*exact) continue;
         } else {
@@ -860,9 +883,8 @@ struct RayResult : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const ColliderState* s = world.Slot(o->getUserIndex());
-        if (!s || &s->query != o || !((mask >> s->layer) & 1u) || (s->trigger && !triggers)) return false;
-        return s->owner.kind() == ColliderKind::Mesh ||
-               !physics_detail::Contains(physics_detail::VolumeOf(s->owner), origin);
+        if (!s || &s->query != o || s == skip || !((mask >> s->layer) & 1u) || (s->trigger && !triggers)) return false;
+        return s->owner.kind() == ColliderKind::Mesh || !physics_detail::Contains(s->volume, origin);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
@@ -875,6 +897,7 @@ struct RayResult : btCollisionWorld::RayResultCallback {
     Vec3 origin;
     unsigned mask;
     bool triggers;
+    const ColliderState* skip = nullptr;  // answered apart (the ground, from its grid)
     btVector3 normal{0, 0, 0};
 };
 
@@ -922,13 +945,34 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayResult result(*this, origin, layerMask, triggers == QueryTriggers::Collide);
     result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    // The ground answers from its grid, unless the ray crosses too many of its cells.
+    float gridFraction = 1.0f;
+    Vec3 gridNormal(0.0f);
+    bool gridHit = false;
+    if (const Ground* grid = GridGround();
+        grid && ((layerMask >> gridGround_->layer) & 1u) && (!gridGround_->trigger || result.triggers)) {
+        bool answered = false;
+        gridHit = physics_detail::GridRay(*grid, origin, origin + dir * reach, gridFraction, gridNormal, answered);
+        if (answered) result.skip = gridGround_;
+    }
     queryWorld_->rayTest(from, to, result);
-    if (!result.hasHit()) return false;
-    const ColliderState* s = Slot(result.m_collisionObject->getUserIndex());
+    const ColliderState* s = nullptr;
+    Vec3 normal(0.0f);
+    float fraction = 1.0f;
+    if (result.hasHit()) {
+        s = Slot(result.m_collisionObject->getUserIndex());
+        normal = FromBt(result.normal);
+        fraction = result.m_closestHitFraction;
+    }
+    if (gridHit && (!s || gridFraction < fraction)) {
+        s = gridGround_;
+        normal = gridNormal;
+        fraction = gridFraction;
+    }
     if (!s) return false;
-    hit.distance = result.m_closestHitFraction * reach;
+    hit.distance = fraction * reach;
     hit.point = origin + dir * hit.distance;
-    hit.normal = Normalize(FromBt(result.normal));
+    hit.normal = Normalize(normal);
     hit.collider = &s->owner;
     return true;
 }
@@ -984,4 +1028,5 @@ namespace plat::physics_probe {
 size_t PairCount(Scene& scene) { return scene.System<PhysicsWorld>().pairCount(); }
 size_t ColliderCount(Scene& scene) { return scene.System<PhysicsWorld>().colliderCount(); }
 size_t BodyRebuilds(Scene& scene) { return scene.System<PhysicsWorld>().rebuildCount(); }
+void UseGroundGrid(Scene& scene, bool on) { scene.System<PhysicsWorld>().UseGroundGrid(on); }
 }  // namespace plat::physics_probe

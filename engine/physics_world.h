@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/volume.h"
+#include "platform/ground.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -132,6 +133,10 @@ public:
     size_t colliderCount() const;
     int64_t stepCount() const { return step_; }
     size_t rebuildCount() const { return rebuilds_; }
+    // Whether rays and overlaps read the ground's grid (otherwise they walk its mesh, as for any mesh).
+    void UseGroundGrid(bool on) { useGrid_ = on; }
+    // The ground whose grid answers for its mesh collider, if it is on and stands as built.
+    const Ground* GridGround() const;
 
     // Used by the broad-phase filter.
     physics_detail::ColliderState* Slot(int id) const {
@@ -197,6 +202,8 @@ private:
     uint64_t seq_ = 0;
     int64_t step_ = 0;
     size_t rebuilds_ = 0;
+    physics_detail::ColliderState* gridGround_ = nullptr;
+    bool useGrid_ = true;
     bool writingBack_ = false;
 };
 
