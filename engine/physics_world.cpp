@@ -703,7 +703,8 @@ void PhysicsWorld::StepBodies(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<std::pair<int, BodyState*>> moving;
+    std::vector<std::pair<int, BodyState*>>& moving = moving_;
+    moving.clear();
     for (BodyState* b : bodies_)
         if (!b->kinematic && b->body->isActive()) moving.emplace_back(Depth(b->owner.gameObject()), b);
     // Parents first, so that a child body's own pose is written last.
@@ -785,9 +786,13 @@ void PhysicsWorld::PhysicsStep(double dt) {
     ScanLayers();
     StepBodies(static_cast<float>(dt));
 
-    std::vector<Pair> current;
+    std::vector<Pair>& current = current_;
+    current.clear();
     FindOverlaps(current);
-    std::vector<Event> stays, exits, enters;
+    std::vector<Event>&stays = stays_, &exits = exits_, &enters = enters_;
+    stays.clear();
+    exits.clear();
+    enters.clear();
     auto event = [&](const Pair& p) {
         ColliderState* a = slots_[p.a];
         ColliderState* b = slots_[p.b];
