@@ -927,4 +927,45 @@ TEST_F(Theft, ARivalThatLetsGoOfThePlayerPatrolsAgain) {
     EXPECT_TRUE(Walking(rival));
 }
 
+struct CorpseReachCase {
+    const char* name;
+    const char* tag;
+    bool reached;  // at 1.25: the lion's zebra corpse within 1.5, the others only within 1
+};
+
+class CorpseReach : public Theft, public ::testing::WithParamInterface<CorpseReachCase> {};
+
+TEST_P(CorpseReach, TheLionsZebraCorpseIsReachedAtOneAndAHalfTheOthersAtOne) {
+    const CorpseReachCase& c = GetParam();
+    Load(kLion, 100);
+    if (HasFatalFailure()) return;
+    DangerControllerCore& rival = Rival(player->position() + Vec3(0, 0, -20));
+    rival.walkSpeed = 0;  // it stays where it stands
+    rival.gameObject().SetActive(true);
+    Step(2);
+    Corpse(rival.transform().position() + Vec3(1.25f, 0, 0), c.tag);
+    Step(3);
+    EXPECT_EQ(rival.animator->GetBool("IsEating"), c.reached);
+    EXPECT_EQ(rival.chasingDeadPrey, !c.reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CorpseReach,
+                         ::testing::Values(CorpseReachCase{"Zebra", "ZebraCorpse", true},
+                                           CorpseReachCase{"Ostrich", "OstrichCorpse", false},
+                                           CorpseReachCase{"Buffalo", "BuffaloCorpse", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dangers, TheRemovalCheckKeepsItsScheduleThroughAFight) {
+    Load(kLion);
+    if (HasFatalFailure()) return;
+    DangerControllerCore& raider = Standing(player->position() + Vec3(0, 0, 9));
+    Step();
+    raider.RemovingProcess();
+    ASSERT_TRUE(raider.IsInvoking("RemovingProcess"));
+    raider.AttackPlayer();
+    EXPECT_TRUE(raider.IsInvoking("RemovingProcess")) << "a fight does not cancel it";
+    raider.LeavePlayer();
+    EXPECT_TRUE(raider.IsInvoking("RemovingProcess"));
+}
+
 }  // namespace
