@@ -275,7 +275,9 @@ void Autopilot::BeforeFrame() {
         LetGo();
         return;
     }
-    if (TryDeliver() || TryDrink() || TryPickUp() || TryEat() || TryPlace() || TryUpgrade()) return;
+    // A place that comes up during the play (the crocodile's guide brings its stone) is paid before
+    // the next meal, as a player follows the guide's arrow.
+    if (TryDeliver() || TryDrink() || TryPickUp() || TryPlace() || TryEat() || TryUpgrade()) return;
     Hunt();
 }
 

@@ -34,6 +34,9 @@ void ChildControllerCore::Awake() {
     _collider = GetComponent<plat::Collider>();
     animator = GetComponent<plat::Animator>();
     gameManager = FindObjectOfType<GameManagerCore>();
+    // A cub made from the template asks the manager for the scene's guide.
+    if (auto* withGuide = dynamic_cast<GameManagerWithProfile*>(gameManager); withGuide && !guide)
+        guide = withGuide->Guide();
     camCam = FindObjectOfType<CamCam>();
     playerController = FindObjectOfType<PlayerControllerCore>();
 }

@@ -167,7 +167,9 @@ plat::Component* FirstAnswering(const plat::Scene& scene) {
 
 }  // namespace
 
-plat::Component* GameManagerWithProfile::Guide() const { return FirstAnswering<HuntGuideFlags>(scene()); }
+plat::Component* GameManagerWithProfile::Guide() const {
+    return guideArrow ? guideArrow : FirstAnswering<HuntGuideFlags>(scene());
+}
 plat::GameObject* GameManagerWithProfile::ExtensionObject(ExtensionArea area) const {
     switch (area) {
         case ExtensionArea::Ostriches: return ostriches;

@@ -66,8 +66,9 @@ public:
 
     static const plat::MethodTable& Table();
 
-    // The scene's first-run guide, found by what it answers.
+    // The scene's first-run guide: the one the guides' rig placed, else the first that answers.
     plat::Component* Guide() const;
+    plat::Component* guideArrow = nullptr;
 
 protected:
     plat::GameObject* ExtensionObject(ExtensionArea area) const override;

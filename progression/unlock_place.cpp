@@ -34,6 +34,10 @@ void UnlockPlaceCore::Awake() {
     if (store().GetInt(key) > 0) OpenSilently();
 }
 
+void UnlockPlaceCore::OnEnable() {
+    if (awoken() && isUnlocked) OpenSilently();
+}
+
 void UnlockPlaceCore::Start() {
     // A place whose stored amount reached its price without its flag (a payment cut short by an older
     // game) opens in the first frame, silently, and stores its flag.

@@ -27,6 +27,9 @@ public:
     GameManagerCore* gameManager = nullptr;
 
     void Awake() override;
+    // Switched on again after it opened (a guide bringing a place that a save already opened): it
+    // shows its open look once more and goes, as at load.
+    void OnEnable() override;
     void Start() override;
     void OnTriggerEnter(plat::Collider& other) override;
     void OnTriggerExit(plat::Collider& other) override;

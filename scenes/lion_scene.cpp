@@ -24,6 +24,7 @@ namespace scenes {
 void BuildLionScene(plat::Scene& scene) {
     // The game manager comes first: every later creation call reads what it restores.
     auto& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    gm.tutorial = true;  // the first-run guide runs until the shrine opens
     auto& hud = MakeSceneBase(scene, gm);
     AddTicketOffer(scene, hud, gm, "Breed");
     AddTicketOffer(scene, hud, gm, "Extend");

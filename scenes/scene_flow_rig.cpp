@@ -79,16 +79,20 @@ void AddSceneFlow(Scene& scene, GameObject& hud, GameManagerCore& gm) {
         }
         auto& zone = Zone(scene, "AnimalChoser", den + Vec3(-6, 0, 0), Vec3(4, 3, 4), "");
         zone.AddComponent<AnimalChoser>().animalChoserButton = panel;
+        // The zone comes with the map extension that brings the chooser.
+        if (auto* profile = dynamic_cast<GameManagerWithProfile*>(&gm); profile && profile->animalChooser)
+            zone.transform().SetParent(profile->animalChooser, true);
     } else if (bear) {
         auto& panel = MakeOff(scene, "AnimalChooserPanel", &hud);
         Bind(&scene.CreateObject("LionPlayButton", &panel), gm, "ChooseLevel", kLionSceneIndex);
         Bind(&scene.CreateObject("CrocPlayButton", &panel), gm, "ChooseLevel", kCrocSceneIndex);
         auto& zone = Zone(scene, "AnimalChoser", den + Vec3(-6, 0, 0), Vec3(4, 3, 4), "");
         zone.AddComponent<AnimalChoser>().animalChoserButton = &panel;
+        if (bear->animalChooser) zone.transform().SetParent(bear->animalChooser, true);
     }
 
     // Water to drink, a little way from the den.
-    if (!subScene) Zone(scene, "Water", den + Vec3(6, 0, -6), Vec3(4, 2, 4), "Water");
+    if (!subScene) Zone(scene, "Water", den + WaterFromDen(), Vec3(4, 2, 4), "Water");
 
     // The crocodile's portal and the sub-scene's way back.
     ChangeScenePanel* travel = nullptr;

@@ -178,9 +178,9 @@ TEST_F(AnimalSceneTest, ReloadRestoresWhatChanged) {
             EXPECT_FLOAT_EQ(Get<plat::Image>("XpLine").fillAmount(), 0.05f);
             EXPECT_TRUE(IsOn("ProfileIcon1"));
         }
-        // A later load leaves the lion's tutorial at the scene's value.
+        // A later load before the shrine keeps the lion's tutorial on, as the crocodile's.
         if (c.scene.index == kLion.index) {
-            EXPECT_FALSE(GmAs<GameManager>().tutorial);
+            EXPECT_TRUE(GmAs<GameManager>().tutorial);
         }
     }
 }
@@ -190,7 +190,7 @@ TEST_F(AnimalSceneTest, PowerKeyAloneMarksASceneThatRanBefore) {
     Open(kLion.index, {{"PowerAmount", 0}});
     EXPECT_EQ(Gm().powerAmount, 0);
     EXPECT_FALSE(store().HasKey("ChildLevelCost"));
-    EXPECT_FALSE(GmAs<GameManager>().tutorial);
+    EXPECT_TRUE(GmAs<GameManager>().tutorial);
     EXPECT_EQ(TextOf("StoneAmountText"), "0/50");
 }
 
@@ -221,7 +221,7 @@ TEST_P(UnreadablePower, NeverStartsTheSceneAfreshOverTheRestOfItsSave) {
     Step(2);
     EXPECT_EQ(Gm().powerAmount, 0) << "the value alone reads as its default";
     EXPECT_EQ(TextOf("PowerAmountText"), "0");
-    EXPECT_FALSE(GmAs<GameManager>().tutorial) << "no first run";
+    EXPECT_FALSE(store().HasKey("ChildLevelCost")) << "no first run";
     EXPECT_EQ(TextOf("BreedAmountText"), "20/50");
     EXPECT_TRUE(Get<UnlockPlaceCore>("UpgradeStonePlace").isUnlocked);
     EXPECT_EQ(Gm().gemAmount, 3);
@@ -343,9 +343,9 @@ TEST_P(ExtensionState, SwitchesTheAreasOfEachBoughtExtension) {
     if (c.scene.index == kBear.index) {
         EXPECT_EQ(IsOn("ExtendMapButton"), L < 3);
     }
-    // Without the crocodile's guide in the scene the chooser waits for the guide.
+    // The crocodile main scene holds its guide, so the first extension brings the chooser.
     if (c.scene.index == kCroc.index) {
-        EXPECT_FALSE(IsOn("AnimalChooser"));
+        EXPECT_EQ(IsOn("AnimalChooser"), L >= 1);
     }
 }
 

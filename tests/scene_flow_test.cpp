@@ -178,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Power, DeathReset, ::testing::Values(ResetCase{150, 50}
                          [](const auto& info) { return "Power" + std::to_string(info.param.power); });
 
 TEST_F(SceneFlow, TheChooserShowsWhileTheAnimalStandsInItsZone) {
+    // The first map extension brought the chooser's zone.
+    store().SetInt("PowerAmount", 125);
+    store().SetInt("ExtendShrineLevel", 1);
     ASSERT_TRUE(game().LoadFirstScene(scenes::kLionSceneIndex));
     ASSERT_TRUE(ClickButton("HUD/StartButton"));
     EXPECT_FALSE(IsActive("HUD/AnimalChooserPanel"));

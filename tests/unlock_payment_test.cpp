@@ -244,7 +244,9 @@ protected:
 TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
     const KillCase& c = GetParam();
     const int power = 10, paid = c.cost - 3;
-    Open(c.scene, {{c.scene.powerKey, power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, paid}});
+    Keys saved{{c.scene.powerKey, power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, paid}};
+    if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 2});  // the guide brought the stone
+    Open(c.scene, saved);
     Watch();
     if (*c.gate) {
         Get<FreeUnlocker>(std::string(c.gate) + "Panel").rewardedOnce = 1;
@@ -268,6 +270,7 @@ TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
         const Committed& s = states[i];
         Keys saved{{c.scene.powerKey, s.power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, s.amount}};
         if (s.flag > 0) saved.push_back({c.flagKey, s.flag});
+        if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 2});
         OpenFresh(c.scene.index, saved);
         Step(2);
         EXPECT_EQ(Place(c.place).isUnlocked, PaidIn(s) >= c.cost);
@@ -310,6 +313,7 @@ TEST_F(UnlockSceneTest, TheBearsStoneWritesTheCrocodilesFlag) {
     Enter("UpgradeStonePlace");
     EXPECT_FALSE(IsOn("UpgradeStonePlace"));
     EXPECT_EQ(Flushed()->GetInt("StoneUnlockedCroc"), 1);
+    store().SetInt("ArrowTargetIndexCroc", 2);  // the crocodile's guide has brought its stone
     Reopen(kCroc);
     EXPECT_TRUE(Place("UpgradeStonePlace").isUnlocked);
     EXPECT_FALSE(IsOn("UpgradeStonePlace"));

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {kAlly, kTribe}},
         LoadCase{"LionPaidStoneAndShrine", kLion,
                  WithPower(kLion, {{"unlockAmounts0Lion", 50}, {"unlockAmounts2Lion", 100}}), {kStone, kShrine}},
-        LoadCase{"CrocPaidStoneAndShrine", kCroc, WithPower(kCroc, {{"unlockAmounts0", 50}, {"unlockAmounts2", 100}}),
+        // The crocodile's guide has brought its stone and shrine.
+        LoadCase{"CrocPaidStoneAndShrine", kCroc,
+                 WithPower(kCroc, {{"unlockAmounts0", 50}, {"unlockAmounts2", 100}, {"ArrowTargetIndexCroc", 9}}),
                  {kStone, kShrine}},
         LoadCase{"BearPaidStoneShrineAndAlly", kBear,
                  WithPower(kBear, {{"StoneAmountBear", 50}, {"ShrineAmountBear", 50}, {"DangerFighterAmountBear", 150}}),
@@ -115,7 +117,11 @@ TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
         s.Find("DungeonUnlocker")->GetComponent<DungeonUnlockerCroc>()->taskbarManagerCroc = &bar;
         s.Find("TribeHousePlace")->GetComponent<TribeUnlockerCroc>()->taskbarManagerCroc = &bar;
     };
-    Open(kCroc, {{"PowerAmountCroc", 10}, {"unlockAmounts7", 900}, {"unlockAmounts4", 299}, {"unlockAmounts0", 50}});
+    Open(kCroc, {{"PowerAmountCroc", 10},
+                 {"unlockAmounts7", 900},
+                 {"unlockAmounts4", 299},
+                 {"unlockAmounts0", 50},
+                 {"ArrowTargetIndexCroc", 2}});  // the guide has brought the stone
     EXPECT_TRUE(IsOn("DungeonUnlocker")) << "not before the first frame";
     Step();
     EXPECT_FALSE(IsOn("DungeonUnlocker"));
@@ -157,7 +163,7 @@ TEST_P(ShrineOpens, SwitchesWhatTheTutorialHeldBack) {
     const bool tutorial = c.tutorial;
     wire = [tutorial](plat::Scene& s) {
         // The lion's guide is a component of its own, the crocodile's an arrow; the bear has none.
-        auto* shrine = s.FindObjectOfType<ExtendShrineCore>();
+        auto* shrine = s.Find("ShrinePlace")->GetComponent<ExtendShrineCore>();
         auto& guide = s.CreateObject("TestGuide").AddComponent<TestGuide>();
         auto& arrow = s.CreateObject("TestTutArrow");
         if (dynamic_cast<ExtendShrineManager*>(shrine)) shrine->arrowController = &guide;
@@ -172,6 +178,7 @@ TEST_P(ShrineOpens, SwitchesWhatTheTutorialHeldBack) {
     const char* flag = c.scene.index == kLion.index ? "ShrineUnlockedLion" : "ShrineUnlockedCroc";
     Keys saved{{c.scene.powerKey, 10}, {c.scene.extensionKey, c.level}};
     saved.push_back(c.opening ? std::pair<std::string, int>{shrineKey, price - 1} : std::pair<std::string, int>{flag, 1});
+    if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 9});  // the guide brought the shrine
     Open(c.scene, saved);
     if (c.opening) Enter("ShrinePlace");
     EXPECT_TRUE(Place("ShrinePlace").isUnlocked);
@@ -201,11 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ShrineTransModel", false}, {"XpContainer", true}, {"NoXpContainer", false}, {"TestGuide", true},
                     {"DangerManager", true}, {"BreedSensor", true}, {"ShopButton", true}, {"TaskbarContainer", true},
                     {"TestStepText0", false}, {"TestTutArrow", false}}},
-        // After the tutorial the crocodile's guide is left as it is, and the breeding trigger is the
-        // scene's own business.
+        // After the tutorial the crocodile's guide is left as it is; the guide's finished state switches
+        // the breeding trigger on.
         ShrineCase{"CrocLoadedAfterTheTutorial", kCroc, false, 0, false,
                    {{"ShrineZoneGlow", true}, {"ShrineRealModel", true}, {"XpContainer", true}, {"DangerManager", true},
-                    {"BreedSensor", false}, {"ShopButton", true}, {"TaskbarContainer", true}, {"TestStepText0", true},
+                    {"BreedSensor", true}, {"ShopButton", true}, {"TaskbarContainer", true}, {"TestStepText0", true},
                     {"TestTutArrow", true}}},
         ShrineCase{"CrocLoadedInTheTutorial", kCroc, false, 0, true,
                    {{"ShrineRealModel", true}, {"TestStepText0", false}, {"TestTutArrow", false}}},

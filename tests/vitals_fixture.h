@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "player/cam_cam.h"
 #include "platform/game.h"
 #include "platform/input.h"
 #include "platform/resources.h"
@@ -76,6 +77,14 @@ protected:
         }
         Open(c.index, saved);
         ClickButton("StartButton");
+        // A new lion or crocodile first watches the guide's shot of the lone prey.
+        if (auto* cam = scene().FindObjectOfType<CamCam>(); cam && c.index != scenes::kBearSceneIndex) {
+            StepSeconds(2.1);
+            ASSERT_TRUE(StepUntil([cam] { return !cam->notShowingPlayer; }, 600));
+            StepSeconds(4);  // the follow settles behind the animal again
+            // The play starts as from a load, with full energy.
+            Pc().energyAmount = 1;
+        }
         if (ads) {
             ASSERT_TRUE(StepUntil([this] { return Quorvel::AdsManager::IsRewardedReady(game()); }, 600));
         }
