@@ -1,5 +1,5 @@
 #pragma once
-// The names under which the big game's animation clips call their controllers.
+// The names under which the dangers' animation clips and parts call their controllers.
 namespace dangers {
 
 inline constexpr const char* kHitAttacker = "HitAttacker";                  // the giraffe's sideways strike
@@ -8,6 +8,10 @@ inline constexpr const char* kElephantHitAttacker = "ElephantHitAttacker";  // t
 inline constexpr const char* kHitPlayer = "HitPlayer";  // the bear's huge prey, the giraffe, hippo and snakes
 inline constexpr const char* kHitPlayerCroc = "HitPlayerCroc";              // the lion's crocodile's bite
 inline constexpr const char* kRunAgain = "RunAgain";                        // a strike or bite is over
+inline constexpr const char* kDropTheMeat = "DropTheMeat";  // a raider, the ground-fitting enemy or a vulture lets go of its piece
+
+// Called by name between a danger's parts: its health tells its controller it has died.
+inline constexpr const char* kMakeDangerDead = "MakeDangerDead";
 
 // The big animals' and the snakes' clips.
 inline constexpr const char* kJumpStarted = "JumpStarted";        // the gorilla leaves the ground

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "dangers/clip_events.h"
 #include "dangers/enemy_croc.h"
 #include "dangers/kill_reward.h"
 #include "platform/game.h"
@@ -14,7 +15,7 @@
 #include "progression/taskbar_manager_bear.h"
 
 namespace {
-constexpr const char* kMakeDangerDead = "MakeDangerDead";
+using dangers::kMakeDangerDead;
 // The bear's mission bar: the milestones of huge prey 1, 2 and 3.
 constexpr std::array<const char*, 3> kHugePreyMilestones{"FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
                                                           "ThirdHugePreyIsKilled"};

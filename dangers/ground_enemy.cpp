@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dangers/clip_events.h"
 #include "platform/game.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -12,7 +13,7 @@ constexpr const char* kGoToDefinedTarget = "GoToDefinedTarget";
 constexpr const char* kGoToWaypoints = "GoToWaypoints";
 constexpr const char* kChasePlayer = "ChasePlayer";
 constexpr const char* kAttack = "Attack";
-constexpr const char* kDropTheMeat = "DropTheMeat";
+using dangers::kDropTheMeat;
 constexpr const char* kHitThePlayer = "HitThePlayer";
 constexpr const char* kLeavePlayer = "LeavePlayer";
 constexpr float kReach = 2;

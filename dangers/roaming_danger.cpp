@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dangers/clip_events.h"
 #include "dangers/danger_fighter.h"
 #include "family/mother_controller.h"
 #include "family/prey_dangers_manager.h"
@@ -18,10 +19,11 @@
 #include "progression/taskbar_manager.h"
 
 namespace {
-constexpr const char* kMakeDangerDead = "MakeDangerDead";
+using dangers::kDropTheMeat;
+using dangers::kHitPlayer;
+using dangers::kMakeDangerDead;
+using dangers::kRunAgain;
 constexpr const char* kRemovingProcess = "RemovingProcess";
-constexpr const char* kHitPlayer = "HitPlayer";
-constexpr const char* kRunAgain = "RunAgain";
 constexpr const char* kWarning = "Warning";
 // The crocodile's den warning, which the guides place in the HUD.
 constexpr const char* kBaseWarning = "BaseWarning";
@@ -465,7 +467,7 @@ const plat::MethodTable* DangerControllerCore::Methods() const {
             .Add(kRunAgain, &D::RunAgain)
             .Add(kMakeDangerDead, &D::MakeDangerDead)
             .Add(kRemovingProcess, &D::RemovingProcess)
-            .Add("DropTheMeat", &D::DropTheMeat)
+            .Add(kDropTheMeat, &D::DropTheMeat)
             .AddRoutine("AttackHaven", &D::AttackHaven)
             .AddRoutine("TrackPoints", &D::TrackPoints)
             .AddRoutine("AttackFamily", &D::AttackFamily);

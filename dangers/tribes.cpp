@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dangers/chase_step.h"
+#include "dangers/clip_events.h"
 #include "dangers/health_controller_enemy.h"
 #include "platform/game.h"
 #include "platform/log.h"
@@ -120,7 +121,7 @@ void TribeControllerCore::HitPlayer() {
 }
 
 const plat::MethodTable* TribeControllerCore::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable().Add("HitPlayer", &TribeControllerCore::HitPlayer);
+    static const plat::MethodTable table = plat::MethodTable().Add(dangers::kHitPlayer, &TribeControllerCore::HitPlayer);
     return &table;
 }
 

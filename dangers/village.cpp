@@ -1,6 +1,7 @@
 #include "dangers/village.h"
 
 #include "dangers/chase_step.h"
+#include "dangers/clip_events.h"
 #include "dangers/health_controller_enemy.h"
 #include "platform/game.h"
 #include "platform/log.h"
@@ -70,7 +71,7 @@ void VillagerController::HitPlayer() {
 const plat::MethodTable* VillagerController::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t;
-        t.Add(kSetHome, &VillagerController::SetHome).Add("HitPlayer", &VillagerController::HitPlayer);
+        t.Add(kSetHome, &VillagerController::SetHome).Add(dangers::kHitPlayer, &VillagerController::HitPlayer);
         return t;
     }();
     return &table;

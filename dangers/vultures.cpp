@@ -1,5 +1,6 @@
 #include "dangers/vultures.h"
 
+#include "dangers/clip_events.h"
 #include "dangers/kill_reward.h"
 #include "family/prey_sensor.h"
 #include "platform/game.h"
@@ -210,7 +211,7 @@ const plat::MethodTable* VultureController::Methods() const {
     static const plat::MethodTable table = [this] {
         plat::MethodTable t(RagdollCore::Methods());
         t.Add("MakeVultureDead", &VultureController::MakeVultureDead)
-            .Add("DropTheMeat", &VultureController::DropTheMeat)
+            .Add(dangers::kDropTheMeat, &VultureController::DropTheMeat)
             .Add("DangerRagdollToDisappear", &VultureController::DangerRagdollToDisappear);
         return t;
     }();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dangers/clip_events.h"
 #include "dangers/danger_fighter.h"
 #include "dangers/danger_sensor.h"
 #include "dangers/danger_spawner.h"
@@ -107,7 +108,7 @@ std::shared_ptr<const plat::AnimatorController> DangerMachine() {
         c->name = "Danger";
         c->Bool("IsRunning").Bool("IsWalking").Bool("IsEating").Trigger("Attack");
         c->State("Idle", 1.0f, true).State("Run", 0.6f, true).State("Walk", 1.0f, true).State("Eat", 1.0f, true);
-        c->State("Attack", 1.0f, false, {{0.5f, "HitPlayer", {}}, {0.95f, "RunAgain", {}}});
+        c->State("Attack", 1.0f, false, {{0.5f, dangers::kHitPlayer, {}}, {0.95f, dangers::kRunAgain, {}}});
         c->initialState = "Idle";
         c->On("", "Attack", {C::If("Attack")});
         c->AtEnd("Attack", "Idle");
