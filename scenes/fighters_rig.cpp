@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "dangers/clip_events.h"
 #include "dangers/health_controller_enemy.h"
 #include "dangers/hunterman.h"
 #include "dangers/ragdolls.h"
@@ -236,7 +237,7 @@ std::shared_ptr<const plat::AnimatorController> FighterMachine() {
     using C = plat::AnimatorController;
     auto c = std::make_shared<C>();
     c->Bool("isFighting").Bool("isRunning");
-    c->State("Walk", 1, true).State("Run", 0.7f, true).State("Fight", 1.2f, true, {{0.5f, "HitPlayer", {}}});
+    c->State("Walk", 1, true).State("Run", 0.7f, true).State("Fight", 1.2f, true, {{0.5f, dangers::kHitPlayer, {}}});
     c->On("", "Fight", {C::If("isFighting")});
     c->transitions.back().canTransitionToSelf = false;
     c->On("Fight", "Run", {C::IfNot("isFighting"), C::If("isRunning")});
