@@ -210,16 +210,26 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     }
     if (options.progress) err << "\n";
     mix(probe.Line());
+    if (trace) {
+        const Tally& t = probe.tally();
+        trace << nlohmann::json{{"time", game.time().time},
+                                {"frame", game.time().frameCount},
+                                {"scene", game.sceneIndex()},
+                                {"totals",
+                                 {{"kills", t.kills}, {"deliveries", t.deliveries}, {"payments", t.payments},
+                                  {"deaths", t.deaths}, {"births", t.births}, {"grownDeliveries", t.grownDeliveries},
+                                  {"dangerDeaths", t.dangerDeaths}, {"enemyDeaths", t.enemyDeaths},
+                                  {"missions", t.missions}, {"extensions", t.extensions},
+                                  {"interstitials", t.interstitials}, {"rewarded", t.rewarded}, {"trips", t.trips}}}}
+                     .dump()
+              << "\n";
+        trace.flush();
+    }
     result.hash = hash;
-    result.kills = probe.kills();
-    result.deliveries = probe.deliveries();
-    result.payments = probe.payments();
-    result.deaths = probe.deaths();
-    result.ads = probe.ads();
+    result.tally = probe.tally();
     out << "Done: scene " << game.sceneIndex() << " after " << game.time().frameCount << " frames ("
-        << game.time().time << " s of game time): " << probe.Line() << "; " << result.kills << " kills, "
-        << result.deliveries << " deliveries, " << result.payments << " payments, " << result.deaths << " deaths, "
-        << result.ads << " ads; state hash " << Hex(hash) << "\n";
+        << game.time().time << " s of game time): " << probe.Line() << "; " << probe.Totals() << "; state hash "
+        << Hex(hash) << "\n";
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/probe.h"
 #include "platform/clock.h"
 
 namespace app {
@@ -31,7 +32,7 @@ std::string DefaultSaveDir();
 struct RunResult {
     int exitCode = 0;
     uint64_t hash = 0;
-    int kills = 0, deliveries = 0, payments = 0, deaths = 0, ads = 0;
+    Tally tally;  // what happened in the run
 };
 
 // Plays headless and prints the account to out. The result's exit code is the process's.

@@ -1,15 +1,22 @@
 #pragma once
 // What the autopilot and the account look at in the running scene, found once and then kept: the
-// game manager, the player and its body sensor, and the lists of prey, corpses and places, looked up
-// again every half second and whenever the scene changes.
+// game manager, the player and its body sensor, and the lists of prey, corpses, places, dangers,
+// enemies, grown children and mission bars, looked up again every half second and whenever the
+// scene changes.
 #include <vector>
 
+#include "dangers/danger_sensor.h"
+#include "dangers/health_controller_enemy.h"
+#include "dangers/vultures.h"
+#include "family/grown_child.h"
 #include "family/prey_controller.h"
 #include "family/prey_sensor.h"
 #include "platform/game.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
+#include "progression/taskbar_manager.h"
+#include "progression/taskbar_manager_bear.h"
 #include "progression/unlock_place.h"
 
 namespace app {
@@ -30,17 +37,12 @@ public:
         gm = nullptr;
         player = nullptr;
         sensor = nullptr;
-        prey.clear();
-        corpses.clear();
-        places.clear();
         meat.clear();
+        Fill(scene, prey, corpses, places, dangers, enemies, vultures, grownChildren, missionBars, milestoneBars);
         if (!scene) return;
         gm = scene->FindObjectOfType<GameManagerCore>();
         player = scene->FindObjectOfType<PlayerControllerCore>();
         sensor = scene->FindObjectOfType<PlayerSecondSensorCore>();
-        for (auto* p : scene->FindObjectsOfType<PreyController>()) prey.emplace_back(p);
-        for (auto* s : scene->FindObjectsOfType<PreySensor>()) corpses.emplace_back(s);
-        for (auto* p : scene->FindObjectsOfType<UnlockPlaceCore>()) places.emplace_back(p);
         for (auto* m : scene->FindGameObjectsWithTag("Meat")) meat.emplace_back(m);
     }
 
@@ -51,8 +53,25 @@ public:
     std::vector<plat::Handle<PreySensor>> corpses;  // hit boxes, alive or dead
     std::vector<plat::Handle<UnlockPlaceCore>> places;
     std::vector<plat::Handle<plat::GameObject>> meat;  // objects tagged "Meat", loose or carried
+    std::vector<plat::Handle<DangerSensorCore>> dangers;          // roaming dangers' and huge prey's hit boxes
+    std::vector<plat::Handle<HealthControllerEnemyCore>> enemies;  // the bigger enemies' health
+    std::vector<plat::Handle<VultureSensorCore>> vultures;
+    std::vector<plat::Handle<GrownChildCore>> grownChildren;
+    std::vector<plat::Handle<TaskbarManagerCore>> missionBars;     // the lion's and crocodile's
+    std::vector<plat::Handle<TaskbarManagerBear>> milestoneBars;   // the bear's
 
 private:
+    // Lists made anew from what the scene holds now (empty without a scene).
+    template <class... T>
+    static void Fill(plat::Scene* scene, std::vector<plat::Handle<T>>&... lists) {
+        auto one = [scene]<class U>(std::vector<plat::Handle<U>>& list) {
+            list.clear();
+            if (scene)
+                for (U* u : scene->FindObjectsOfType<U>()) list.emplace_back(u);
+        };
+        (one(lists), ...);
+    }
+
     plat::Game& game_;
     plat::Scene* scene_ = nullptr;
     int loads_ = -1;

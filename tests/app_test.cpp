@@ -212,45 +212,58 @@ TEST(AppRun, PreparedKeysGoIntoANewSaveBeforeTheRun) {
     EXPECT_EQ(store->GetString("aText"), "two");
 }
 
-// The golden runs: a fixed seed and wall clock and a new save give exactly the checked-in account of
-// three minutes of the lion and of the crocodile. After a change of behaviour made on purpose,
-// VANTARO_BLESS=1 writes new ones (build/tests/vantaro_tests --gtest_filter='AppGolden*').
+// The golden runs: a fixed seed and wall clock and a new save (or a prepared one, from
+// tests/golden/saves/) give exactly the checked-in account, and the events each run is there to show
+// happen. After a change of behaviour made on purpose, VANTARO_BLESS=1 writes new ones
+// (build/tests/vantaro_tests --gtest_filter='Scenes/AppGolden*').
+using Count = int app::Tally::*;
+
 struct GoldenCase {
     const char* name;
     int scene;
+    const char* saveKeys;  // the prepared save's name, or nullptr for a new save
+    int minutes;
+    std::vector<std::pair<const char*, Count>> needs;  // at least one of each
 };
 
 class AppGolden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(AppGolden, ThreeMinutesMatchTheCheckedInAccountAndShowTheGameWorking) {
+TEST_P(AppGolden, MatchTheCheckedInAccountAndShowTheGameWorking) {
+    const GoldenCase& c = GetParam();
     testkit::TempDir dir;
-    const std::string args = "--scene " + std::to_string(GetParam().scene) +
-                             " --minutes 3 --seed 11 --clock 2026-06-01T09:00:00 --new-save --save " + dir.File("save") +
-                             " --trace " + dir.File("t.jsonl");
+    const std::string keys =
+        c.saveKeys ? std::string(VANTARO_SOURCE_DIR) + "/tests/golden/saves/" + c.saveKeys + ".json" : "";
+    const std::string args = "--scene " + std::to_string(c.scene) + " --minutes " + std::to_string(c.minutes) +
+                             " --seed 11 --clock 2026-06-01T09:00:00 --new-save --save " + dir.File("save") +
+                             (c.saveKeys ? " --save-keys " + keys : "") + " --trace " + dir.File("t.jsonl");
     auto r = RunApp(args, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     auto lines = Lines(r.out);
     lines.erase(lines.begin());  // the heading names the temporary save folder
     std::string account;
     for (auto& l : lines) account += l + "\n";
-    std::string golden = std::string(VANTARO_SOURCE_DIR) + "/tests/golden/" + GetParam().name + "_seed11_3min.txt";
+    std::string golden = std::string(VANTARO_SOURCE_DIR) + "/tests/golden/" + c.name + "_seed11_" +
+                         std::to_string(c.minutes) + "min.txt";
     if (std::getenv("VANTARO_BLESS")) std::ofstream(golden) << account;
     std::ifstream in(golden);
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(account, expected.str());
     std::ifstream trace(dir.File("t.jsonl"));
-    std::string first;
+    std::string first, last;
     ASSERT_TRUE(std::getline(trace, first));
     EXPECT_NE(first.find("\"event\""), std::string::npos);
+    for (std::string l; std::getline(trace, l);) last = l;
+    EXPECT_NE(last.find("\"totals\""), std::string::npos) << last;
 
-    // The same run in this process: the same hash, and the game was played, not only unchanged.
+    // The same run twice in this process: the same hash, and the game was played, not only unchanged.
     app::RunOptions options;
-    options.scene = GetParam().scene;
-    options.seconds = 180;
+    options.scene = c.scene;
+    options.seconds = c.minutes * 60;
     options.seed = 11;
     options.clockStart = plat::DateTime::Make(2026, 6, 1, 9, 0, 0);
     options.fresh = true;
+    options.saveKeysPath = keys;
     options.quiet = true;
     std::ostringstream out, err;
     testkit::TempDir a, b;
@@ -259,13 +272,17 @@ TEST_P(AppGolden, ThreeMinutesMatchTheCheckedInAccountAndShowTheGameWorking) {
     options.saveDir = b.File("save");
     auto twice = app::RunHeadless(options, out, err);
     EXPECT_EQ(once.hash, twice.hash);
-    EXPECT_GE(once.kills, 1);
-    EXPECT_GE(once.deliveries, 1);
-    EXPECT_GE(once.payments, 1);
+    for (auto& [what, count] : c.needs) EXPECT_GE(once.tally.*count, 1) << what;
     EXPECT_NE(account.find("state hash"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, AppGolden, ::testing::Values(GoldenCase{"lion", 2}, GoldenCase{"crocodile", 1}),
+const std::vector<std::pair<const char*, Count>> kHuntDeliverPay{
+    {"a kill", &app::Tally::kills}, {"a delivery", &app::Tally::deliveries}, {"a payment", &app::Tally::payments}};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, AppGolden,
+                         ::testing::Values(GoldenCase{"lion", 2, nullptr, 3, kHuntDeliverPay},
+                                           GoldenCase{"crocodile", 1, nullptr, 3, kHuntDeliverPay},
+                                           GoldenCase{"bear", 3, nullptr, 3, kHuntDeliverPay}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
