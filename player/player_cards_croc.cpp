@@ -6,7 +6,6 @@
 
 #include "platform/game.h"
 #include "platform/log.h"
-#include "player/player_combat_traits.h"
 #include "player/player_controller_croc.h"
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
@@ -70,7 +69,7 @@ void PlayerControllerCroc::SpecialCardIsClicked(int i) {
     case kRageCard: {
         // Rage adds its boost on top of the bought stats; its end takes the boost away again.
         SetActive(rageParticle, true);
-        AddRageBoost(Combat());
+        combat.AddRageBoost();
         break;
     }
     default:

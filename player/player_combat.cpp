@@ -1,13 +1,11 @@
-// The player animal's fighting: the swing that prey and vultures in reach start, the timed blows on
-// dangers, the fight with an enemy, the blows that animation events deal, the floating damage
-// numbers, rage, the eating posture and the attack sounds.
-#include <cmath>
+#include "player/player_combat.h"
+
 #include <string>
 
 #include "platform/game.h"
 #include "platform/scene.h"
 #include "player/player_combat_targets.h"
-#include "player/player_controller_core.h"
+#include "player/player_growth.h"
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
 
@@ -19,14 +17,19 @@ constexpr float kDamageNumberHeight = 3.5f;  // above the struck object
 
 }  // namespace
 
-const CombatTraits& PlayerControllerCore::Combat() const { return CombatTraitsOf(traits); }
+Combat::Combat(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, Growth& growth)
+    : PlayerPart(host, traits, links),
+      combatTraits(CombatTraitsOf(traits)),
+      ragingTime(combatTraits.ragingTime),
+      growth_(growth),
+      blowDelay(traits.thirdDelay) {}
 
 // ---- The swing ----
 
-plat::Routine PlayerControllerCore::Attack() {
+plat::Routine Combat::Attack() {
     isAttacking = true;
     canHit = true;
-    if (animator) animator->SetTrigger("Attack");
+    if (plat::Animator* animator = links_.animator) animator->SetTrigger("Attack");
     MakeAttack1Sound();
     RestartExtensionPanel();
     co_await oneSecondDelay;
@@ -41,169 +44,133 @@ plat::Routine PlayerControllerCore::Attack() {
     isAttacking = false;
 }
 
-void PlayerControllerCore::RestartExtensionPanel() {
-    if (Combat().resetsExtensionPanel && gameManager && gameManager->HasMethod("ResetShowExtensionPanelTime"))
-        gameManager->CallByName("ResetShowExtensionPanelTime");
+void Combat::RestartExtensionPanel() {
+    if (combatTraits.resetsExtensionPanel && links_.gameManager && links_.gameManager->HasMethod("ResetShowExtensionPanelTime"))
+        links_.gameManager->CallByName("ResetShowExtensionPanelTime");
 }
 
 // ---- Danger blows and enemy fights ----
 
-plat::Routine PlayerControllerCore::HitTheDanger(plat::Transform* danger) {
+plat::Routine Combat::HitTheDanger(plat::Transform* danger) {
     RestartExtensionPanel();
     if (!danger) co_return;
-    if (Combat().facingTest) {
-        const Vec3 toDanger = danger->position() - transform().position();
-        if (plat::Dot(transform().forward(), toDanger) <= 0) co_return;
+    if (combatTraits.facingTest) {
+        plat::Transform& body = host_.transform();
+        const Vec3 toDanger = danger->position() - body.position();
+        if (plat::Dot(body.forward(), toDanger) <= 0) co_return;
     }
     dangerTarget = &danger->gameObject();
     // The two blows alternate, starting with "AttackDanger".
     if (hitAnimationType <= 0) {
-        if (animator) animator->SetTrigger("AttackDanger");
+        if (plat::Animator* animator = links_.animator) animator->SetTrigger("AttackDanger");
         hitAnimationType = 1;
         MakeAttack2Sound();
     } else {
-        if (animator) animator->SetTrigger("Hit");
+        if (plat::Animator* animator = links_.animator) animator->SetTrigger("Hit");
         hitAnimationType = 0;
         MakeAttack1Sound();
     }
     // The trigger goes off for the blow; switched on again it reports a danger still in contact as a
     // new contact, and the next blow starts.
-    if (playerSecondSensor) playerSecondSensor->CallByName("DisableSecondCollider");
-    co_await thirdDelay;
-    if (playerSecondSensor) playerSecondSensor->CallByName("EnableSecondCollider");
+    if (plat::Component* sensor = links_.playerSecondSensor) sensor->CallByName("DisableSecondCollider");
+    co_await blowDelay;
+    if (plat::Component* sensor = links_.playerSecondSensor) sensor->CallByName("EnableSecondCollider");
     dangerTarget.reset();
 }
 
-void PlayerControllerCore::SetEnemyTarget(plat::Transform* enemy) {
+void Combat::SetEnemyTarget(plat::Transform* enemy) {
     enemyTarget = enemy ? &enemy->gameObject() : nullptr;
     isFighting = true;
-    if (animator) animator->SetBool("isFighting", true);
+    if (plat::Animator* animator = links_.animator) animator->SetBool("isFighting", true);
 }
 
-void PlayerControllerCore::HitDangerTarget() {
+void Combat::HitDangerTarget() {
     plat::GameObject* danger = dangerTarget.get();
     if (!danger) return;
     PlayDamageParticle(&danger->transform());
     if (auto* health = danger->GetComponent<DangerHealth>())
-        health->DangerTakesDamage(&transform(), static_cast<float>(playerDamage), false);
+        health->DangerTakesDamage(&host_.transform(), static_cast<float>(growth_.playerDamage), false);
     PlayHitEffect();
 }
 
-void PlayerControllerCore::HitEnemy() {
+void Combat::HitEnemy() {
     plat::GameObject* enemy = enemyTarget.get();
     if (!enemy) return;
     PlayDamageParticle(&enemy->transform());
-    if (auto* health = enemy->GetComponent<EnemyHealth>()) health->ReduceHealth(&transform(), static_cast<float>(playerDamage));
+    if (auto* health = enemy->GetComponent<EnemyHealth>())
+        health->ReduceHealth(&host_.transform(), static_cast<float>(growth_.playerDamage));
     PlayHitEffect();
 }
 
-void PlayerControllerCore::HitVultureTarget() {
+void Combat::HitVultureTarget() {
     // Vultures are struck by the body sensor itself; no vulture is ever held here, so this event of
     // the swing's animation changes nothing.
 }
 
-void PlayerControllerCore::PlayHitEffect() {
+void Combat::PlayHitEffect() {
     if (!hitParticle) return;
     if (hitPlaceT) hitParticle->transform().SetPosition(hitPlaceT->position());
     hitParticle->Play();
 }
 
-void PlayerControllerCore::PlayDamageParticle(plat::Transform* struck) {
+void Combat::PlayDamageParticle(plat::Transform* struck) {
     const int pool = static_cast<int>(damageParticles.size());
     if (pool == 0 || !struck) return;
     // Whatever window the save holds, the entry used lies in the pool.
-    const int entry = ((damageParticleIndex % pool) + pool) % pool;
+    int& index = growth_.damageParticleIndex;
+    const int entry = ((index % pool) + pool) % pool;
     if (plat::GameObject* number = damageParticles[entry]) {
         number->transform().SetPosition(struck->position() + Vec3(0, kDamageNumberHeight, 0));
         number->SetActive(true);
     }
-    damageParticleIndex += 1;
-    if (damageParticleIndex > damageParticleMaxIndex) damageParticleIndex = damageParticleMinIdex;
+    index += 1;
+    if (index > growth_.damageParticleMaxIndex) index = growth_.damageParticleMinIdex;
 }
 
 // ---- Rage ----
 
-void PlayerControllerCore::RageButtonIsClicked() {
-    if (!Combat().rageButton) return;
-    Quorvel::AdsManager::ShowRewarded(*this, [this] { PlayerIsInRage(); });
+void Combat::RageButtonIsClicked() {
+    if (!combatTraits.rageButton) return;
+    Quorvel::AdsManager::ShowRewarded(host_, [this] { PlayerIsInRage(); });
 }
 
-void PlayerControllerCore::KeepNormalSituation() {
+void Combat::KeepNormalSituation() {
     // The normal values are the bought ones: rage only ever adds its boost on top of them.
-    normalScale = baseScale;
-    normalDamage = baseDamage;
-    normalMinDamgeIndex = baseDamageMinIdex;
-    normalMaxDamageIndex = baseDamageMinIdex + 3;
-    normalHealth = baseMaxHealth;
+    normalScale = growth_.baseScale;
+    normalDamage = growth_.baseDamage;
+    normalMinDamgeIndex = growth_.baseDamageMinIdex;
+    normalMaxDamageIndex = growth_.baseDamageMinIdex + 3;
+    normalHealth = growth_.baseMaxHealth;
 }
 
-void PlayerControllerCore::PlayerIsInRage() {
-    const CombatTraits& c = Combat();
+void Combat::PlayerIsInRage() {
     KeepNormalSituation();
     if (rageParticle) rageParticle->SetActive(true);
     if (rageButton) rageButton->SetActive(false);
     // An upgrade bought while raging raises the bought value under the boost, so neither the save nor
     // the end of the rage ever holds the boost.
-    AddRageBoost(c);
-    Invoke("BackToNormalSituation", ragingTime);
+    AddRageBoost();
+    host_.Invoke("BackToNormalSituation", ragingTime);
 }
 
-void PlayerControllerCore::AddRageBoost(const CombatTraits& c) {
-    rageBoost = {true, c.rageScale, c.rageHealth, c.rageDamage, c.rageTopWindow};
-    ApplyStats();
+void Combat::AddRageBoost() {
+    const CombatTraits& c = combatTraits;
+    growth_.rageBoost = {true, c.rageScale, c.rageHealth, c.rageDamage, c.rageTopWindow};
+    growth_.ApplyStats();
 }
 
-void PlayerControllerCore::BackToNormalSituation() {
+void Combat::BackToNormalSituation() {
     if (rageParticle) rageParticle->SetActive(false);
-    rageBoost = {};
-    ApplyStats();
-    damageParticleIndex = damageParticleMinIdex;
+    growth_.rageBoost = {};
+    growth_.ApplyStats();
+    growth_.damageParticleIndex = growth_.damageParticleMinIdex;
 }
 
-void PlayerControllerCore::ShowHealthNumber() {
-    healthNumberInBar = static_cast<int>(std::ceil(maxHealth * healthAmount));
-    if (healthNumberText) healthNumberText->SetText(std::to_string(healthNumberInBar));
+// ---- Sounds ----
+
+void Combat::PlayClip(size_t index) {
+    if (links_.audioSource && index < audioClips.size()) links_.audioSource->PlayOneShot(audioClips[index]);
 }
 
-// ---- Eating posture and sounds ----
-
-void PlayerControllerCore::GrabMeat() {
-    if (traits.drivesSpine) {
-        noSpine = true;
-        if (spineAnimator) {
-            spineAnimator->returnToPoseSpeed = 1;
-            spineAnimator->slitherAmount = 0;
-        }
-    }
-    if (animator) animator->SetBool("IsEating", true);
-    StopMovement();
-}
-
-void PlayerControllerCore::MeatIsGrabbed() {
-    if (traits.drivesSpine) noSpine = false;
-    if (animator) animator->SetBool("IsEating", false);
-    StartMovement();
-}
-
-void PlayerControllerCore::PlayClip(size_t index) {
-    if (audioSource && index < audioClips.size()) audioSource->PlayOneShot(audioClips[index]);
-}
-
-void PlayerControllerCore::MakeAttack1Sound() { PlayClip(0); }
-void PlayerControllerCore::MakeAttack2Sound() { PlayClip(1); }
-
-void PlayerControllerCore::AddCombatMethods(plat::MethodTable& t) {
-    using P = PlayerControllerCore;
-    t.Add("HitDangerTarget", &P::HitDangerTarget)
-        .Add("HitEnemy", &P::HitEnemy)
-        .Add("HitVultureTarget", &P::HitVultureTarget)
-        .Add("RageButtonIsClicked", &P::RageButtonIsClicked)
-        .Add("PlayerIsInRage", &P::PlayerIsInRage)
-        .Add("KeepNormalSituation", &P::KeepNormalSituation)
-        .Add("BackToNormalSituation", &P::BackToNormalSituation)
-        .Add("GrabMeat", &P::GrabMeat)
-        .Add("MeatIsGrabbed", &P::MeatIsGrabbed)
-        .Add("MakeAttack1Sound", &P::MakeAttack1Sound)
-        .Add("MakeAttack2Sound", &P::MakeAttack2Sound)
-        .AddRoutine("Attack", &P::Attack);
-}
+void Combat::MakeAttack1Sound() { PlayClip(0); }
+void Combat::MakeAttack2Sound() { PlayClip(1); }

@@ -5,11 +5,14 @@
 
 class PlayerControllerBear : public PlayerControllerCore {
 public:
-    PlayerControllerBear() : PlayerControllerCore(kBearPlayer) {}
+    PlayerControllerBear() : PlayerControllerCore(kBearPlayer) {
+        maxHealthLevel = 5;
+        maxEnergyLevel = 5;
+    }
 
     const plat::WaitSeconds& pointFiveSecondDelay = thirdDelay;
-    int maxHealthLevel = 5;
-    int maxEnergyLevel = 5;
+    int& maxHealthLevel = growth.maxHealthLevel;
+    int& maxEnergyLevel = growth.maxEnergyLevel;
     bool isFishing = false;  // standing in a fishing or honey trigger
     bool IsStanding = false;  // standing at a hive
     float isInWater = 1;      // 1 on dry ground, 0 in water
@@ -30,8 +33,6 @@ public:
 
 protected:
     GameManagerCore* FindGameManager() const override;
-    int HealthLevelCap() const override { return maxHealthLevel; }
-    int EnergyLevelCap() const override { return maxEnergyLevel; }
     void SpeedChanged(bool steering) override;
     void Steered(float dt) override;
 };

@@ -33,28 +33,11 @@ int ShownPoints(float fraction, float maximum) {
 
 }  // namespace
 
-PlayerControllerCore::PlayerControllerCore(const PlayerTraits& t)
-    : traits(t),
-      maxSpeedLevel(t.maxSpeedLevel),
-      maxSpeed(t.maxSpeed),
-      upgradeSpeedAmount(t.upgradeSpeedAmount),
-      thirdDelay(t.thirdDelay) {
+PlayerControllerCore::PlayerControllerCore(const PlayerTraits& t) : traits(t), thirdDelay(t.thirdDelay) {
     clock = Clock::PhysicsStep;
     heading = Heading::CameraYaw;
     airborne = Airborne::FallOnly;
     RotateToTargetSpeed = t.rotateToTargetSpeed;
-}
-
-std::string PlayerControllerCore::Key(const char* name) const { return std::string(name) + traits.keySuffix; }
-
-void PlayerControllerCore::ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap) {
-    if (level > cap - 1) {
-        ShowText(label, "Lvl. Max");
-        for (auto* b : buttons)
-            if (b) b->SetActive(false);
-    } else {
-        ShowText(label, "Lvl. " + std::to_string(level));
-    }
 }
 
 // ---- Creation and first frame ----
@@ -65,7 +48,7 @@ void PlayerControllerCore::Awake() {
         VitalsLoaded();
     } else
         WriteFirstRunVitals();
-    KeepBoughtStats();
+    growth.KeepBoughtStats();
 
     animator = GetComponent<plat::Animator>();
     if (plat::GameObject* cam = scene().MainCamera()) camCam = cam->GetComponent<CamCam>();
@@ -89,12 +72,7 @@ int PlayerControllerCore::ReadLevel(const char* name, int lowest, int highest) c
     return ReadClamped(store(), log(), Key(name), lowest, std::max(highest, lowest));
 }
 
-void PlayerControllerCore::LoadHealth() {
-    float health = ReadStat("Health", 1, 0, 1);
-    if (health < 0.05f) health = 1;  // a player who died and closed the game comes back whole
-    healthAmount = currentHealthAmount = health;
-    SetFill(redLine, currentHealthAmount);
-}
+void PlayerControllerCore::LoadHealth() { health.LoadHealth(ReadStat("Health", 1, 0, 1)); }
 
 void PlayerControllerCore::LoadVitals() {
     LoadHealth();
@@ -223,15 +201,9 @@ void PlayerControllerCore::StopRunEffects() {
     if (windParticle) windParticle->Stop();
 }
 
-void PlayerControllerCore::SpineToward(float returnToPose, float slither, float dt) {
-    if (!traits.drivesSpine || noSpine || !spineAnimator) return;
-    spineAnimator->returnToPoseSpeed = plat::Lerp(spineAnimator->returnToPoseSpeed, returnToPose, dt);
-    spineAnimator->slitherAmount = plat::Lerp(spineAnimator->slitherAmount, slither, dt);
-}
-
 void PlayerControllerCore::RunOrWalk(bool running, float dt) {
     if (running) {
-        SpineToward(1, 0, dt);
+        movement.SpineToward(1, 0, dt);
         if (traits.runEffects) {
             if (windParticle && !windParticle->isPlaying()) windParticle->Play();
             for (auto* trail : footTrails)
@@ -240,7 +212,7 @@ void PlayerControllerCore::RunOrWalk(bool running, float dt) {
         DrainEnergy(dt);
         if (camCam) camCam->animalIsRunning = true;
     } else {
-        SpineToward(0, 1, dt);
+        movement.SpineToward(0, 1, dt);
         if (camCam) camCam->animalIsRunning = false;
         StopRunEffects();
     }
@@ -260,7 +232,7 @@ void PlayerControllerCore::Steering(float dt) {
     const float length = plat::Magnitude(dirrot);
     if (length < 0.1f) {
         // Standing with the finger down: trails, wind and the camera's running flag stay as they are.
-        SpineToward(0, 1, dt);
+        movement.SpineToward(0, 1, dt);
         moving = false;
         SlowDown(dt);
         return;
@@ -281,10 +253,7 @@ void PlayerControllerCore::Steering(float dt) {
 void PlayerControllerCore::OnCollisionEnter(plat::Collision& other) {
     if (traits.drivesSpine) {
         noSpine = true;
-        if (spineAnimator) {
-            spineAnimator->returnToPoseSpeed = 1;
-            spineAnimator->slitherAmount = 0;
-        }
+        movement.HoldSpineStill();
     }
     PickUpGroundMeat(other.gameObject());
 }
@@ -329,14 +298,6 @@ void PlayerControllerCore::StartMovementAfterBirth() {
     MoveForward = true;
     if (joystickCanvas) joystickCanvas->SetActive(true);
     if (gameManager) gameManager->growingChild = false;
-}
-
-plat::Routine PlayerControllerCore::TurnOnSpineAnimator() {
-    while (!moving) co_await plat::WaitFrame{};
-    if (traits.drivesSpine && spineAnimator) {
-        spineAnimator->returnToPoseSpeed = 0;
-        spineAnimator->slitherAmount = 1;
-    }
 }
 
 const plat::MethodTable& PlayerControllerCore::Table() {

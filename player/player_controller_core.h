@@ -1,8 +1,11 @@
 #pragma once
-// The player animal, what the lion's, the bear's and the crocodile's controllers share: the vitals and
-// levels loaded or written at creation, the physics step (fight end, ground fitting, steering from the
+// The player animal, what the lion's, the bear's and the crocodile's controllers share. The controller
+// is the face that scene data, clip events, buttons and other components reach, under the names they
+// use; the work lives in the parts it owns: the movement, the health (Vitals), the Energy, the Combat
+// and the stat Growth, each given the others it needs. The controller itself loads or writes the
+// vitals and levels at creation, runs the physics step (fight end, ground fitting, steering from the
 // joystick relative to the camera's yaw, gravity, motion), walking and running with their effects,
-// the spine bender, stopping and restarting. The named controllers (PlayerController,
+// stopping and restarting, death, revive and reset. The named controllers (PlayerController,
 // PlayerControllerBear, PlayerControllerCroc) add what only their animal has; their constants stand
 // side by side in player_controller_traits.h.
 #include <memory>
@@ -15,8 +18,12 @@
 #include "platform/routine.h"
 #include "platform/ui.h"
 #include "player/ground_mover.h"
-#include "player/player_combat_traits.h"
+#include "player/player_combat.h"
 #include "player/player_controller_traits.h"
+#include "player/player_energy.h"
+#include "player/player_growth.h"
+#include "player/player_movement.h"
+#include "player/player_vitals.h"
 #include "player/player_vitals_traits.h"
 
 class CamCam;
@@ -28,46 +35,113 @@ public:
     explicit PlayerControllerCore(const PlayerTraits& traits);
 
     const PlayerTraits& traits;
+    const VitalsTraits& vitals = VitalsTraitsOf(traits);
 
-    // Vitals and levels.
-    float healthAmount = 1;
-    float currentHealthAmount = 1;
-    float maxHealth = 120;
-    int healthNumberInBar = 0;
-    float energyAmount = 1;
-    float maxEnergy = 120;
-    int energyNumberInBar = 0;
-    int healthLevel = 1;
-    int energyLevel = 1;
-    int speedLevel = 1;
-    int maxSpeedLevel;
-    std::vector<int> maxHealthOrEnergyCosts{120, 140, 160, 185, 210, 240, 280, 320, 370, 420};
-    int playerDamage = 50;
-    int damageParticleMinIdex = 0;
-    int damageParticleIndex = 0;
-    int damageParticleMaxIndex = 3;
-    float playerScale = 1;
+    // What the parts share: found at creation, and the body sensor (scene data).
+    PlayerLinks links;
 
+    // The parts.
+    Movement movement{*this, traits, links};
+    Energy energy{*this, traits, links, movement};
+    Vitals health{*this, traits, links};
+    Growth growth{*this, traits, links, movement, health, energy};
+    Combat combat{*this, traits, links, growth};
+
+    // ---- The parts' fields, under the names scene data and other components use ----
+    // Health.
+    float& healthAmount = health.healthAmount;
+    float& currentHealthAmount = health.currentHealthAmount;
+    float& maxHealth = health.maxHealth;
+    int& healthNumberInBar = health.healthNumberInBar;
+    plat::Image*& healthLineImage = health.healthLineImage;
+    plat::Image*& redLine = health.redLine;
+    plat::Text*& healthNumberText = health.healthNumberText;
+    plat::Animator*& heartAnimator = health.heartAnimator;
+    plat::Renderer*& modelRederer = health.modelRederer;
+    std::shared_ptr<plat::Material>& shineMaterial = health.shineMaterial;
+    std::shared_ptr<plat::Material>& normalMaterial = health.normalMaterial;
+    plat::ParticleSystem*& healParticle = health.healParticle;
+    bool& isUpdating = health.isUpdating;
+    plat::GameObject*& revivePanel = health.revivePanel;
+    plat::GameObject*& resetPanel = health.resetPanel;
+    plat::Image*& reviveRing = health.reviveRing;
+    float& reviveRingAmount = health.reviveRingAmount;
+    plat::GameObject*& reviveParticle = health.reviveParticle;
+    // Energy.
+    float& energyAmount = energy.energyAmount;
+    float& maxEnergy = energy.maxEnergy;
+    int& energyNumberInBar = energy.energyNumberInBar;
+    float& cunsumingEnergySpeed = energy.cunsumingEnergySpeed;
+    float& gettingEnergySpeed = energy.gettingEnergySpeed;
+    float& pondFactor = energy.pondFactor;
+    bool& energyCanvasIsShowing = energy.energyCanvasIsShowing;
+    plat::Image*& energyLineImage = energy.energyLineImage;
+    plat::Image*& energyRingImage = energy.energyRingImage;
+    plat::GameObject*& energyCanvas = energy.energyCanvas;
+    plat::GameObject*& fullEnergyCanvas = energy.fullEnergyCanvas;
+    plat::GameObject*& lowEnergyParticle = energy.lowEnergyParticle;
+    plat::Animator*& energyBarAnimator = energy.energyBarAnimator;
+    plat::Text*& energyNumberText = energy.energyNumberText;
+    // Growth.
+    int& healthLevel = growth.healthLevel;
+    int& energyLevel = growth.energyLevel;
+    int& speedLevel = growth.speedLevel;
+    int& maxSpeedLevel = growth.maxSpeedLevel;
+    std::vector<int>& maxHealthOrEnergyCosts = growth.maxHealthOrEnergyCosts;
+    int& playerDamage = growth.playerDamage;
+    int& damageParticleMinIdex = growth.damageParticleMinIdex;
+    int& damageParticleIndex = growth.damageParticleIndex;
+    int& damageParticleMaxIndex = growth.damageParticleMaxIndex;
+    float& playerScale = growth.playerScale;
+    plat::Text*& healthLevelText = growth.healthLevelText;
+    plat::Text*& energyLevelText = growth.energyLevelText;
+    plat::Text*& speedLevelText = growth.speedLevelText;
+    std::vector<plat::GameObject*>& healthPayButtons = growth.healthPayButtons;
+    std::vector<plat::GameObject*>& energyPayButtons = growth.energyPayButtons;
+    std::vector<plat::GameObject*>& speedPayButtons = growth.speedPayButtons;
+    plat::Component*& taskbarManager = growth.taskbarManager;
     // Movement.
-    float maxSpeed;
-    float upgradeSpeedAmount;
-    float AccelerationSpeed = 10;
-    float DecelerationSpeed = 4;
-    float startAnimSpeed = 2;
-    float stopAnimSpeed = 3;
-    float slowFactor = 1;
-    bool HeCanRun = true;
-    bool moving = false;
-    bool stopMoving = false;  // frozen: camera shots, cut-scenes, the portal
-    bool autoRun = false;     // joystick steering skipped (the breeding walk steers)
-    plat::Vec3 dirrot{0, 0, 0};
-    bool noSpine = false;
+    float& maxSpeed = movement.maxSpeed;
+    float& upgradeSpeedAmount = movement.upgradeSpeedAmount;
+    float& AccelerationSpeed = movement.AccelerationSpeed;
+    float& DecelerationSpeed = movement.DecelerationSpeed;
+    float& startAnimSpeed = movement.startAnimSpeed;
+    float& stopAnimSpeed = movement.stopAnimSpeed;
+    float& slowFactor = movement.slowFactor;
+    bool& HeCanRun = movement.HeCanRun;
+    bool& moving = movement.moving;
+    bool& stopMoving = movement.stopMoving;
+    bool& autoRun = movement.autoRun;
+    plat::Vec3& dirrot = movement.dirrot;
+    bool& noSpine = movement.noSpine;
+    plat::SpineBender*& spineAnimator = movement.spineAnimator;
+    // Combat.
+    bool& isAttacking = combat.isAttacking;
+    bool& canHit = combat.canHit;
+    bool& isFighting = combat.isFighting;
+    plat::Handle<plat::GameObject>& enemyTarget = combat.enemyTarget;
+    int& hitAnimationType = combat.hitAnimationType;
+    plat::Handle<plat::GameObject>& dangerTarget = combat.dangerTarget;
+    plat::Handle<plat::GameObject>& vultureTarget = combat.vultureTarget;
+    std::vector<plat::GameObject*>& damageParticles = combat.damageParticles;
+    plat::ParticleSystem*& hitParticle = combat.hitParticle;
+    plat::Transform*& hitPlaceT = combat.hitPlaceT;
+    std::vector<plat::AudioClip>& audioClips = combat.audioClips;
+    plat::GameObject*& rageParticle = combat.rageParticle;
+    plat::GameObject*& rageButton = combat.rageButton;
+    int& ragingTime = combat.ragingTime;
+    float& normalScale = combat.normalScale;
+    float& normalHealth = combat.normalHealth;
+    int& normalDamage = combat.normalDamage;
+    int& normalMinDamgeIndex = combat.normalMinDamgeIndex;
+    int& normalMaxDamageIndex = combat.normalMaxDamageIndex;
+    // Links.
+    plat::Animator*& animator = links.animator;
+    plat::AudioSource*& audioSource = links.audioSource;
+    GameManagerCore*& gameManager = links.gameManager;
+    plat::Component*& playerSecondSensor = links.playerSecondSensor;
 
-    // Fields other components read or write.
-    bool isAttacking = false;
-    bool canHit = false;
-    bool isFighting = false;
-    plat::Handle<plat::GameObject> enemyTarget;  // the enemy of the present or last fight
+    // ---- The controller's own ----
     bool motherTutIsDone = false;
     bool firstChildIsBorn = false;
     bool playerReached = false;
@@ -78,9 +152,7 @@ public:
     // Scene data.
     JoystickManager* joystickManager = nullptr;
     plat::GameObject* joystickCanvas = nullptr;
-    // The body sensor and the guide are called by their operation names (EnableSecondCollider;
-    // TargetIsMeatPlace, TargetIsMother).
-    plat::Component* playerSecondSensor = nullptr;
+    // The guide is called by its operation names (TargetIsMeatPlace, TargetIsMother).
     plat::Component* arrowController = nullptr;
     plat::Component* motherController = nullptr;
     plat::Transform* hidePlace = nullptr;
@@ -89,42 +161,10 @@ public:
     plat::Transform* dustParticle = nullptr;
     plat::ParticleSystem* windParticle = nullptr;
     std::vector<plat::TrailRenderer*> footTrails;  // exactly four, switched together
-    plat::Image* healthLineImage = nullptr;
-    plat::Image* redLine = nullptr;
-    plat::Text* healthNumberText = nullptr;
-    plat::Text* energyNumberText = nullptr;
-    plat::Text* healthLevelText = nullptr;
-    plat::Text* energyLevelText = nullptr;
-    plat::Text* speedLevelText = nullptr;
-    std::vector<plat::GameObject*> healthPayButtons;
-    std::vector<plat::GameObject*> energyPayButtons;
-    std::vector<plat::GameObject*> speedPayButtons;
 
     // Found at creation.
-    plat::Animator* animator = nullptr;
     CamCam* camCam = nullptr;
-    plat::SpineBender* spineAnimator = nullptr;
-    GameManagerCore* gameManager = nullptr;
-    plat::AudioSource* audioSource = nullptr;
     plat::Collider* _collider = nullptr;
-
-    // Fighting and rage (player_combat.cpp). The first entry of the damage-number window is
-    // damageParticleMinIdex above; each window has four entries.
-    int hitAnimationType = 0;  // the next danger blow: 0 or less "AttackDanger", else "Hit"
-    plat::Handle<plat::GameObject> dangerTarget;   // held for the length of one blow
-    plat::Handle<plat::GameObject> vultureTarget;  // never set: the body sensor strikes vultures
-    std::vector<plat::GameObject*> damageParticles;
-    plat::ParticleSystem* hitParticle = nullptr;
-    plat::Transform* hitPlaceT = nullptr;
-    std::vector<plat::AudioClip> audioClips;  // 0 and 1: the two attack sounds
-    plat::GameObject* rageParticle = nullptr;
-    plat::GameObject* rageButton = nullptr;
-    int ragingTime = CombatTraitsOf(traits).ragingTime;
-    float normalScale = 1;
-    float normalHealth = 120;
-    int normalDamage = 50;
-    int normalMinDamgeIndex = 0;
-    int normalMaxDamageIndex = 3;
 
     const plat::WaitSeconds threeSecondDelay{3};
     const plat::WaitSeconds oneSecondDelay{1};
@@ -147,34 +187,30 @@ public:
     void StartMovement();
     virtual void StartMovementWithTutorial();
     virtual void StartMovementAfterBirth();
-    plat::Routine TurnOnSpineAnimator();
+    plat::Routine TurnOnSpineAnimator() { return movement.TurnOnSpineAnimator(); }
 
-    // Fighting: the swing (run on the attack-range sensor), a danger blow (run on the body sensor;
-    // the bear's and crocodile's name is HitTheEnemy), an enemy fight, the blows that animation events
-    // deal, the damage numbers, rage, the eating posture and the attack sounds.
-    plat::Routine Attack();
-    plat::Routine HitTheDanger(plat::Transform* danger);
-    plat::Routine HitTheEnemy(plat::Transform* danger) { return HitTheDanger(danger); }
-    void SetEnemyTarget(plat::Transform* enemy);
-    void HitDangerTarget();
-    void HitEnemy();
-    void HitVultureTarget();
-    void PlayDamageParticle(plat::Transform* struck);
-    void RageButtonIsClicked();
-    void PlayerIsInRage();
-    void KeepNormalSituation();
-    void BackToNormalSituation();
-    // Rage's boost of the animal on top of the bought stats, until BackToNormalSituation.
-    void AddRageBoost(const CombatTraits& c);
+    // Fighting (the Combat part): the swing (run on the attack-range sensor), a danger blow (run on
+    // the body sensor; the bear's and crocodile's name is HitTheEnemy), an enemy fight, the blows that
+    // animation events deal, the damage numbers, rage and the attack sounds; and the eating posture.
+    plat::Routine Attack() { return combat.Attack(); }
+    plat::Routine HitTheDanger(plat::Transform* danger) { return combat.HitTheDanger(danger); }
+    plat::Routine HitTheEnemy(plat::Transform* danger) { return combat.HitTheDanger(danger); }
+    void SetEnemyTarget(plat::Transform* enemy) { combat.SetEnemyTarget(enemy); }
+    void HitDangerTarget() { combat.HitDangerTarget(); }
+    void HitEnemy() { combat.HitEnemy(); }
+    void HitVultureTarget() { combat.HitVultureTarget(); }
+    void PlayDamageParticle(plat::Transform* struck) { combat.PlayDamageParticle(struck); }
+    void RageButtonIsClicked() { combat.RageButtonIsClicked(); }
+    void PlayerIsInRage() { combat.PlayerIsInRage(); }
+    void KeepNormalSituation() { combat.KeepNormalSituation(); }
+    void BackToNormalSituation() { combat.BackToNormalSituation(); }
+    void MakeAttack1Sound() { combat.MakeAttack1Sound(); }
+    void MakeAttack2Sound() { combat.MakeAttack2Sound(); }
     void GrabMeat();
     void MeatIsGrabbed();
-    void MakeAttack1Sound();
-    void MakeAttack2Sound();
-    const CombatTraits& Combat() const;
-    static void AddCombatMethods(plat::MethodTable& t);
 
     // The save key of this animal: the base name and its suffix.
-    std::string Key(const char* name) const;
+    std::string Key(const char* name) const { return movement.Key(name); }
     // The largest maximum health or energy a save may hold.
     static constexpr float kMaxStat = 100000;
     // A stored float stat: its default when it is not a finite number from lowest to highest.
@@ -182,124 +218,57 @@ public:
     // A stored level or index, held from lowest to highest.
     int ReadLevel(const char* name, int lowest, int highest) const;
     // "Lvl. " and the level, or "Lvl. Max" (and the buy buttons off) when the level reaches the cap.
-    static void ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap);
+    static void ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap) {
+        Growth::ShowLevel(label, buttons, level, cap);
+    }
 
-    // ---- Vitals and growth: health, death, revive and reset (player_vitals.cpp), energy and
-    // drinking (player_energy.cpp), stat growth (player_growth.cpp) ----
-    const VitalsTraits& vitals = VitalsTraitsOf(traits);
-
-    // The bought stats: what upgrades change and the save holds. The live fields (maxSpeed,
-    // playerScale, maxHealth, playerDamage and the damage-number window) are these with rage's boost
-    // added (ApplyStats) and, for the speed, the exhaustion factor applied (ApplySpeed).
-    struct RageBoost {
-        bool active = false;
-        float scale = 0;
-        float health = 0;
-        int damage = 0;
-        // Where the damage-number window goes when the raging damage is above 250: to this first
-        // entry, or (negative) it stays. At 250 or less it moves one window (four entries) on.
-        int topWindow = -1;
-    };
-    RageBoost rageBoost;
-    float baseMaxSpeed = 0;
-    float baseScale = 1;
-    float baseMaxHealth = 120;
-    int baseDamage = 50;
-    int baseDamageMinIdex = 0;
-    float exhaustionFactor = 1;  // 0.5 while energy is exhausted
-
-    // Health (scene data unless marked).
-    plat::Animator* heartAnimator = nullptr;
-    plat::Renderer* modelRederer = nullptr;
-    std::shared_ptr<plat::Material> shineMaterial;
-    std::shared_ptr<plat::Material> normalMaterial;
-    plat::ParticleSystem* healParticle = nullptr;
-    bool isUpdating = false;  // a trailing-bar animation runs
-    plat::GameObject* revivePanel = nullptr;
-    plat::GameObject* resetPanel = nullptr;
-    plat::Image* reviveRing = nullptr;
-    float reviveRingAmount = 0;
-    plat::RoutineHandle fillReviveRing;
-    plat::GameObject* reviveParticle = nullptr;
-
-    // Energy (scene data unless marked).
-    float cunsumingEnergySpeed = vitals.cunsumingEnergySpeed;
-    float gettingEnergySpeed = vitals.gettingEnergySpeed;
-    float pondFactor = 1;
-    bool energyCanvasIsShowing = false;
-    plat::Image* energyLineImage = nullptr;
-    plat::Image* energyRingImage = nullptr;
-    plat::GameObject* energyCanvas = nullptr;
-    plat::GameObject* fullEnergyCanvas = nullptr;
-    plat::GameObject* lowEnergyParticle = nullptr;
-    plat::Animator* energyBarAnimator = nullptr;
-    plat::Handle<plat::GameObject> drinkingWater;  // the water trigger of the drink under way
-
-    // Growth: the mission bar (the bear's milestone bar), called by its step names.
-    plat::Component* taskbarManager = nullptr;
-
+    // ---- Health (the Vitals part), death, revive and reset ----
     void PlayerLoseHealth(float amount);
     void IncreaseHealth();
     void ReviveButtonIsClicked();
-    void LoseDeathCost();
+    void LoseDeathCost() { health.LoseDeathCost(); }
     void ResetPlayerController();
     void PlayerDies();
-    void SaveHealth();
-    void ShowRevivePanelWithDelay();
+    void SaveHealth() { health.SaveHealth(); }
+    void ShowRevivePanelWithDelay() { health.ShowRevivePanelWithDelay(); }
     void Revive();
-    plat::Routine BlinkWhite();
-    plat::Routine UpdateHealthbar();
-    plat::Routine FillReviveRing();
+    plat::Routine BlinkWhite() { return health.BlinkWhite(); }
+    plat::Routine UpdateHealthbar() { return health.UpdateHealthbar(); }
+    plat::Routine FillReviveRing() { return health.FillReviveRing(); }
 
+    // ---- Energy ----
     // The lion's and the bear's drink at a water trigger, which the body sensor switched off.
-    plat::Routine DrinkWater(plat::Handle<plat::GameObject> waterCollider);
+    plat::Routine DrinkWater(plat::Handle<plat::GameObject> waterCollider) { return energy.DrinkWater(waterCollider); }
     void FullEnergyWithRewardIsClicked();
-    void MakeEnergyFull();
+    void MakeEnergyFull() { energy.MakeEnergyFull(); }
 
-    void UpgradeSpeed();
-    void UpgradeStrength();
-    void UpdateNewDamage();
-    void UpgradeHealth();
-    void SaveMaxHealth();
-    void UpgradeEnergy();
-    void SaveMaxEnergy();
-
+    // ---- Growth ----
+    void UpgradeSpeed() { growth.UpgradeSpeed(); }
+    void UpgradeStrength() { growth.UpgradeStrength(); }
+    void UpdateNewDamage() { growth.UpdateNewDamage(); }
+    void UpgradeHealth() { growth.UpgradeHealth(); }
+    void SaveMaxHealth() { growth.SaveMaxHealth(); }
+    void UpgradeEnergy() { growth.UpgradeEnergy(); }
+    void SaveMaxEnergy() { growth.SaveMaxEnergy(); }
     // The health and energy levels that read "Lvl. Max".
-    virtual int HealthLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
-    virtual int EnergyLevelCap() const { return static_cast<int>(maxHealthOrEnergyCosts.size()); }
-
-    // Puts the live scale, maximum health, damage and damage-number window together from the bought
-    // ones and rage's boost, and shows the health number (rage's start and end call it too).
-    void ApplyStats();
+    int HealthLevelCap() const { return growth.HealthLevelCap(); }
+    int EnergyLevelCap() const { return growth.EnergyLevelCap(); }
+    // Puts the live stats together from the bought ones and rage's boost (rage's start and end too).
+    void ApplyStats() { growth.ApplyStats(); }
 
     const plat::MethodTable* Methods() const override;
     static const plat::MethodTable& Table();
 
 protected:
-    // Vitals and growth.
-    void KeepBoughtStats();
-    void ApplySpeed();
-    void ShowEnergy();
     bool InTutorial() const;
-    // The running drain of one physics step, and what follows every drain: the low-energy panel
-    // (with the offer when `offer`), the number, exhaustion below 0.05.
-    void DrainEnergy(float dt);
-    void AfterDrain(bool offer);
-    void Exhaust();
-    void RestoreRunning();
-    // One frame of a drink or a swim; false when the energy was topped up to full instead.
-    bool RefillEnergy(float amount);
-    // Switches a water trigger on again after a drink.
-    void ReArmWater(plat::Handle<plat::GameObject> water);
+    // The running drain of one physics step.
+    void DrainEnergy(float dt) { energy.DrainEnergy(dt, vitals.offerDuringTutorial || !InTutorial()); }
     // What a revive and a reset share.
-    void FullHealth();
-    void EnergyFull();
     void BackOnYourFeet();
     void SensesOn();
     void PositionWritten();
-    // Raises the health or energy maximum by one level; false at the top.
-    bool RaiseMaximum(float& base, int& level, int cap);
     static const plat::MethodTable& VitalsTable();
+    static void AddCombatMethods(plat::MethodTable& t);
     // Creation steps.
     void LoadVitals();
     void WriteFirstRunVitals();
@@ -325,13 +294,7 @@ protected:
     virtual void Steered(float dt) { (void)dt; }
     virtual void RunOrWalk(bool running, float dt);
     virtual void StopRunEffects();
-    void SpineToward(float returnToPose, float slither, float dt);
     // Body contact with a loose meat piece: the body sensor takes it when its mouth is free.
     void PickUpGroundMeat(plat::GameObject& piece);
     void SetMagnitude(float target, float rate);
-    // Fighting helpers (player_combat.cpp).
-    void RestartExtensionPanel();
-    void PlayHitEffect();
-    void ShowHealthNumber();
-    void PlayClip(size_t index);
 };

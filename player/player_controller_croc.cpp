@@ -7,6 +7,10 @@ using plat::Vec3;
 
 GameManagerCore* PlayerControllerCroc::FindGameManager() const { return FindObjectOfType<GameManagerCroc>(); }
 
+void PlayerControllerCroc::BeforeFitting() {
+    if (!swimming) ConsumeEnergy();
+}
+
 void PlayerControllerCroc::VitalsLoaded() {
     // The hit receiver takes its place for the loaded size.
     if (recieverSensor) recieverSensor->CallByName(kSetMinHeight);

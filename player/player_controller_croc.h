@@ -15,8 +15,8 @@ public:
     bool itsMainScene = true;  // scene flag: false in the sub-scene, where health starts full
     plat::Transform* waterExplosionPlace = nullptr;
     // The hit receiver (CrocRecieverSensor), told by name to take its place for the body's size.
-    plat::Component* recieverSensor = nullptr;
-    static constexpr const char* kSetMinHeight = "SetMinHeight";
+    plat::Component*& recieverSensor = growth.hitReceiver;
+    static constexpr const char* kSetMinHeight = Growth::kSetMinHeight;
     plat::Component* arrowControllerFullCroc = nullptr;
 
     void StopMovement() override;
@@ -26,8 +26,8 @@ public:
     void NotSwimming();
     void ExplodeWater();
     // Energy on land: drained every physics step out of the water; refilled while swimming.
-    void ConsumeEnergy();
-    plat::Routine DrinkWater();
+    void ConsumeEnergy() { energy.ConsumeEnergy(static_cast<float>(time().deltaTime)); }
+    plat::Routine DrinkWater() { return energy.RefillWhileSwimming(swimming); }
 
     // The bite on the safari jeep and the breaking of props (player_combat_croc.cpp).
     std::vector<plat::GameObject*> metalParticles;

@@ -1,10 +1,6 @@
-// The player animal's stat growth: speed, strength, health and energy raised one level at a time by
-// the upgrade shop, which has taken the payment already. What is stored is the bought value: rage's
-// boost sits on top of it and never reaches the save.
-#include "platform/game.h"
+#include "player/player_growth.h"
+
 #include "platform/store.h"
-#include "player/player_controller_core.h"
-#include "player/player_controller_croc.h"
 
 namespace {
 
@@ -12,24 +8,51 @@ void Call(plat::Component* target, const char* step) {
     if (target && step) target->CallByName(step);
 }
 
+void ShowText(plat::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
 }  // namespace
 
-void PlayerControllerCore::KeepBoughtStats() {
-    // What the creation call loaded (or wrote on a first run) is what was bought.
-    baseMaxSpeed = maxSpeed;
+Growth::Growth(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, Movement& movement, Vitals& health, Energy& energy)
+    : PlayerPart(host, traits, links),
+      vitals(VitalsTraitsOf(traits)),
+      maxSpeedLevel(traits.maxSpeedLevel),
+      movement_(movement),
+      health_(health),
+      energy_(energy) {}
+
+int Growth::HealthLevelCap() const {
+    return maxHealthLevel > 0 ? maxHealthLevel : static_cast<int>(maxHealthOrEnergyCosts.size());
+}
+
+int Growth::EnergyLevelCap() const {
+    return maxEnergyLevel > 0 ? maxEnergyLevel : static_cast<int>(maxHealthOrEnergyCosts.size());
+}
+
+void Growth::ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap) {
+    if (level > cap - 1) {
+        ShowText(label, "Lvl. Max");
+        for (auto* b : buttons)
+            if (b) b->SetActive(false);
+    } else {
+        ShowText(label, "Lvl. " + std::to_string(level));
+    }
+}
+
+void Growth::KeepBoughtStats() {
+    movement_.KeepBoughtSpeed();
     baseScale = playerScale;
-    baseMaxHealth = maxHealth;
+    baseMaxHealth = health_.maxHealth;
     baseDamage = playerDamage;
     baseDamageMinIdex = damageParticleMinIdex;
 }
 
-void PlayerControllerCore::ApplySpeed() { maxSpeed = baseMaxSpeed * exhaustionFactor; }
-
-void PlayerControllerCore::ApplyStats() {
+void Growth::ApplyStats() {
     const bool raging = rageBoost.active;
     playerScale = baseScale + (raging ? rageBoost.scale : 0.0f);
-    transform().SetLocalScale(plat::Vec3(1.0f) * playerScale);
-    maxHealth = baseMaxHealth + (raging ? rageBoost.health : 0.0f);
+    host_.transform().SetLocalScale(plat::Vec3(1.0f) * playerScale);
+    health_.maxHealth = baseMaxHealth + (raging ? rageBoost.health : 0.0f);
     playerDamage = baseDamage + (raging ? rageBoost.damage : 0);
 
     int first = baseDamageMinIdex;
@@ -43,39 +66,36 @@ void PlayerControllerCore::ApplyStats() {
         damageParticleMinIdex = damageParticleIndex = first;
         damageParticleMaxIndex = first + 3;
     }
-    ShowHealthNumber();
+    health_.ShowHealthNumber();
 }
 
-void PlayerControllerCore::UpgradeSpeed() {
+void Growth::UpgradeSpeed() {
     speedLevel += 1;
-    baseMaxSpeed += upgradeSpeedAmount;
-    ApplySpeed();
+    movement_.RaiseTopSpeed();
     ShowLevel(speedLevelText, speedPayButtons, speedLevel, maxSpeedLevel);
     // The shop flushes after its own steps.
-    store().SetInt(Key("SpeedLevel"), speedLevel);
+    host_.store().SetInt(Key("SpeedLevel"), speedLevel);
 }
 
-void PlayerControllerCore::UpgradeStrength() {
+void Growth::UpgradeStrength() {
     baseScale += vitals.strengthScaleStep;
     UpdateNewDamage();  // puts the new scale on the body too
     if (vitals.upgradesRaiseMilestoneLine) Call(taskbarManager, "IncreaseLine");
-    if (vitals.strengthMovesReceiver)
-        if (auto* croc = dynamic_cast<PlayerControllerCroc*>(this))
-            Call(croc->recieverSensor, PlayerControllerCroc::kSetMinHeight);
-    store().SetFloat(Key("PlayerScale"), baseScale);
-    store().Flush();
+    if (vitals.strengthMovesReceiver) Call(hitReceiver, kSetMinHeight);
+    host_.store().SetFloat(Key("PlayerScale"), baseScale);
+    host_.store().Flush();
 }
 
-void PlayerControllerCore::UpdateNewDamage() {
+void Growth::UpdateNewDamage() {
     baseDamage += vitals.strengthDamageStep;
     baseDamageMinIdex += 4;
     ApplyStats();
     damageParticleIndex = damageParticleMinIdex;
-    store().SetInt(Key("PlayerDamage"), baseDamage);
-    store().SetInt(Key("DamageParticleMinIdex"), baseDamageMinIdex);
+    host_.store().SetInt(Key("PlayerDamage"), baseDamage);
+    host_.store().SetInt(Key("DamageParticleMinIdex"), baseDamageMinIdex);
 }
 
-bool PlayerControllerCore::RaiseMaximum(float& base, int& level, int cap) {
+bool Growth::RaiseMaximum(float& base, int& level, int cap) {
     if (level >= cap || level < 0) return false;
     if (vitals.maximaFromTable) {
         if (level >= static_cast<int>(maxHealthOrEnergyCosts.size())) return false;
@@ -87,58 +107,32 @@ bool PlayerControllerCore::RaiseMaximum(float& base, int& level, int cap) {
     return true;
 }
 
-void PlayerControllerCore::UpgradeHealth() {
+void Growth::UpgradeHealth() {
     if (!RaiseMaximum(baseMaxHealth, healthLevel, HealthLevelCap())) return;
     ApplyStats();
     ShowLevel(healthLevelText, healthPayButtons, healthLevel, HealthLevelCap());
-    ShowHealthNumber();
+    health_.ShowHealthNumber();
     if (vitals.upgradesRaiseMilestoneLine) Call(taskbarManager, "IncreaseLine");
     SaveMaxHealth();
     if (healthLevel == 3) Call(taskbarManager, vitals.healthHooks.atLevel3);
     if (healthLevel == 2) Call(taskbarManager, vitals.healthHooks.atLevel2);
 }
 
-void PlayerControllerCore::SaveMaxHealth() {
-    store().SetInt(Key("HealthLevel"), healthLevel);
-    store().SetFloat(Key("MaxHealth"), baseMaxHealth);
-    store().Flush();
+void Growth::SaveMaxHealth() {
+    host_.store().SetInt(Key("HealthLevel"), healthLevel);
+    host_.store().SetFloat(Key("MaxHealth"), baseMaxHealth);
+    host_.store().Flush();
 }
 
-void PlayerControllerCore::UpgradeEnergy() {
-    if (!RaiseMaximum(maxEnergy, energyLevel, EnergyLevelCap())) return;
+void Growth::UpgradeEnergy() {
+    if (!RaiseMaximum(energy_.maxEnergy, energyLevel, EnergyLevelCap())) return;
     ShowLevel(energyLevelText, energyPayButtons, energyLevel, EnergyLevelCap());
-    ShowEnergy();
+    energy_.ShowEnergy();
     SaveMaxEnergy();
 }
 
-void PlayerControllerCore::SaveMaxEnergy() {
-    store().SetInt(Key("EnergyLevel"), energyLevel);
-    store().SetFloat(Key("MaxEnergy"), maxEnergy);
-    store().Flush();
-}
-
-const plat::MethodTable& PlayerControllerCore::VitalsTable() {
-    static const plat::MethodTable table = [] {
-        using C = PlayerControllerCore;
-        plat::MethodTable t;
-        t.Add("PlayerLoseHealth", &C::PlayerLoseHealth)
-            .Add("IncreaseHealth", &C::IncreaseHealth)
-            .Add("ReviveButtonIsClicked", &C::ReviveButtonIsClicked)
-            .Add("LoseDeathCost", &C::LoseDeathCost)
-            .Add("ResetPlayerController", &C::ResetPlayerController)
-            .Add("ShowRevivePanelWithDelay", &C::ShowRevivePanelWithDelay)
-            .Add("Revive", &C::Revive)
-            .Add("FullEnergyWithRewardIsClicked", &C::FullEnergyWithRewardIsClicked)
-            .Add("MakeEnergyFull", &C::MakeEnergyFull)
-            .Add("UpgradeSpeed", &C::UpgradeSpeed)
-            .Add("UpgradeStrength", &C::UpgradeStrength)
-            .Add("UpgradeHealth", &C::UpgradeHealth)
-            .Add("UpgradeEnergy", &C::UpgradeEnergy)
-            .AddRoutine("BlinkWhite", &C::BlinkWhite)
-            .AddRoutine("UpdateHealthbar", &C::UpdateHealthbar)
-            .AddRoutine("FillReviveRing", &C::FillReviveRing)
-            .AddRoutine("DrinkWater", &C::DrinkWater);
-        return t;
-    }();
-    return table;
+void Growth::SaveMaxEnergy() {
+    host_.store().SetInt(Key("EnergyLevel"), energyLevel);
+    host_.store().SetFloat(Key("MaxEnergy"), energy_.maxEnergy);
+    host_.store().Flush();
 }

@@ -293,11 +293,9 @@ void PlayerSecondSensorCore::RunHere(plat::Routine routine) { StartRoutine(std::
 
 void PlayerSecondSensorCore::DrinkAt(plat::Collider& water) {
     PlayerControllerCore* pc = Controller();
-    const plat::MethodTable* methods = pc ? pc->Methods() : nullptr;
-    const plat::MethodTable::Starter* drink = methods ? methods->FindRoutine("DrinkWater") : nullptr;
-    if (!drink) return;
+    if (!pc) return;
     water.SetEnabled(false);
-    StartRoutine((*drink)(*pc, plat::Handle<plat::GameObject>(&water.gameObject())));
+    StartRoutine(pc->DrinkWater(plat::Handle<plat::GameObject>(&water.gameObject())));
 }
 
 HuntGuideFlags* PlayerSecondSensorCore::GuideFlags() const { return dynamic_cast<HuntGuideFlags*>(guide); }

@@ -1,0 +1,36 @@
+#pragma once
+// What each part of the player animal is given when the controller makes it: the component it works
+// for (the save, the clock, routines and delayed calls, the body), the animal's traits and the
+// controller's links to its animator, sound, game manager and body sensor.
+#include <string>
+
+#include "platform/animator.h"
+#include "platform/object.h"
+#include "player/player_controller_traits.h"
+
+class GameManagerCore;
+
+// What the controller found at creation or was given as scene data, shared by the parts.
+struct PlayerLinks {
+    plat::Animator* animator = nullptr;             // found at creation
+    plat::AudioSource* audioSource = nullptr;       // found at creation
+    GameManagerCore* gameManager = nullptr;         // found at creation
+    // The body sensor, called by its operation names (EnableSecondCollider, DisableSecondCollider).
+    plat::Component* playerSecondSensor = nullptr;  // scene data
+};
+
+class PlayerPart {
+public:
+    PlayerPart(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links)
+        : host_(host), traits_(traits), links_(links) {}
+    PlayerPart(const PlayerPart&) = delete;
+    PlayerPart& operator=(const PlayerPart&) = delete;
+
+    // The save key of this animal: the base name and its suffix.
+    std::string Key(const char* name) const { return std::string(name) + traits_.keySuffix; }
+
+protected:
+    plat::Component& host_;
+    const PlayerTraits& traits_;
+    const PlayerLinks& links_;
+};
