@@ -276,6 +276,41 @@ bool NavigationWorld::Nearest(const Vec3& p, const Vec3& reach, dtPolyRef& ref, 
     return true;
 }
 
+bool NavigationWorld::Sample(const Vec3& point, float maxDistance, dtPolyRef& ref, Vec3& out) const {
+    if (!(maxDistance >= 0.0f)) return false;
+    Vec3 p;
+    if (!Nearest(point, Vec3(maxDistance), ref, p)) return false;
+    const Vec3 onGround = MeshPoint(p);
+    if (Distance(onGround, point) > maxDistance) return false;
+    out = onGround;
+    return true;
+}
+
+bool NavigationWorld::Path(const Vec3& from, const Vec3& to, float maxDistance, NavMeshPath& path) const {
+    path.status = NavMeshPath::Status::Invalid;
+    path.corners.clear();
+    dtPolyRef startRef = 0, endRef = 0;
+    Vec3 start, end;
+    if (!Sample(from, maxDistance, startRef, start) || !Sample(to, maxDistance, endRef, end)) return false;
+    // Detour works on its own heights; the corners come back on the ground's.
+    float a[3], b[3];
+    if (dtStatusFailed(query_->closestPointOnPoly(startRef, &start.x, a, nullptr)) ||
+        dtStatusFailed(query_->closestPointOnPoly(endRef, &end.x, b, nullptr)))
+        return false;
+    dtPolyRef polys[kMaxPath];
+    int n = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, a, b, &filter_, polys, &n, kMaxPath)) || n == 0) return false;
+    const bool complete = polys[n - 1] == endRef;
+    if (!complete && dtStatusFailed(query_->closestPointOnPoly(polys[n - 1], b, b, nullptr))) return false;
+    float corners[kMaxPath * 3];
+    int count = 0;
+    if (dtStatusFailed(query_->findStraightPath(a, b, polys, n, corners, nullptr, nullptr, &count, kMaxPath)) || count == 0)
+        return false;
+    for (int i = 0; i < count; ++i) path.corners.push_back(MeshPoint(Vec3(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2])));
+    path.status = complete ? NavMeshPath::Status::Complete : NavMeshPath::Status::Partial;
+    return complete;
+}
+
 Vec3 NavigationWorld::Feet(const AgentState& a) const {
     return a.owner.transform().position() - Vec3(0.0f, a.owner.baseOffset(), 0.0f);
 }
@@ -593,14 +628,14 @@ namespace NavMesh {
 bool SamplePosition(Scene& scene, const Vec3& point, float maxDistance, Vec3& result) {
     NavigationWorld& w = scene.System<NavigationWorld>();
     w.EnsureBuilt();
-    if (!(maxDistance >= 0.0f)) return false;
     dtPolyRef ref = 0;
-    Vec3 p;
-    if (!w.Nearest(point, Vec3(maxDistance), ref, p)) return false;
-    p = w.MeshPoint(p);
-    if (Distance(p, point) > maxDistance) return false;
-    result = p;
-    return true;
+    return w.Sample(point, maxDistance, ref, result);
+}
+
+bool CalculatePath(Scene& scene, const Vec3& from, const Vec3& to, NavMeshPath& path, float maxDistance) {
+    NavigationWorld& w = scene.System<NavigationWorld>();
+    w.EnsureBuilt();
+    return w.Path(from, to, maxDistance, path);
 }
 
 bool Built(Scene& scene) {

@@ -67,6 +67,10 @@ public:
     bool Nearest(const Vec3& p, const Vec3& reach, dtPolyRef& ref, Vec3& out) const;
     // A Detour position with the ground's height where there is ground.
     Vec3 MeshPoint(const Vec3& pos) const;
+    // The mesh point nearest p within maxDistance (on the ground's height), as SamplePosition gives it.
+    bool Sample(const Vec3& p, float maxDistance, dtPolyRef& ref, Vec3& out) const;
+    // The way between two points, as NavMesh::CalculatePath gives it.
+    bool Path(const Vec3& from, const Vec3& to, float maxDistance, NavMeshPath& path) const;
 
     void AgentOn(NavMeshAgent& agent);
     void AgentOff(nav_detail::AgentState& a, bool quiet = false);

@@ -4,6 +4,7 @@
 // no acceleration, turn toward their motion, and arrive exactly at the mesh point nearest their
 // destination; a stopped agent writes nothing, so code may move its object freely.
 #include <memory>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -73,10 +74,22 @@ private:
     std::unique_ptr<nav_detail::AgentState> state_;
 };
 
+// A way over the navigation mesh between two points, as an agent would walk it.
+struct NavMeshPath {
+    enum class Status { Complete, Partial, Invalid };
+    Status status = Status::Invalid;
+    std::vector<Vec3> corners;  // from the start's mesh point to the end of the way, on the ground
+};
+
 namespace NavMesh {
 
 // The mesh point nearest a point within maxDistance; false when there is none.
 bool SamplePosition(Scene& scene, const Vec3& point, float maxDistance, Vec3& result);
+// The way from the mesh point nearest `from` to the mesh point nearest `to` (each within
+// maxDistance). Partial when the mesh does not join them: the corners then end at the point of the
+// start's part of the mesh nearest the goal. Invalid, without corners, when either point has no mesh
+// point that near or the scene has no mesh. True for a complete way.
+bool CalculatePath(Scene& scene, const Vec3& from, const Vec3& to, NavMeshPath& path, float maxDistance = 2.0f);
 // Whether the scene has a navigation mesh.
 bool Built(Scene& scene);
 

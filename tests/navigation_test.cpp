@@ -37,6 +37,21 @@ protected:
         });
         return Get<NavMeshAgent>("Agent");
     }
+    // A new game on a 20 x 20 ground cut from edge to edge by a water channel along x = 0, 6 wide,
+    // its bed at the given depth and the water halfway up.
+    void PlayChannel(bool walkable, float depth) {
+        StartGame();
+        GameTest::Play([&](Scene& s) {
+            plat::GroundSettings g;
+            g.origin = Vec3(-10, 0, -10);
+            g.size = plat::Vec2(20, 20);
+            g.cellsX = g.cellsZ = 20;
+            g.height = [depth](float x, float) { return std::fabs(x) < 3 ? depth : 0.0f; };
+            g.waterLevel = depth / 2;
+            g.waterWalkable = walkable;
+            plat::BuildGround(s, g);
+        });
+    }
     Vec3 At() { return Get("Agent").transform().position(); }
     float Yaw() { return Get("Agent").transform().eulerAngles().y; }
 };
@@ -219,23 +234,57 @@ TEST_F(NavigationTest, OnAHillTheObjectStandsOnTheGroundsOwnHeight) {
 
 TEST_F(NavigationTest, WaterIsLeftOutOfTheMeshUnlessWalkable) {
     for (bool walkable : {false, true}) {
-        StartGame();
-        GameTest::Play([&](Scene& s) {
-            plat::GroundSettings g;
-            g.origin = Vec3(-10, 0, -10);
-            g.size = plat::Vec2(20, 20);
-            g.cellsX = g.cellsZ = 20;
-            g.height = [](float x, float) { return std::fabs(x) < 3 ? -1.0f : 0.0f; };  // a channel
-            g.waterLevel = -0.5f;
-            g.waterWalkable = walkable;
-            plat::BuildGround(s, g);
-        });
+        PlayChannel(walkable, -1.0f);
         auto& ground = Get<plat::Ground>("Ground");
         EXPECT_TRUE(ground.IsWater(0, 0));
         EXPECT_FALSE(ground.IsWater(5, 0));
         Vec3 p;
         EXPECT_EQ(plat::NavMesh::SamplePosition(scene(), Vec3(0, -1, 0), 0.5f, p), walkable);
         EXPECT_TRUE(plat::NavMesh::SamplePosition(scene(), Vec3(6, 0, 0), 0.5f, p));
+    }
+}
+
+// The length of a way along its corners.
+float LengthOf(const plat::NavMeshPath& path) {
+    float total = 0;
+    for (size_t i = 1; i < path.corners.size(); ++i) total += plat::Distance(path.corners[i - 1], path.corners[i]);
+    return total;
+}
+
+TEST_F(NavigationTest, APathQueryBendsAroundAMarkedObstacleAndRefusesPointsOffTheMesh) {
+    Play(Vec3(-12, 0, -12));
+    plat::NavMeshPath path;
+    ASSERT_TRUE(plat::NavMesh::CalculatePath(scene(), Vec3(-5, 0, 0), Vec3(5, 0, 0), path));
+    EXPECT_EQ(path.status, plat::NavMeshPath::Status::Complete);
+    ASSERT_GE(path.corners.size(), 3u);  // round one end of the wall
+    EXPECT_NEAR(path.corners.front().x, -5, 1e-3f);
+    EXPECT_NEAR(path.corners.back().x, 5, 1e-3f);
+    EXPECT_GT(LengthOf(path), 10.0f + 1.0f);
+    for (size_t i = 1; i + 1 < path.corners.size(); ++i)
+        EXPECT_GE(std::fabs(path.corners[i].z), 5.0f) << "a corner beyond the wall's end, not through it";
+    // A point farther from the mesh than asked, or beyond the ground, gives no way at all.
+    EXPECT_FALSE(plat::NavMesh::CalculatePath(scene(), Vec3(-5, 0, 0), Vec3(40, 0, 0), path));
+    EXPECT_EQ(path.status, plat::NavMeshPath::Status::Invalid);
+    EXPECT_TRUE(path.corners.empty());
+    EXPECT_FALSE(plat::NavMesh::CalculatePath(scene(), Vec3(-5, 5, 0), Vec3(5, 0, 0), path, 1.0f));
+    EXPECT_EQ(path.status, plat::NavMeshPath::Status::Invalid);
+}
+
+TEST_F(NavigationTest, APathAcrossWaterIsPartialUnlessWaterIsWalkable) {
+    for (bool walkable : {false, true}) {
+        PlayChannel(walkable, -0.3f);  // shallow enough to wade
+        plat::NavMeshPath path;
+        EXPECT_EQ(plat::NavMesh::CalculatePath(scene(), Vec3(-6, 0, 0), Vec3(6, 0, 2), path), walkable);
+        ASSERT_FALSE(path.corners.empty());
+        if (walkable) {
+            EXPECT_EQ(path.status, plat::NavMeshPath::Status::Complete);
+            EXPECT_NEAR(path.corners.back().x, 6, 1e-3f);
+        } else {
+            // The way ends on the near bank, as close to the goal as that side comes.
+            EXPECT_EQ(path.status, plat::NavMeshPath::Status::Partial);
+            EXPECT_LT(path.corners.back().x, -2.0f);
+            EXPECT_GT(path.corners.back().x, -3.5f);
+        }
     }
 }
 
