@@ -19,6 +19,7 @@
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
+#include "scenes/dangers_rig.h"
 #include "scenes/fighters_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/scene_common.h"
@@ -439,6 +440,7 @@ void MakeGroundEnemy(const Rig& r, const Vec3& at) {
     enemy.lionMouth = &Child(scene, "LionMouth", &root, Vec3(0, 0.8f, 0.9f)).transform();
     enemy.playerT = r.playerT;
     if (auto* sensor = scene.FindObjectOfType<PlayerSecondSensorCore>()) enemy.arrowController = sensor->guide;
+    enemy.meatOnGround = &PointGuideAtMeat;
 }
 
 }  // namespace

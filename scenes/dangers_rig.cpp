@@ -87,8 +87,10 @@ void LayDroppedMeat(GameObject& piece) {
     LayLooseMeat(piece, OnGround(piece.scene(), piece.transform().position()));
 }
 
-// The lion's first-run guide points at a piece a tutorial raider stole; it answers by name.
 constexpr const char* kSetTheMeat = "SetTheMeat";
+
+}  // namespace
+
 void PointGuideAtMeat(plat::Transform* piece) {
     if (!piece) return;
     const plat::Handle<GameObject> meat(&piece->gameObject());
@@ -99,6 +101,8 @@ void PointGuideAtMeat(plat::Transform* piece) {
                 return;
             }
 }
+
+namespace {
 
 // Running, walking and eating by the three bools; the attack by its trigger, its blow halfway.
 std::shared_ptr<const plat::AnimatorController> DangerMachine() {

@@ -15,4 +15,8 @@ void AddDangers(plat::Scene& scene, GameManager& gm, plat::GameObject& hud);
 void AddDangers(plat::Scene& scene, GameManagerBear& gm, plat::GameObject& hud);
 void AddDangers(plat::Scene& scene, GameManagerCroc& gm, plat::GameObject& hud);
 
+// The lion's first-run guide points at a piece that a meat carrier of the tutorial (a den raider, the
+// ground-fitting enemy) takes off; the guide answers by name. Does nothing without a guide.
+void PointGuideAtMeat(plat::Transform* piece);
+
 }  // namespace scenes

@@ -152,8 +152,8 @@ MeatPlace AddMeatPlace(const Wiring& w, GameObject& firstZone, GameObject& secon
     MeatPlace out;
     auto& place = MakeOffAt(w.scene, "MeatPlace", w.MeatPlace(0, -3));
     auto& manager = place.AddComponent<MeatPlaceManager>();
-    manager.unlockParticle = &MakeOffAt(w.scene, "MeatPlaceUnlockBurst", w.MeatPlace(0, 0));
-    manager.realModel = &MakeOffAt(w.scene, "MeatPlaceRealModel", w.MeatPlace(0, 0));
+    manager.unlockParticle = &MakeOffEffect(w.scene, "MeatPlaceUnlockBurst", w.MeatPlace(0, 0), false).gameObject();
+    manager.realModel = &MakeOffModel(w.scene, "MeatPlaceRealModel", w.MeatPlace(0, 0)).gameObject();
     manager.transModel = &MakeAt(w.scene, "MeatPlaceTransModel", w.MeatPlace(0, 0));
     auto& zones = MakeOffAt(w.scene, "GrowMeatManager", w.MeatPlace(0, 0));
     manager.growMeatManager = &zones;
@@ -455,9 +455,9 @@ Breed& AddBreedPlace(const Wiring& w) {
     place.gameManager = &w.gm;
     place.playerSecondSensor = w.sensor;
     place.powerPlace = &MakeAt(w.scene, "BreedPlacePowerPlace", at + Vec3(0, 1, 0), &zone).transform();
-    place.unlockParticle = &MakeOffAt(w.scene, "BreedUnlockBurst", w.BreedPlace(0, 0));
-    place.zoneParticle = &MakeOffAt(w.scene, "BreedZoneGlow", w.BreedPlace(0, 0));
-    place.realModel = &MakeOffAt(w.scene, "BreedRealModel", w.BreedPlace(0, 0));
+    place.unlockParticle = &MakeOffEffect(w.scene, "BreedUnlockBurst", w.BreedPlace(0, 0), false).gameObject();
+    place.zoneParticle = &MakeOffEffect(w.scene, "BreedZoneGlow", w.BreedPlace(0, 0), true).gameObject();
+    place.realModel = &MakeOffModel(w.scene, "BreedRealModel", w.BreedPlace(0, 0)).gameObject();
     place.transModel = &MakeAt(w.scene, "BreedTransModel", w.BreedPlace(0, 0));
     return place;
 }

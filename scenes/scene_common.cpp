@@ -107,6 +107,19 @@ plat::GameObject& MakeOffAt(plat::Scene& scene, const std::string& name, const p
     return o;
 }
 
+plat::ParticleSystem& MakeOffEffect(plat::Scene& scene, const std::string& name, const plat::Vec3& at, bool loops,
+                                    plat::GameObject* parent) {
+    auto& effect = MakeOffAt(scene, name, at, parent).AddComponent<plat::ParticleSystem>();
+    effect.loop = loops;
+    return effect;
+}
+
+plat::Renderer& MakeOffModel(plat::Scene& scene, const std::string& name, const plat::Vec3& at, plat::GameObject* parent) {
+    auto& model = MakeOffAt(scene, name, at, parent).AddComponent<plat::Renderer>();
+    model.SetSharedMaterial(std::make_shared<plat::Material>(name));
+    return model;
+}
+
 plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
                      const std::string& shown) {
     auto& text = scene.CreateObject(name, parent).AddComponent<plat::Text>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/effects.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -38,6 +39,13 @@ plat::GameObject& MakeAt(plat::Scene& scene, const std::string& name, const plat
                          plat::GameObject* parent = nullptr);
 plat::GameObject& MakeOffAt(plat::Scene& scene, const std::string& name, const plat::Vec3& at,
                             plat::GameObject* parent = nullptr);
+// An effect at a point, switched off; it plays each time it is switched on: a burst once, or a glow
+// that loops until it goes off again.
+plat::ParticleSystem& MakeOffEffect(plat::Scene& scene, const std::string& name, const plat::Vec3& at, bool loops,
+                                    plat::GameObject* parent = nullptr);
+// A model at a point, switched off: its renderer with a material of the model's name.
+plat::Renderer& MakeOffModel(plat::Scene& scene, const std::string& name, const plat::Vec3& at,
+                             plat::GameObject* parent = nullptr);
 plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
                      const std::string& shown = "");
 // A kinematic rigid body without gravity, for what code moves and triggers must see.

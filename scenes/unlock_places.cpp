@@ -1,5 +1,6 @@
 #include "scenes/unlock_places.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -85,17 +86,17 @@ Stone& AddStone(const PlaceWiring& w, const Vec3& at) {
     auto& stone = MakePlace<Stone>(w, "UpgradeStonePlace", "Stone", at);
     stone.stoneRenderer = &Model(w.scene, "UpgradeStone", at, "StoneGhost");
     stone.realMaterial = std::make_shared<plat::Material>("StoneReal");
-    stone.zoneParticle = &MakeOffAt(w.scene, "UpgradeZoneGlow", at);
-    stone.unlockParticle = &MakeOffAt(w.scene, "StoneUnlockBurst", at);
+    stone.zoneParticle = &MakeOffEffect(w.scene, "UpgradeZoneGlow", at, true).gameObject();
+    stone.unlockParticle = &MakeOffEffect(w.scene, "StoneUnlockBurst", at, false).gameObject();
     return stone;
 }
 
 template <class Shrine>
 Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerManager) {
     auto& shrine = MakePlace<Shrine>(w, "ShrinePlace", "Shrine", at);
-    shrine.unlockParticle = &MakeOffAt(w.scene, "ShrineUnlockBurst", at);
-    shrine.zoneParticle = &MakeOffAt(w.scene, "ShrineZoneGlow", at);
-    shrine.realModel = &MakeOffAt(w.scene, "ShrineRealModel", at);
+    shrine.unlockParticle = &MakeOffEffect(w.scene, "ShrineUnlockBurst", at, false).gameObject();
+    shrine.zoneParticle = &MakeOffEffect(w.scene, "ShrineZoneGlow", at, true).gameObject();
+    shrine.realModel = &MakeOffModel(w.scene, "ShrineRealModel", at).gameObject();
     shrine.transModel = &MakeAt(w.scene, "ShrineTransModel", at);
     shrine.dangerManager = dangerManager ? dangerManager : &MakeOff(w.scene, "RoamingDangers");
     shrine.shopButton = &MakeOff(w.scene, "ShopButton", &w.hud);
@@ -104,6 +105,11 @@ Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerM
     if (shrine.rules.profile) {
         shrine.taskbarContainer = &MakeOff(w.scene, "TaskbarContainer", &w.hud);
         shrine.xpContainer = &MakeOff(w.scene, "XpContainer", &w.hud);
+        // The experience display (level, points and their bar) shows once the shrine is open.
+        if (auto* profile = dynamic_cast<GameManagerWithProfile*>(&w.gm))
+            for (plat::Component* part : std::initializer_list<plat::Component*>{profile->profileLevelText,
+                                                                                profile->xpAmountText, profile->xpLine})
+                if (part) part->transform().SetParent(shrine.xpContainer, false);
         shrine.noXPcontainer = &w.scene.CreateObject("NoXpContainer", &w.hud);
     }
     if (shrine.rules.extensionButtons) shrine.upgradeButton = &MakeOff(w.scene, "UpgradeButton", &w.hud);
@@ -116,14 +122,14 @@ Fighter& AddFighter(const PlaceWiring& w, const Vec3& at, GameObject* area) {
     auto& fighter = MakePlace<Fighter>(w, "DangerFighterPlace", "DangerFighter", at, area);
     fighter.stoneRenderer = &Model(w.scene, "DangerFighterStone", at, "FighterStone", area);
     fighter.dangerFighterCon = &MakeOffAt(w.scene, "AlliedFighter", at, area);
-    fighter.unlockParticle = &MakeOffAt(w.scene, "DangerFighterUnlockBurst", at, area);
+    fighter.unlockParticle = &MakeOffEffect(w.scene, "DangerFighterUnlockBurst", at, false, area).gameObject();
     return fighter;
 }
 
 template <class Tribe>
 Tribe& AddTribeHouse(const PlaceWiring& w, const Vec3& at) {
     auto& tribe = MakePlace<Tribe>(w, "TribeHousePlace", "TribeHouse", at);
-    tribe.realModel = &MakeOffAt(w.scene, "TribeHouseRealModel", at);
+    tribe.realModel = &MakeOffModel(w.scene, "TribeHouseRealModel", at).gameObject();
     tribe.transModel = &MakeAt(w.scene, "TribeHouseTransModel", at);
     return tribe;
 }
