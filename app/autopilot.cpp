@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "family/fishing.h"
+#include "family/mother_controller.h"
 #include "family/prey_controller.h"
 #include "family/prey_sensor.h"
 #include "platform/camera.h"
@@ -13,6 +15,7 @@
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
+#include "progression/guide_pointers.h"
 #include "progression/unlock_place.h"
 
 namespace app {
@@ -35,7 +38,55 @@ bool ActiveInScene(plat::Scene& scene, const std::string& path) {
 constexpr const char* kCorpseTags[] = {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse", "DeerCorpse",
                                        "Meat1Corpse", "Meat2Corpse", "Meat3Corpse"};
 
+// The panels a step clicks through, and what the autopilot walks into.
+constexpr const char* kBonusOffer = "HUD/MoreBonusCanvas";
+constexpr const char* kBreedOffer = "HUD/BreedOffer";
+constexpr const char* kExtendOffer = "HUD/ExtendOffer";
+constexpr const char* kShop = "HUD/UpgradeShop";
+constexpr const char* kPortalTravelButton = "HUD/PortalPanel/TravelButton";
+constexpr const char* kRateUsButton = "HUD/RateUsPanel/RateUsButton";
+constexpr const char* kBreedZone = "BreedSensor";
+constexpr const char* kShrineZone = "ShrineOfferZone";
+constexpr const char* kUpgradeZone = "UpgradeZoneGlow";
+constexpr const char* kPortalEntrance = "PortalEntrance";
+
+// The first active child of `parent` whose name starts with `prefix`.
+plat::GameObject* ActiveChild(plat::GameObject* parent, const std::string& prefix) {
+    if (!parent || !parent->activeInHierarchy()) return nullptr;
+    for (plat::GameObject* c : parent->children())
+        if (c->activeInHierarchy() && c->name().rfind(prefix, 0) == 0) return c;
+    return nullptr;
+}
+
 }  // namespace
+
+bool Pursuit::LeftAlone(const plat::GameObject* target, int64_t frame) {
+    std::erase_if(leftAlone_, [frame](auto& e) { return !e.first || e.second <= frame; });
+    for (auto& e : leftAlone_)
+        if (e.first.get() == target) return true;
+    return false;
+}
+
+bool Pursuit::Follow(plat::GameObject* target, int64_t frame) {
+    if (LeftAlone(target, frame)) {
+        if (target_.get() == target) target_.reset();
+        return false;
+    }
+    if (target_.get() != target) {
+        target_ = target;
+        since_ = frame;
+    }
+    if (frame - since_ > kGiveUpFrames) {
+        LeaveAlone(frame);
+        return false;
+    }
+    return true;
+}
+
+void Pursuit::LeaveAlone(int64_t frame) {
+    if (target_) leftAlone_.emplace_back(target_, frame + kLeftAloneFrames);
+    target_.reset();
+}
 
 void Autopilot::LetGo() {
     auto& input = game_.Get<plat::Input>();
@@ -83,6 +134,13 @@ bool Autopilot::Click(const std::string& path) {
     return true;
 }
 
+bool Autopilot::Approach(Pursuit& pursuit, plat::GameObject& target, const char* intent, float stopWithin) {
+    if (!pursuit.Follow(&target, game_.time().frameCount)) return false;
+    intent_ = intent;
+    Steer(target.transform().position(), stopWithin);
+    return true;
+}
+
 bool Autopilot::TryButtons() {
     // The start of a scene, the revive offer, the reset after a death, offers worth taking.
     // The start button shows until the game starts; the joystick appears with the start.
@@ -114,7 +172,95 @@ bool Autopilot::TryButtons() {
                     return true;
                 }
         }
+    return TryOffers();
+}
+
+// The panels that show on their own or where the animal stands: a ticket is spent while one is
+// held, power where the price is held, an ad for the bonus power; the travel panel is taken, the
+// rate-us panel closed.
+bool Autopilot::TryOffers() {
+    const bool ticket = gm_->ticketsCount > 0;
+    plat::GameObject* bonus = scene_->Find(kBonusOffer);
+    plat::GameObject* b = ticket ? ActiveChild(bonus, "MoreBonusTicketButton") : nullptr;
+    if (!b) b = ActiveChild(bonus, "MoreBonusRewardButton");
+    if (b && Click(b->Path())) {
+        intent_ = "taking the bonus power";
+        return true;
+    }
+    if (Click(kPortalTravelButton)) {
+        intent_ = "travelling through the portal";
+        return true;
+    }
+    if (Click(kRateUsButton)) {
+        intent_ = "closing the rate-us panel";
+        return true;
+    }
+    struct Offer {
+        const char* panel;
+        const char* ticketButton;
+        const char* powerButton;
+        int price;
+        const char* intent;
+    };
+    const int extension = gm_->extendShrineLevel;
+    const int extensionCost = extension == 0   ? gm_->level1ExtensionCost
+                              : extension == 1 ? gm_->level2ExtensionCost
+                                               : gm_->level3ExtensionCost;
+    const Offer offers[] = {
+        {kBreedOffer, "BreedTicketButton", "BreedPowerButton", gm_->childCost, "breeding"},
+        {kExtendOffer, "ExtendTicketButton", "ExtendPowerButton", extensionCost, "extending the map"},
+    };
+    for (const Offer& o : offers) {
+        plat::GameObject* panel = scene_->Find(o.panel);
+        plat::GameObject* button = ticket ? ActiveChild(panel, o.ticketButton) : nullptr;
+        if (!button && gm_->powerAmount >= o.price) button = ActiveChild(panel, o.powerButton);
+        if (button && Click(button->Path())) {
+            intent_ = o.intent;
+            return true;
+        }
+    }
     return false;
+}
+
+// A danger or enemy within 15 units is fought while health is above half, else the animal runs to
+// the den. One that takes no blow in 20 s (or is run from that long) is left alone for a minute.
+bool Autopilot::TryDanger() {
+    const Vec3 at = player_->transform().position();
+    const int64_t frame = game_.time().frameCount;
+    plat::GameObject* best = nullptr;
+    float bestHealth = 0;
+    float bestDistance = 15;
+    auto consider = [&](plat::GameObject& o, float health) {
+        const float d = FlatDistance(at, o.transform().position());
+        if (d < bestDistance && !danger_.LeftAlone(&o, frame)) {
+            bestDistance = d;
+            best = &o;
+            bestHealth = health;
+        }
+    };
+    ForEachActive(view_.dangers, [&](DangerSensorCore& d) {
+        if (!d.isDead && !d.itsHugePey) consider(d.gameObject(), d.health);
+    });
+    ForEachActive(view_.enemies, [&](HealthControllerEnemyCore& e) {
+        if (!e.isDead && !e.itsHugePrey) consider(e.gameObject(), e.health);
+    });
+    if (!best) {
+        danger_.Drop();
+        return false;
+    }
+    const bool same = danger_.target() == best;
+    if (!danger_.Follow(best, frame)) return false;
+    if (same && bestHealth < dangerHealth_) danger_.Progress(frame);
+    dangerHealth_ = bestHealth;
+    if (player_->healthAmount > 0.5f) {
+        intent_ = "fighting a " + OutermostName(*best);
+        Steer(best->transform().position(), 0);
+        return true;
+    }
+    if (!sensor_ || !sensor_->meatHole) return false;
+    intent_ = "running home from a " + OutermostName(*best);
+    Steer(sensor_->meatHole->position(), 1.0f);
+    return true;
 }
 
 bool Autopilot::TryDeliver() {
@@ -235,7 +381,131 @@ bool Autopilot::TryDrink() {
     return true;
 }
 
-bool Autopilot::TryUpgrade() { return false; }
+// The mate: while her dangers attack her she is walked to (the fight is the dangers' step), and while
+// she follows she is led to the breeding place. Once she sleeps there, with the breeding place paid
+// and the price held, the animal walks into the breeding zone, where the offer's buttons are taken.
+bool Autopilot::TryFamily() {
+    if (MotherController* mother = view_.mother.get();
+        mother && mother->gameObject().activeInHierarchy() && mother->motherSensor) {
+        if (!mother->motherSensor->dontFight) {
+            plat::Transform& her = mother->motherContainer ? *mother->motherContainer : mother->transform();
+            return Approach(family_, her.gameObject(), "going to the mate", 3);
+        }
+        if (mother->motherSensor->following && mother->breedPlace)
+            return Approach(family_, mother->breedPlace->gameObject(), "leading the mate home");
+    }
+    plat::GameObject* zone = scene_->Find(kBreedZone);
+    if (!zone || !zone->activeInHierarchy()) return false;
+    if (gm_->powerAmount < gm_->childCost && gm_->ticketsCount <= 0) return false;
+    return Approach(family_, *zone, "going to breed");
+}
+
+// The bear fishes while it carries nothing and the river is nearer than any prey: the nearest fish
+// swimming free within 25 units is walked over slowly, so that the eating circle fills and the strike
+// takes it.
+bool Autopilot::TryForage() {
+    if (sensor_->hasMeat) return false;
+    const Vec3 at = player_->transform().position();
+    const int64_t frame = game_.time().frameCount;
+    FishController* best = nullptr;
+    float bestDistance = 25;
+    ForEachActive(view_.prey, [&](PreyController& p) {
+        if (!p.preyIsDead) bestDistance = std::min(bestDistance, FlatDistance(at, p.transform().position()));
+    });
+    ForEachActive(view_.fish, [&](FishController& f) {
+        const float d = FlatDistance(at, f.transform().position());
+        if (!f.isGrabbed && d < bestDistance && !forage_.LeftAlone(&f.gameObject(), frame)) {
+            bestDistance = d;
+            best = &f;
+        }
+    });
+    if (!best || !forage_.Follow(&best->gameObject(), frame)) return false;
+    intent_ = "fishing";
+    Steer(best->transform().position(), 0, true);
+    return true;
+}
+
+// The shrine's offer of the next map extension, while one is left and its price (or a ticket) held.
+bool Autopilot::TryExtension() {
+    plat::GameObject* zone = scene_->Find(kShrineZone);
+    const int level = gm_->extendShrineLevel;
+    if (!zone || !zone->activeInHierarchy() || level < 0 || level > 2) return false;
+    const int cost = level == 0 ? gm_->level1ExtensionCost : level == 1 ? gm_->level2ExtensionCost : gm_->level3ExtensionCost;
+    if (gm_->powerAmount < cost && gm_->ticketsCount <= 0) return false;
+    return Approach(extension_, *zone, "going to the shrine");
+}
+
+// The upgrade stone open and enough for the cheapest step (50 power for strength, or three of the
+// first meat kind): the animal stands in the upgrade zone and clicks the shop's pay buttons that
+// show, each once a visit; then the zone is left alone for a minute.
+bool Autopilot::TryUpgrade() {
+    plat::GameObject* zone = scene_->Find(kUpgradeZone);
+    const int64_t frame = game_.time().frameCount;
+    if (!zone || !zone->activeInHierarchy() || upgrade_.LeftAlone(zone, frame)) return false;
+    const bool enough = gm_->powerAmount >= 50 || sensor_->meatCounts[0] >= 3;
+    plat::GameObject* shop = scene_->Find(kShop);
+    if (shop && shop->activeInHierarchy()) {
+        // Walked into by chance without the means: the zone is left alone.
+        if (!enough) {
+            upgrade_.Follow(zone, frame);
+            upgrade_.LeaveAlone(frame);
+            return false;
+        }
+        if (!upgrade_.Follow(zone, frame)) return false;
+        LetGo();
+        if (frame < clickCooldownUntil_) {
+            intent_ = "buying an upgrade";
+            return true;
+        }
+        std::erase_if(triedPayButtons_, [](auto& h) { return !h; });
+        for (plat::GameObject* group : shop->children())
+            for (plat::GameObject* set : group->children()) {
+                plat::GameObject* pay = ActiveChild(set, set->name().substr(0, set->name().find("PaySet")) + "PayButton");
+                if (!set->activeInHierarchy() || !pay) continue;
+                if (std::any_of(triedPayButtons_.begin(), triedPayButtons_.end(),
+                                [pay](auto& h) { return h.get() == pay; }))
+                    continue;
+                triedPayButtons_.emplace_back(pay);
+                upgrade_.Progress(frame);
+                Click(pay->Path());
+                intent_ = "buying an upgrade";
+                return true;
+            }
+        upgrade_.LeaveAlone(frame);
+        return false;
+    }
+    triedPayButtons_.clear();
+    if (!enough) return false;
+    return Approach(upgrade_, *zone, "going to the upgrade stone");
+}
+
+// An arrow that leads somewhere (a mission's, the mate's, a one-target guide's): its target is
+// walked to and, once reached, left alone for a minute.
+bool Autopilot::TryMission() {
+    const int64_t frame = game_.time().frameCount;
+    const Vec3 at = player_->transform().position();
+    plat::GameObject* target = nullptr;
+    ForEachActive(view_.arrows, [&](PointingArrow& a) {
+        if (!target && a.target && a.target->gameObject().activeInHierarchy() &&
+            !mission_.LeftAlone(&a.target->gameObject(), frame))
+            target = &a.target->gameObject();
+    });
+    if (!target) return false;
+    if (FlatDistance(at, target->transform().position()) < 2) {
+        mission_.Follow(target, frame);
+        mission_.LeaveAlone(frame);
+        return false;
+    }
+    return Approach(mission_, *target, "following the arrow");
+}
+
+// The crocodile's portal, once open, is walked into; the travel panel it opens is taken by the
+// offers.
+bool Autopilot::TryTravel() {
+    plat::GameObject* portal = scene_->Find(kPortalEntrance);
+    if (!portal || !portal->activeInHierarchy()) return false;
+    return Approach(travel_, *portal, "going to the portal");
+}
 
 void Autopilot::Hunt() {
     const Vec3 at = player_->transform().position();
@@ -265,7 +535,7 @@ void Autopilot::BeforeFrame() {
     gm_ = view_.gm.get();
     player_ = view_.player.get();
     sensor_ = view_.sensor.get();
-    if (!gm_ || !player_ || !sensor_) {
+    if (!gm_ || !player_) {
         intent_ = "waiting";
         return;
     }
@@ -275,9 +545,14 @@ void Autopilot::BeforeFrame() {
         LetGo();
         return;
     }
+    if (TryDanger()) return;
+    // The steps of the hunt, the den and the shop need the animal's body sensor (the sub-scene has none).
     // A place that comes up during the play (the crocodile's guide brings its stone) is paid before
     // the next meal, as a player follows the guide's arrow.
-    if (TryDeliver() || TryDrink() || TryPickUp() || TryPlace() || TryEat() || TryUpgrade()) return;
+    const bool hunter = sensor_ != nullptr;
+    if (hunter && (TryDeliver() || TryDrink() || TryPickUp() || TryPlace() || TryEat())) return;
+    if (TryFamily() || (hunter && (TryForage() || TryUpgrade())) || TryExtension() || TryMission() || TryTravel())
+        return;
     Hunt();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The autopilot: a player's finger for headless runs. Each frame it looks at the scene as a player
-// looks at the screen (where the animal, the prey, the corpses, the den and the places are; which
-// buttons and panels show) and acts only through the joystick, button clicks and taps.
+// looks at the screen (where the animal, the prey, the corpses, the dangers, the mate, the den, the
+// places, the shop, the arrows and the portal are; which buttons and panels show) and acts only
+// through the joystick, button clicks and taps. Its steps are tried in order of urgency; the first
+// that has something to do acts for the frame.
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,30 @@ class PlayerControllerCore;
 class PlayerSecondSensorCore;
 
 namespace app {
+
+// A target followed with a give-up clock: one that brings no progress within 20 s is left alone for a
+// minute, so that no step locks the finger on something it cannot reach.
+class Pursuit {
+public:
+    static constexpr int64_t kGiveUpFrames = 20 * 60;
+    static constexpr int64_t kLeftAloneFrames = 60 * 60;
+
+    // Whether `target` may be followed now. A new target starts the clock; false while the target is
+    // left alone, and once its clock has run out (from then on it is left alone).
+    bool Follow(plat::GameObject* target, int64_t frame);
+    // Something came of it (a blow landed, a payment went in): the clock starts again.
+    void Progress(int64_t frame) { since_ = frame; }
+    // Done with the current target, or given up on it: it is left alone for a minute.
+    void LeaveAlone(int64_t frame);
+    bool LeftAlone(const plat::GameObject* target, int64_t frame);
+    void Drop() { target_.reset(); }
+    plat::GameObject* target() const { return target_.get(); }
+
+private:
+    plat::Handle<plat::GameObject> target_;
+    int64_t since_ = 0;
+    std::vector<std::pair<plat::Handle<plat::GameObject>, int64_t>> leftAlone_;  // and until when
+};
 
 class Autopilot {
 public:
@@ -30,13 +56,22 @@ private:
     void Steer(const plat::Vec3& to, float stopWithin, bool slowNear = false);
     void LetGo();
     bool Click(const std::string& path);
+    // Walks to a target under a pursuit's give-up clock; false when the target is left alone.
+    bool Approach(Pursuit& pursuit, plat::GameObject& target, const char* intent, float stopWithin = 0);
     bool TryButtons();
+    bool TryOffers();
+    bool TryDanger();
     bool TryEat();
     bool TryPickUp();
     bool TryDeliver();
+    bool TryFamily();
+    bool TryForage();
     bool TryPlace();
+    bool TryExtension();
     bool TryDrink();
     bool TryUpgrade();
+    bool TryMission();
+    bool TryTravel();
     void Hunt();
 
     plat::Game& game_;
@@ -56,6 +91,10 @@ private:
     plat::Handle<plat::GameObject> corpseTarget_;
     int64_t corpseSince_ = 0;
     std::vector<std::pair<plat::Handle<plat::GameObject>, int64_t>> ignoredCorpses_;  // and until when
+    Pursuit danger_, family_, forage_, extension_, upgrade_, mission_, travel_;
+    float dangerHealth_ = 0;  // the fought danger's health last seen
+    // The shop's pay buttons clicked in this visit of the upgrade zone.
+    std::vector<plat::Handle<plat::GameObject>> triedPayButtons_;
 };
 
 }  // namespace app

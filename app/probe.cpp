@@ -34,13 +34,6 @@ void Rises(std::vector<Probe::Watch>& watched, const std::vector<plat::Handle<T>
     }
 }
 
-// The name of the outermost object a part belongs to (a hit box is renamed at its death).
-std::string RootName(const plat::GameObject& part) {
-    const plat::GameObject* o = &part;
-    while (o->parent()) o = o->parent();
-    return o->name();
-}
-
 }  // namespace
 
 // The ads are told apart by the mediation's own events: an ad counts once it is hidden again.
@@ -146,7 +139,7 @@ void Probe::WatchTheScene() {
     auto dead = [](const auto& health) { return health.isDead ? 1 : 0; };
     Rises(dangers_, view_.dangers, dead, [this](DangerSensorCore& d, int) {
         ++tally_.dangerDeaths;
-        events_.push_back("a danger died (" + RootName(d.gameObject()) + ")");
+        events_.push_back("a danger died (" + OutermostName(d.gameObject()) + ")");
     });
     Rises(vultures_, view_.vultures, dead, [this](VultureSensorCore&, int) {
         ++tally_.dangerDeaths;
@@ -154,7 +147,7 @@ void Probe::WatchTheScene() {
     });
     Rises(enemies_, view_.enemies, dead, [this](HealthControllerEnemyCore& e, int) {
         ++tally_.enemyDeaths;
-        events_.push_back("an enemy died (" + RootName(e.gameObject()) + ")");
+        events_.push_back("an enemy died (" + OutermostName(e.gameObject()) + ")");
     });
     Rises(grownChildren_, view_.grownChildren, [](const GrownChildCore& g) { return g.numberOfHunted; },
           [this](GrownChildCore&, int by) {

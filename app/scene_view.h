@@ -3,18 +3,22 @@
 // game manager, the player and its body sensor, and the lists of prey, corpses, places, dangers,
 // enemies, grown children and mission bars, looked up again every half second and whenever the
 // scene changes.
+#include <string>
 #include <vector>
 
 #include "dangers/danger_sensor.h"
 #include "dangers/health_controller_enemy.h"
 #include "dangers/vultures.h"
+#include "family/fishing.h"
 #include "family/grown_child.h"
+#include "family/mother_controller.h"
 #include "family/prey_controller.h"
 #include "family/prey_sensor.h"
 #include "platform/game.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
+#include "progression/guide_pointers.h"
 #include "progression/taskbar_manager.h"
 #include "progression/taskbar_manager_bear.h"
 #include "progression/unlock_place.h"
@@ -30,25 +34,29 @@ public:
         plat::Scene* scene = game_.scene();
         const int64_t frame = game_.time().frameCount;
         const bool changed = scene != scene_ || loads_ != game_.loadCount();
-        if (!changed && frame < nextLookup_ && gm && player && sensor) return;
+        if (!changed && frame < nextLookup_ && gm && player) return;
         scene_ = scene;
         loads_ = game_.loadCount();
         nextLookup_ = frame + 30;
         gm = nullptr;
         player = nullptr;
         sensor = nullptr;
+        mother = nullptr;
         meat.clear();
-        Fill(scene, prey, corpses, places, dangers, enemies, vultures, grownChildren, missionBars, milestoneBars);
+        Fill(scene, prey, corpses, places, dangers, enemies, vultures, grownChildren, missionBars, milestoneBars,
+             arrows, fish);
         if (!scene) return;
         gm = scene->FindObjectOfType<GameManagerCore>();
         player = scene->FindObjectOfType<PlayerControllerCore>();
         sensor = scene->FindObjectOfType<PlayerSecondSensorCore>();
+        mother = scene->FindObjectOfType<MotherController>();
         for (auto* m : scene->FindGameObjectsWithTag("Meat")) meat.emplace_back(m);
     }
 
     plat::Handle<GameManagerCore> gm;
     plat::Handle<PlayerControllerCore> player;
     plat::Handle<PlayerSecondSensorCore> sensor;
+    plat::Handle<MotherController> mother;  // the mate, once she shows
     std::vector<plat::Handle<PreyController>> prey;
     std::vector<plat::Handle<PreySensor>> corpses;  // hit boxes, alive or dead
     std::vector<plat::Handle<UnlockPlaceCore>> places;
@@ -59,6 +67,8 @@ public:
     std::vector<plat::Handle<GrownChildCore>> grownChildren;
     std::vector<plat::Handle<TaskbarManagerCore>> missionBars;     // the lion's and crocodile's
     std::vector<plat::Handle<TaskbarManagerBear>> milestoneBars;   // the bear's
+    std::vector<plat::Handle<PointingArrow>> arrows;               // arrows that lead to one target
+    std::vector<plat::Handle<FishController>> fish;                // the bear's
 
 private:
     // Lists made anew from what the scene holds now (empty without a scene).
@@ -83,6 +93,13 @@ template <class T, class F>
 void ForEachActive(const std::vector<plat::Handle<T>>& list, F&& f) {
     for (auto& h : list)
         if (T* t = h.get(); t && !t->destroyed() && t->gameObject().activeInHierarchy()) f(*t);
+}
+
+// The name of the outermost object a part belongs to (a danger's hit box is renamed at its death).
+inline std::string OutermostName(const plat::GameObject& part) {
+    const plat::GameObject* o = &part;
+    while (o->parent()) o = o->parent();
+    return o->name();
 }
 
 }  // namespace app

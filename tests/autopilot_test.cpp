@@ -1,9 +1,16 @@
 // The autopilot's finger on a small hunting ground: what it walks to when nothing else calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "app/autopilot.h"
 #include "app/scene_view.h"
+#include "dangers/danger_sensor.h"
+#include "platform/input.h"
 #include "tests/hunt_fixture.h"
+#include "tests/unlock_fixture.h"
 
 namespace hunttest {
 namespace {
@@ -55,3 +62,159 @@ TEST_F(AutopilotTest, LeavesMeatThatHangsFromACarrier) {
 
 }  // namespace
 }  // namespace hunttest
+
+// ---- The steps, each in a scene of its own ----
+
+namespace {
+
+using plat::Vec3;
+
+// An animal scene played by the autopilot alone: each case sets one situation up and shows what the
+// finger does about it.
+class AutopilotStep : public testkit::UnlockSceneTest {
+public:
+    using testkit::UnlockSceneTest::Find;
+    using testkit::UnlockSceneTest::game;
+    using testkit::UnlockSceneTest::Get;
+    using testkit::UnlockSceneTest::Gm;
+    using testkit::UnlockSceneTest::scene;
+
+    PlayerControllerCore& Player() { return *scene().FindObjectOfType<PlayerControllerCore>(); }
+    PlayerSecondSensorCore& Sensor() { return *scene().FindObjectOfType<PlayerSecondSensorCore>(); }
+    Vec3 At() { return Player().transform().position(); }
+    void PutPlayerAt(const Vec3& at) { WalkTo(at); }
+
+    // Plays with the autopilot's finger until `done` or the seconds run out; notes each intent shown.
+    bool Play(const std::function<bool()>& done, double seconds) {
+        app::SceneView view(game());
+        app::Autopilot pilot(game(), view);
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            pilot.BeforeFrame();
+            if (intents.empty() || intents.back() != pilot.intent()) intents.push_back(pilot.intent());
+            Step(1);
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool Intended(const std::string& prefix) const {
+        return std::any_of(intents.begin(), intents.end(), [&](auto& i) { return i.rfind(prefix, 0) == 0; });
+    }
+    std::vector<std::string> intents;
+};
+
+struct StepCase {
+    const char* name;
+    testkit::SceneCase scene;
+    testkit::Keys keys;
+    // After the game has started: the situation.
+    std::function<void(AutopilotStep&)> setUp;
+    // What the finger's input comes to.
+    std::function<bool(AutopilotStep&)> done;
+    const char* intent;  // shown on the way
+    double seconds;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class AutopilotSteps : public AutopilotStep, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(AutopilotSteps, GiveTheInputTheSituationCallsFor) {
+    const StepCase& c = GetParam();
+    Open(c.scene, c.keys);
+    // The autopilot starts the game itself.
+    ASSERT_TRUE(Play([&] { return Gm().gameIsRunning; }, 10));
+    if (c.setUp) c.setUp(*this);
+    EXPECT_TRUE(Play([&] { return c.done(*this); }, c.seconds)) << ::testing::PrintToString(intents);
+    EXPECT_TRUE(Intended(c.intent)) << ::testing::PrintToString(intents);
+}
+
+// The nearest live danger's hit box of the scene.
+DangerSensorCore* FirstDanger(AutopilotStep& t) {
+    for (auto* d : t.scene().FindObjectsOfType<DangerSensorCore>())
+        if (!d->isDead && !d->itsHugePey) return d;
+    return nullptr;
+}
+
+// Wakes the bear's family dangers (as the mate's first appearance does) and puts the player a few
+// units from the first, with health at the given share.
+std::function<void(AutopilotStep&)> NearADanger(float health) {
+    return [health](AutopilotStep& t) {
+        t.Get("FamilyDangers").SetActive(true);
+        DangerSensorCore* d = FirstDanger(t);
+        ASSERT_NE(d, nullptr);
+        t.PutPlayerAt(d->transform().position() + Vec3(5, 0, 0));
+        t.Player().healthAmount = health;
+        t.intents.clear();
+    };
+}
+
+float DistanceToHole(AutopilotStep& t) {
+    Vec3 d = t.Sensor().meatHole->position() - t.At();
+    d.y = 0;
+    return plat::Magnitude(d);
+}
+
+// The lion with its stone, breeding place and shrine paid and its guide done.
+const testkit::Keys kLionPaid{{"LevelNumber", 2},        {"StoneUnlockedLion", 1}, {"unlockAmounts0Lion", 50},
+                              {"BreedUnlockedLion", 1},  {"unlockAmounts1Lion", 50}, {"ShrineUnlockedLion", 1},
+                              {"unlockAmounts2Lion", 100}, {"PowerAmount", 300}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutopilotSteps,
+    ::testing::Values(
+        // The mate's dangers of the bear's first run: with little health the animal runs home.
+        StepCase{"ADangerWithLowHealthSendsItHome", testkit::kBear, {}, NearADanger(0.3f),
+                 [start = std::make_shared<float>(-1)](AutopilotStep& t) {
+                     if (*start < 0) *start = DistanceToHole(t);
+                     return DistanceToHole(t) < *start - 4;
+                 },
+                 "running home from a", 6},
+        StepCase{"ADangerWithHealthIsFought", testkit::kBear, {}, NearADanger(1),
+                 [](AutopilotStep& t) { return t.Player().isFighting || t.Intended("fighting a"); }, "fighting a", 6},
+        // The stone open and the meat held for a step: it walks into the upgrade zone and pays.
+        StepCase{"TheStoneOpenAndThePriceHeldBuysAnUpgrade", testkit::kLion,
+                 [] {
+                     auto k = kLionPaid;
+                     k.push_back({"PowerAmount", 0});
+                     k.push_back({"MeatCountZebra", 5});
+                     return k;
+                 }(),
+                 nullptr, [](AutopilotStep& t) { return t.Sensor().meatCounts[0] < 5; }, "buying an upgrade", 40},
+        // A ticket held: the breeding offer is taken by ticket.
+        StepCase{"ATicketHeldTakesTheBreedingOfferByTicket", testkit::kLion,
+                 [] {
+                     auto k = kLionPaid;
+                     k.push_back({"ticketsCount", 1});
+                     k.push_back({"PowerAmount", 0});
+                     return k;
+                 }(),
+                 nullptr, [](AutopilotStep& t) { return t.Gm().ticketsCount == 0; }, "breeding", 60},
+        // The snake island open and its portal showing (as the snake king's death shows it), set a
+        // little way off: the crocodile walks in and takes the travel panel to the sub-scene.
+        StepCase{"AnOpenPortalIsWalkedIntoAndTravelledThrough", testkit::kCroc,
+                 {{"SnakeIslandUnlockedCroc", 1}, {"unlockAmounts5", 500}, {"ShrineUnlockedCroc", 1}},
+                 [](AutopilotStep& t) {
+                     plat::GameObject& portal = t.Get("Portal");
+                     portal.SetActive(true);
+                     portal.transform().SetPosition(t.At() + Vec3(8, 0, 0));  // clear of the island's snakes
+                 },
+                 [](AutopilotStep& t) { return t.game().sceneIndex() == scenes::kCrocSubSceneIndex; },
+                 "going to the portal", 90}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The loader has no player: the finger waits and touches nothing.
+class AutopilotWithoutAPlayer : public testkit::GameTest {};
+
+TEST_F(AutopilotWithoutAPlayer, Waits) {
+    Play([](plat::Scene& s) { s.CreateObject("Nothing"); });
+    app::SceneView view(game());
+    app::Autopilot pilot(game(), view);
+    for (int frame = 0; frame < 60; ++frame) {
+        pilot.BeforeFrame();
+        Step(1);
+        EXPECT_EQ(pilot.intent(), "waiting");
+        EXPECT_FALSE(input().SourcePointerDown());
+    }
+}
+
+}  // namespace
