@@ -16,10 +16,6 @@ void BreedManagerCore::OpeningSteps() {
 
 BreedManagerBear::BreedManagerBear() : BearNamed(kBearManager) { placeName = "Breed"; }
 
-void BreedManagerBear::StartPayment() {
-    if (playerSecondSensor) playerSecondSensor->GivePowerForBreed(powerPlace);
-}
-
 void BreedManagerBear::FlagMissing() {
     store().SetInt(FlagKey(), 0);
     store().Flush();

@@ -36,7 +36,6 @@ public:
     const plat::MethodTable* Methods() const override;
 
 protected:
-    void StartPayment() override;
     // A bear scene that has never seen the shared flag writes it as locked.
     void FlagMissing() override;
 };

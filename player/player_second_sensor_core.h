@@ -51,10 +51,8 @@ public:
     std::array<int, 2> addingMeat{};
     int meatMultiplier = 7;
 
-    // Power collection and the not-enough-meat message.
-    bool collectingPower = false;  // while any collection counts
-    int currentCollected = 0;      // units counted so far by the collections that run
-    // powerCollectingIndex, the last icon used, is shared with the unlock payments' icon stream.
+    // The not-enough-meat message. (powerCollectingIndex, the last icon used, is shared with the
+    // unlock payments' icon stream.)
     bool panelIsShowing = false;
 
     // Own parts and what is found at creation.
@@ -118,9 +116,9 @@ public:
     void EnableSecondCollider();
 
     // The wallet.
-    // Counts `amount` power into the game manager, one tick per 0.01 s, with icons flying from
-    // firstPosT to the power counter. The count runs on the game manager, so that every collection is
-    // paid in full even when the animal dies meanwhile or another collection starts.
+    // Counts `amount` power into the game manager's ledger, one tick per 0.01 s, with icons flying
+    // from firstPosT to the power counter. The ledger counts, so that every collection is paid in full
+    // even when the animal dies meanwhile or another collection starts.
     void CollectPower(int amount, plat::Transform* firstPosT);
     void SaveMeatCount(int kind);
     // The seven-fold offer of a kind: by rewarded ad, its reward, and by ticket.
@@ -253,9 +251,6 @@ protected:
     static void ShowText(plat::Text* text, const std::string& value);
 
 private:
-    struct Collection {
-        bool done = false;
-    };
     // A piece cut from a corpse, kept for the next meal of its kind once its flight into the den ends.
     struct Piece {
         plat::Handle<plat::GameObject> object;
@@ -279,11 +274,10 @@ private:
     // Icons of a kind still on their way, not yet taken by the catcher.
     int MeatIconsInFlight(int kind) const;
     void ClaimAddingMeat(int slot);
-    plat::Routine IncreasePowerAmount(int prize, std::shared_ptr<Collection> collection);
-    plat::Routine CollectPowerIcons(plat::Handle<plat::GameObject> from, std::shared_ptr<Collection> collection);
+    // The icons of a collection, while the ledger counts it.
+    plat::Routine CollectPowerIcons(plat::Handle<plat::GameObject> from, int collection);
     plat::Routine NoMeatPanel();
 
     GameManagerCore* manager_ = nullptr;
-    int collectionsRunning_ = 0;
     std::vector<Piece> pieces_;
 };

@@ -67,43 +67,14 @@ void PlayerSecondSensorCore::SaveMeatCount(int kind) {
 void PlayerSecondSensorCore::CollectPower(int amount, plat::Transform* firstPosT) {
     GameManagerCore* gm = Manager();
     if (!gm) return;
-    auto collection = std::make_shared<Collection>();
-    ++collectionsRunning_;
-    collectingPower = true;
+    const int collection = gm->ledger.CollectPower(amount);
     // The icons are the sensor's own show; a sensor switched off (a dead animal) shows none.
     if (gameObject().activeInHierarchy())
         StartRoutine(CollectPowerIcons(firstPosT ? &firstPosT->gameObject() : nullptr, collection));
-    gm->StartRoutine(IncreasePowerAmount(amount, collection));
 }
 
-plat::Routine PlayerSecondSensorCore::IncreasePowerAmount(int prize, std::shared_ptr<Collection> collection) {
-    GameManagerCore* gm = Manager();
-    int counted = 0;
-    while (counted < prize) {
-        // Small prizes tick one unit at a time, bigger ones two.
-        if (prize <= 50) {
-            counted += 1;
-            currentCollected += 1;
-            gm->AddOneToPowerAmount();
-        } else {
-            counted += 2;
-            currentCollected += 2;
-            gm->AddTwoUnitsToPower();
-        }
-        co_await pointZeroOneSecondDelay;
-    }
-    gm->SavePower();
-    collection->done = true;
-    if (--collectionsRunning_ <= 0) {
-        collectionsRunning_ = 0;
-        collectingPower = false;
-        currentCollected = 0;
-    }
-}
-
-plat::Routine PlayerSecondSensorCore::CollectPowerIcons(plat::Handle<plat::GameObject> from,
-                                                        std::shared_ptr<Collection> collection) {
-    while (!collection->done) {
+plat::Routine PlayerSecondSensorCore::CollectPowerIcons(plat::Handle<plat::GameObject> from, int collection) {
+    while (manager_ && manager_->ledger.Collecting(collection)) {
         plat::Camera* camera = plat::Camera::main(scene());
         if (from && camera && !powerIcons.empty()) {
             const Vec3 screen = camera->WorldToScreenPoint(from->transform().position());

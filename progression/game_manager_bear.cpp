@@ -9,12 +9,12 @@
 #include "progression/amounts.h"
 
 void GameManagerBear::LoadPlace(int place) {
-    SetPlaceAmount(place, ReadAmount(store(), log(), PlaceProgressKey(place)));
+    ledger.paid[place] = ReadAmount(store(), log(), PlaceProgressKey(place));
     ShowPlaceAmount(place);
 }
 
 void GameManagerBear::WriteFirstRunPlace(int place) {
-    SetPlaceAmount(place, 0);
+    ledger.paid[place] = 0;
     store().SetInt(PlaceProgressKey(place), 0);
     ShowPlaceAmount(place);
 }
@@ -48,23 +48,12 @@ void GameManagerBear::FirstLogin() {
 const GameManagerBear::Counter* GameManagerBear::CounterOf(int place) {
     using G = GameManagerBear;
     static const std::array<Counter, 4> counters{{
-        {kBearStone, &G::upgradeStoneAmountBear, &G::upgradeStoneCost, &G::upgradeStoneAmountText,
-         &G::upgradeStoneManagerBear},
-        {kBearBreed, &G::breedAmountBear, &G::breedCost, &G::breedAmountText, &G::breedManagerBear},
-        {kBearShrine, &G::shrineAmountBear, &G::shrineCost, &G::shrineAmountText, &G::extendShrineManagerBear},
-        {kBearDangerFighter, &G::dangerFighterAmountBear, &G::dangerFighterCost, &G::dangerFighterAmountText,
-         &G::dangerFighterUnlockerBear},
+        {kBearStone, &G::upgradeStoneCost, &G::upgradeStoneAmountText, &G::upgradeStoneManagerBear},
+        {kBearBreed, &G::breedCost, &G::breedAmountText, &G::breedManagerBear},
+        {kBearShrine, &G::shrineCost, &G::shrineAmountText, &G::extendShrineManagerBear},
+        {kBearDangerFighter, &G::dangerFighterCost, &G::dangerFighterAmountText, &G::dangerFighterUnlockerBear},
     }};
     return place >= 0 && static_cast<size_t>(place) < counters.size() ? &counters[place] : nullptr;
-}
-
-int GameManagerBear::PlaceAmount(int place) const {
-    const Counter* c = CounterOf(place);
-    return c ? this->*(c->amount) : 0;
-}
-
-void GameManagerBear::SetPlaceAmount(int place, int amount) {
-    if (const Counter* c = CounterOf(place)) this->*(c->amount) = amount;
 }
 
 int GameManagerBear::PlaceCost(int place) const {
@@ -74,7 +63,7 @@ int GameManagerBear::PlaceCost(int place) const {
 
 void GameManagerBear::ShowPlaceAmount(int place) {
     if (const Counter* c = CounterOf(place))
-        ShowText(this->*(c->text), std::to_string(this->*(c->amount)) + c->place.labelSuffix);
+        ShowText(this->*(c->text), std::to_string(PlaceAmount(place)) + c->place.labelSuffix);
 }
 
 std::string GameManagerBear::PlaceProgressKey(int place) const {

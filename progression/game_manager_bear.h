@@ -19,11 +19,11 @@ public:
     int& childCountBear = childCount;
     int& grownChildCountBear = grownChildCount;
 
-    // Paid progress and price of the four places.
-    int upgradeStoneAmountBear = 0;
-    int breedAmountBear = 0;
-    int shrineAmountBear = 0;
-    int dangerFighterAmountBear = 0;
+    // Paid progress (kept by the ledger, in the places' order) and price of the four places.
+    int& upgradeStoneAmountBear = ledger.paid[0];
+    int& breedAmountBear = ledger.paid[1];
+    int& shrineAmountBear = ledger.paid[2];
+    int& dangerFighterAmountBear = ledger.paid[3];
     int upgradeStoneCost = kBearStone.cost;
     int breedCost = kBearBreed.cost;
     int shrineCost = kBearShrine.cost;
@@ -89,8 +89,6 @@ protected:
     // The bear opens the meat place at load without marking it open: the first newborn's arrival
     // of the run opens it once more.
     void OpenMeatPlaceOnLoad() override;
-    int PlaceAmount(int place) const override;
-    void SetPlaceAmount(int place, int amount) override;
     int PlaceCost(int place) const override;
     void ShowPlaceAmount(int place) override;
     std::string PlaceProgressKey(int place) const override;
@@ -102,7 +100,6 @@ private:
     static constexpr int kStone = 0, kBreed = 1, kShrine = 2, kDangerFighter = 3;
     struct Counter {
         const BearPlace& place;
-        int GameManagerBear::*amount;
         int GameManagerBear::*cost;
         plat::Text* GameManagerBear::*text;
         plat::Component* GameManagerBear::*component;

@@ -159,44 +159,6 @@ void GameManagerCore::WriteFirstRunHugePreyFlags() {
 
 // ---- Power ----
 
-void GameManagerCore::PlayerRecivePower(int amount) {
-    powerAmount = AddAmount(powerAmount, amount);
-    ShowPower();
-    SavePower();
-}
-
-void GameManagerCore::PlayerGivesPower(int amount, bool warning) {
-    if (powerAmount < amount) return;
-    powerAmount -= amount;
-    ShowPower();
-    if (warning && powerConAnimator) powerConAnimator->SetTrigger("PowerLost");
-    SavePower();
-}
-
-void GameManagerCore::AddOneToPowerAmount() {
-    powerAmount = AddAmount(powerAmount, 1);
-    ShowPower();
-    MakePowerSound(0.1f);
-}
-
-void GameManagerCore::AddTwoUnitsToPower() {
-    powerAmount = AddAmount(powerAmount, 2);
-    ShowPower();
-    MakePowerSound(0.1f);
-}
-
-void GameManagerCore::SavePower() {
-    store().SetInt(traits.powerKey, powerAmount);
-    store().Flush();
-    PowerSaved();
-}
-
-void GameManagerCore::SetPowerForArrow(int amount) {
-    powerAmount = AddAmount(amount, 0);
-    ShowPower();
-    SavePower();
-}
-
 void GameManagerCore::MakePowerSound(float theTime) {
     soundDelta -= static_cast<float>(time().deltaTime);
     if (soundDelta < 0) {
@@ -300,53 +262,6 @@ plat::Routine GameManagerCore::MessagePanel(plat::GameObject* panel, bool oneAtA
 }
 
 // ---- Unlock places ----
-
-int GameManagerCore::PlaceIndex(const std::string& placeName) const {
-    for (size_t i = 0; i < traits.places.size(); ++i)
-        if (placeName == traits.places[i].name) return static_cast<int>(i);
-    return -1;
-}
-
-void GameManagerCore::UpdatePowerLoss(int place) {
-    if (!HasPlace(place) || powerAmount <= 0) return;
-    int paid = PlaceAmount(place);
-    int cost = PlaceCost(place);
-    if (paid >= cost) return;
-    powerAmount -= 1;
-    ShowPower();
-    SetPlaceAmount(place, paid + 1);
-    ShowPlaceAmount(place);
-    if (paid + 1 >= cost) {
-        // The last unit, the power it leaves and the open flag reach the disk in one flush: a place
-        // paid in full is open at the next start, whenever the app dies after this step.
-        store().SetInt(traits.places[place].flagKey, 1);
-        if (playerSecondSensor)
-            playerSecondSensor->StopGivingPower();
-        else
-            SavePayment(place);
-        OpenPlace(place);
-    }
-}
-
-void GameManagerCore::UpdatePowerLossForStone() { UpdatePowerLoss(PlaceIndex("Stone")); }
-void GameManagerCore::UpdatePowerLossForBreed() { UpdatePowerLoss(PlaceIndex("Breed")); }
-void GameManagerCore::UpdatePowerLossForShrine() { UpdatePowerLoss(PlaceIndex("Shrine")); }
-void GameManagerCore::UpdatePowerLossForDangerFighter() { UpdatePowerLoss(PlaceIndex("DangerFighter")); }
-
-bool GameManagerCore::PlaceIsPaid(int place) const {
-    return HasPlace(place) && PlaceAmount(place) > PlaceCost(place) - 1;
-}
-
-void GameManagerCore::SavePlaceProgress(int place) {
-    if (!HasPlace(place)) return;
-    store().SetInt(PlaceProgressKey(place), PlaceAmount(place));
-    store().Flush();
-}
-
-void GameManagerCore::SavePayment(int place) {
-    if (HasPlace(place)) store().SetInt(PlaceProgressKey(place), PlaceAmount(place));
-    SavePower();
-}
 
 void GameManagerCore::MakeAppearSound() { PlayClip(1); }
 

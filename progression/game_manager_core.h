@@ -15,6 +15,7 @@
 #include "platform/routine.h"
 #include "platform/ui.h"
 #include "progression/game_manager_traits.h"
+#include "progression/power_ledger.h"
 
 class CamCam;
 class ChildControllerCore;
@@ -29,10 +30,12 @@ public:
     explicit GameManagerCore(const GameManagerTraits& traits);
 
     const GameManagerTraits& traits;
+    // The power total, what each place has been paid, the collections and the payments.
+    PowerLedger ledger{*this};
 
     // State others read. The lion's names are the shared ones; the bear's and crocodile's suffixed
     // names (powerAmountBear, extendShrineLevelCroc, ...) are the same fields under their own names.
-    int powerAmount = 0;
+    int& powerAmount = ledger.power;
     bool gameIsRunning = false;
     bool growingChild = false;
     int extendShrineLevel = 0;  // map extensions bought, 0 to 3
@@ -106,15 +109,15 @@ public:
     void ChangeRewardsToTickets();
     void ChangeTicketsToRewards();
 
-    // Power.
-    void PlayerRecivePower(int amount);
-    void PlayerGivesPower(int amount, bool warning);
-    void AddOneToPowerAmount();
+    // Power, kept by the ledger.
+    void PlayerRecivePower(int amount) { ledger.Receive(amount); }
+    void PlayerGivesPower(int amount, bool warning) { ledger.Give(amount, warning); }
+    void AddOneToPowerAmount() { ledger.AddUnits(1); }
     // Two units, unsaved: the step that the named managers call AddFiveToPowerAmount (lion,
     // crocodile) and AddTwoToPowerAmount (bear).
-    void AddTwoUnitsToPower();
-    void SavePower();
-    void SetPowerForArrow(int amount);
+    void AddTwoUnitsToPower() { ledger.AddUnits(2); }
+    void SavePower() { ledger.SavePower(); }
+    void SetPowerForArrow(int amount) { ledger.Set(amount); }
     void MakePowerSound(float theTime);
     void MakeMovingSound(float theTime);
 
@@ -148,22 +151,24 @@ public:
     void ComingSoonPanelInButton();
 
     // Unlock places, by their index in the scene's table (traits.places): the lion's and crocodile's
-    // slots, the bear's four places in their order.
-    int PlaceIndex(const std::string& placeName) const;  // -1 for a name the scene does not have
+    // slots, the bear's four places in their order. The ledger keeps what each has been paid.
+    int PlaceIndex(const std::string& placeName) const { return ledger.PlaceIndex(placeName); }
     // One unit of power into a place; the last unit ends the payment and opens the place.
-    void UpdatePowerLoss(int place);
-    void UpdatePowerLossForStone();
-    void UpdatePowerLossForBreed();
-    void UpdatePowerLossForShrine();
-    void UpdatePowerLossForDangerFighter();
-    bool PlaceIsPaid(int place) const;
+    void UpdatePowerLoss(int place) { ledger.UpdatePowerLoss(place); }
+    void UpdatePowerLossForStone() { UpdatePowerLoss(PlaceIndex("Stone")); }
+    void UpdatePowerLossForBreed() { UpdatePowerLoss(PlaceIndex("Breed")); }
+    void UpdatePowerLossForShrine() { UpdatePowerLoss(PlaceIndex("Shrine")); }
+    void UpdatePowerLossForDangerFighter() { UpdatePowerLoss(PlaceIndex("DangerFighter")); }
+    bool PlaceIsPaid(int place) const { return ledger.PlaceIsPaid(place); }
     // Stores what has been paid into a place.
-    void SavePlaceProgress(int place);
+    void SavePlaceProgress(int place) { ledger.SavePlaceProgress(place); }
     // Stores the place's progress and the power total in one flush, so that a payment that ends, in
     // whatever way, keeps exactly the power it moved: none lost, none paid twice. A place of -1 stores
     // the power alone.
-    void SavePayment(int place);
+    void SavePayment(int place) { ledger.SavePayment(place); }
     void MakeAppearSound();
+    // What a place has been paid.
+    int PlaceAmount(int place) const { return ledger.HasPlace(place) ? ledger.paid[place] : 0; }
 
     // ---- Breeding and the family roster (game_manager_family.cpp) ----
     // The living cubs in birth order: only the first active one can be fed.
@@ -271,15 +276,12 @@ protected:
     // Hands a gem-shop meat pack to the player's body sensor.
     virtual void GiveMeatPack(int amount, bool packA);
 
-    // The paid amount, price and label of a place, and its component (scene data).
-    virtual int PlaceAmount(int place) const = 0;
-    virtual void SetPlaceAmount(int place, int amount) = 0;
+    // The price, label and progress key of a place, and its component (scene data).
     virtual int PlaceCost(int place) const = 0;
     virtual void ShowPlaceAmount(int place) = 0;
     virtual std::string PlaceProgressKey(int place) const = 0;
     virtual plat::Component* PlaceComponent(int place) const = 0;
-    bool HasPlace(int place) const { return place >= 0 && static_cast<size_t>(place) < traits.places.size(); }
-    // The place component's open operation; the pond's opening runs on this manager.
+    // The place component's open operation by its name; the pond's opening runs on this manager.
     void OpenPlace(int place);
 
     // Buys another animal for power: the pay buttons give way to the play button and the key is stored.
@@ -306,6 +308,8 @@ protected:
     CamCam* FindCameraDirector() const;
 
 private:
+    friend class PowerLedger;
+
     bool BeginExtension();
     void RaiseExtensionLevel();
     plat::Routine ShrineSequence(int level);

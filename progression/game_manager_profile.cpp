@@ -36,14 +36,6 @@ void GameManagerWithProfile::WriteFirstRunSlots() {
     }
 }
 
-int GameManagerWithProfile::PlaceAmount(int place) const {
-    return place >= 0 && static_cast<size_t>(place) < unlockAmounts.size() ? unlockAmounts[place] : 0;
-}
-
-void GameManagerWithProfile::SetPlaceAmount(int place, int amount) {
-    if (place >= 0 && static_cast<size_t>(place) < unlockAmounts.size()) unlockAmounts[place] = amount;
-}
-
 int GameManagerWithProfile::PlaceCost(int place) const {
     // A slot that the scene gives no price can never be paid.
     return place >= 0 && static_cast<size_t>(place) < unlockCosts.size() ? unlockCosts[place]

@@ -15,8 +15,8 @@ public:
     bool tutorial = false;
     bool childTutIsDone = false;
 
-    // Unlock slots: paid progress, price and label of each slot.
-    std::vector<int> unlockAmounts;
+    // Unlock slots: paid progress (kept by the ledger), price and label of each slot.
+    std::vector<int>& unlockAmounts = ledger.paid;
     std::vector<int> unlockCosts;
     std::vector<plat::Text*> unlockAmountTexts;
 
@@ -75,8 +75,6 @@ protected:
     void LoadSlots();
     void WriteFirstRunSlots();
     void ShowSlot(size_t i);
-    int PlaceAmount(int place) const override;
-    void SetPlaceAmount(int place, int amount) override;
     int PlaceCost(int place) const override;
     void ShowPlaceAmount(int place) override;
     std::string PlaceProgressKey(int place) const override;

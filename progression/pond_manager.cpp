@@ -14,6 +14,8 @@ void PondManager::OpenLook() {
     if (waterCollider) waterCollider->SetEnabled(true);
 }
 
+void PondManager::Open(GameManagerCore& manager) { manager.StartRoutine(PlaceGetsUnlocked()); }
+
 plat::Routine PondManager::PlaceGetsUnlocked() {
     if (waterCollider) waterCollider->SetEnabled(false);
     if (fountainParticle) fountainParticle->Play();

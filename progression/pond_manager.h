@@ -28,6 +28,7 @@ public:
 
     // The opening, run by the game manager when the last unit is paid: it outlasts the zone.
     plat::Routine PlaceGetsUnlocked();
+    void Open(GameManagerCore& manager) override;
 
     const plat::MethodTable* Methods() const override;
 

@@ -14,10 +14,6 @@ void DangerFighterCore::OpeningSteps() {
 
 DangerFighterUnlockerBear::DangerFighterUnlockerBear() : BearNamed(kBearManager) { placeName = "DangerFighter"; }
 
-void DangerFighterUnlockerBear::StartPayment() {
-    if (playerSecondSensor) playerSecondSensor->GivePowerForDangerFighter(powerPlace);
-}
-
 const plat::MethodTable* DangerFighterUnlockerBear::Methods() const {
     static const plat::MethodTable table = plat::MethodTable(&Table()).Add(
         "DangerFighterGetsUnlocked", &DangerFighterUnlockerBear::DangerFighterGetsUnlocked);

@@ -32,7 +32,4 @@ public:
 
     void DangerFighterGetsUnlocked() { PlaceGetsUnlocked(); }
     const plat::MethodTable* Methods() const override;
-
-protected:
-    void StartPayment() override;
 };

@@ -6,32 +6,32 @@
 #include "progression/game_manager_core.h"
 
 void UnlockPayer::GivePowerToUnlock(plat::Transform* target, std::string placeName) {
-    GameManagerCore* gm = Manager();
-    if (!gm) return;
-    if (gm->powerAmount <= 0) {
-        gm->NoPowerPanelAppear();
-        return;
-    }
-    givingPower = true;
-    payingPlace_ = gm->PlaceIndex(placeName);
-    StartRoutine(GivePowerIcons(target));
-    StartRoutine("DecreasePowerAmountFor" + placeName);
+    if (GameManagerCore* gm = Manager()) gm->ledger.GivePowerToUnlock(gm->PlaceIndex(placeName), target, this, nullptr);
 }
 
 void UnlockPayer::StopGivingPower() {
-    givingPower = false;
-    for (plat::Transform* icon : powerIcons3D)
-        if (icon) icon->gameObject().SetActive(false);
-    if (GameManagerCore* gm = Manager()) gm->SavePayment(payingPlace_);
+    if (GameManagerCore* gm = Manager())
+        gm->ledger.StopGivingPower(this);
+    else
+        PaymentEnded(true);
 }
 
-void UnlockPayer::LeavePlace(int place) {
-    payingPlace_ = place;
-    StopGivingPower();
+void UnlockPayer::PaymentStarted(plat::Transform* target) {
+    givingPower = true;
+    // One stream at a time: coming back into a place starts it afresh toward the place.
+    icons_.Stop();
+    icons_ = StartRoutine(GivePowerIcons(target));
+}
+
+void UnlockPayer::PaymentEnded(bool hideIcons) {
+    givingPower = false;
+    if (!hideIcons) return;
+    for (plat::Transform* icon : powerIcons3D)
+        if (icon) icon->gameObject().SetActive(false);
 }
 
 void UnlockPayer::OnDisable() {
-    // The routines end with the sensor's object; the payment ends with them and keeps what it moved.
+    // The payment ends with the sensor's object and keeps what it moved.
     if (givingPower) StopGivingPower();
 }
 
@@ -54,29 +54,8 @@ plat::Routine UnlockPayer::GivePowerIcons(plat::Transform* target) {
 }
 
 plat::Routine UnlockPayer::PayUnits(std::string placeName) {
-    GameManagerCore* gm = Manager();
-    int place = gm ? gm->PlaceIndex(placeName) : -1;
-    if (place < 0) {
-        log().Warning("No unlock place named " + placeName + " in this scene");
-        co_return;
-    }
-    const UnlockPlaceTraits& row = gm->traits.places[place];
-    const plat::WaitSeconds unitDelay{row.unitWait};
-    while (true) {
-        if (gm->powerAmount <= 0 || !givingPower) {
-            // A place that opened with the last unit has nothing more to say.
-            if (gm->powerAmount <= 0 && row.tellsNoPower && store().GetInt(row.flagKey) <= 0) gm->NoPowerPanelAppear();
-            if (givingPower) {
-                // The power ran out: the payment ends here, and what it moved is kept at once. The
-                // icons shown so far stay until the player leaves.
-                givingPower = false;
-                gm->SavePayment(place);
-            }
-            co_return;
-        }
-        gm->UpdatePowerLoss(place);
-        co_await unitDelay;
-    }
+    if (GameManagerCore* gm = Manager()) gm->ledger.PayUnits(gm->PlaceIndex(placeName), this, nullptr);
+    co_return;
 }
 
 const plat::MethodTable& UnlockPayer::Table() {

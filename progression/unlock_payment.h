@@ -1,18 +1,13 @@
 #pragma once
-// Paying power into an unlock place, unit by unit, while the player's attack collider stands in it.
+// Showing a payment of power into an unlock place: the player's body sensor of each animal
+// (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc) is an UnlockPayer. The payment
+// itself is the game manager's ledger (progression/power_ledger.h): a place that the player enters
+// starts it there and leaving ends it; the sensor shows it with the icon stream, which sends a power
+// icon from the mouth to the place every 0.1 s while it runs.
 //
-// The player's body sensor of each animal (PlayerSecondSensor, PlayerSecondSensorBear,
-// PlayerSecondSensorCroc) is an UnlockPayer: a place that the player enters calls GivePowerToUnlock
-// (the bear's places their GivePowerFor... operation) and leaving calls StopGivingPower. A payment is
-// two routines on the sensor: the icon stream, which sends a power icon from the mouth to the place
-// every 0.1 s, and the unit routine named "DecreasePowerAmountFor" + the place's name in the sensor's
-// name table, which moves one unit into the place at the place's wait until the power runs out, the
-// player leaves or the last unit opens the place. The game manager keeps what each place has been
-// paid (its UpdatePowerLoss steps).
-//
-// A payment that ends for any reason stores the place's progress together with the power total: on
-// leaving, on the last unit, when the power runs out, and when the sensor's object is switched off
-// (the animal died inside the place, which gives no leaving contact).
+// The sensor's payment operations (GivePowerToUnlock, the bear's GivePowerFor..., StopGivingPower and
+// the unit routines named "DecreasePowerAmountFor" + the place's name) stay for the callers that reach
+// the sensor by name; each hands over to the ledger.
 //
 // A sensor class chains its name table to UnlockPayer::Table() and answers Manager() and PayMouth().
 #include <string>
@@ -25,7 +20,7 @@ class GameManagerCore;
 
 class UnlockPayer : public plat::Component {
 public:
-    bool givingPower = false;
+    bool givingPower = false;  // while a payment that this sensor shows runs
     std::vector<plat::Transform*> powerIcons3D;  // scene data: the pool of 3D power icons
     // The pool entry used last. The power collection's icon stream goes on from the same index.
     int powerCollectingIndex = 0;
@@ -36,22 +31,25 @@ public:
 
     // Starts a payment toward `target` into the place of that name; with no power left, the no-power
     // message instead.
-    virtual void GivePowerToUnlock(plat::Transform* target, std::string placeName);
+    void GivePowerToUnlock(plat::Transform* target, std::string placeName);
     // The bear's places, each with its own operation.
     void GivePowerForStone(plat::Transform* target) { GivePowerToUnlock(target, "Stone"); }
     void GivePowerForBreed(plat::Transform* target) { GivePowerToUnlock(target, "Breed"); }
     void GivePowerForShrine(plat::Transform* target) { GivePowerToUnlock(target, "Shrine"); }
     void GivePowerForDangerFighter(plat::Transform* target) { GivePowerToUnlock(target, "DangerFighter"); }
-    // Ends the payment: the routines stop at their next step, the icons go, and what was paid is stored.
-    virtual void StopGivingPower();
-    // The player leaves an unpaid place: the payment stops, and the place's paid amount and the power
-    // are stored in one flush.
-    void LeavePlace(int place);
+    // Ends the payment: the icons go, and what was paid is stored.
+    void StopGivingPower();
+
+    // What the ledger tells of the payment this sensor shows: it started (the icons fly toward
+    // target) or ended (hideIcons: the icons shown so far go too).
+    void PaymentStarted(plat::Transform* target);
+    void PaymentEnded(bool hideIcons);
 
     void OnDisable() override;
 
-    // The routines of a payment.
+    // The icon stream of a payment.
     plat::Routine GivePowerIcons(plat::Transform* target);
+    // The unit steps of a payment into each place, without icons.
     plat::Routine DecreasePowerAmountForStone() { return PayUnits("Stone"); }
     plat::Routine DecreasePowerAmountForBreed() { return PayUnits("Breed"); }
     plat::Routine DecreasePowerAmountForShrine() { return PayUnits("Shrine"); }
@@ -68,8 +66,7 @@ public:
     static const plat::MethodTable& Table();
 
 private:
-    // Moves units into the place while power is left and the payment runs.
+    // Hands the unit steps to the ledger; the routine itself ends at once.
     plat::Routine PayUnits(std::string placeName);
-
-    int payingPlace_ = -1;  // the place of the payment started last
+    plat::RoutineHandle icons_;
 };

@@ -11,9 +11,11 @@
 UnlockPlaceCore::UnlockPlaceCore(const GameManagerTraits& scene) : scene_(scene) {}
 
 int UnlockPlaceCore::Index() const {
+    if (slot_ != -2) return slot_;
+    slot_ = -1;
     for (size_t i = 0; i < scene_.places.size(); ++i)
-        if (placeName == scene_.places[i].name) return static_cast<int>(i);
-    return -1;
+        if (placeName == scene_.places[i].name) slot_ = static_cast<int>(i);
+    return slot_;
 }
 
 std::string UnlockPlaceCore::FlagKey() const {
@@ -60,16 +62,25 @@ void UnlockPlaceCore::OnTriggerEnter(plat::Collider& other) {
     StartPayment();
 }
 
+GameManagerCore* UnlockPlaceCore::Ledger() const {
+    if (gameManager) return gameManager;
+    return playerSecondSensor ? playerSecondSensor->Manager() : nullptr;
+}
+
 void UnlockPlaceCore::StartPayment() {
-    if (playerSecondSensor) playerSecondSensor->GivePowerToUnlock(powerPlace, placeName);
+    if (!playerSecondSensor) return;
+    if (GameManagerCore* gm = Ledger()) gm->ledger.GivePowerToUnlock(Index(), powerPlace, playerSecondSensor, this);
 }
 
 void UnlockPlaceCore::OnTriggerExit(plat::Collider& other) {
     if (isUnlocked || !other.gameObject().CompareTag("PlayerAttacker")) return;
-    if (playerSecondSensor)
-        playerSecondSensor->LeavePlace(Index());
-    else if (gameManager)
-        gameManager->SavePlaceProgress(Index());
+    // The payment ends, and the place's progress and the power are stored in one flush.
+    if (GameManagerCore* gm = Ledger()) {
+        if (playerSecondSensor)
+            gm->ledger.LeavePlace(Index(), playerSecondSensor);
+        else
+            gm->SavePlaceProgress(Index());
+    }
     LeftUnpaid();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What every unlock place component shares. The player's attack collider entering the locked place
-// starts a payment on the player's body sensor; leaving stops it and stores what has been paid; the
-// game manager calls the open operation (PlaceGetsUnlocked; the bear's StoneGetsUnlocked and its
-// siblings) when the last unit is paid, and the place's flag opens it, without sound or effects, at
-// every later load. The upgrade stones, shrines, allies' stones, tribe houses and the crocodile's areas
+// starts a payment in the game manager's ledger, shown by the player's body sensor; leaving stops it
+// and stores what has been paid; the ledger opens the place (Open, which runs PlaceGetsUnlocked; the
+// bear's StoneGetsUnlocked and its siblings are the same) when the last unit is paid, and the place's
+// flag opens it, without sound or effects, at every later load. The upgrade stones, shrines, allies' stones, tribe houses and the crocodile's areas
 // add what they show when open and what their opening does.
 #include <string>
 #include <vector>
@@ -36,8 +36,14 @@ public:
 
     // The place opens: its opening steps, the flag, the appear sound, its own object off.
     void PlaceGetsUnlocked();
+    // What the ledger calls on the last unit: the opening, on the game manager when it must outlast
+    // the place's own object.
+    virtual void Open(GameManagerCore& manager) {
+        (void)manager;
+        PlaceGetsUnlocked();
+    }
 
-    // The place's index in the scene's table (its slot), or -1.
+    // The place's index in the scene's table (its slot), or -1; looked up once.
     int Index() const;
     std::string FlagKey() const;
 
@@ -49,8 +55,10 @@ protected:
     virtual void OpenLook() = 0;
     // What opening it does, the open look included.
     virtual void OpeningSteps() { OpenLook(); }
-    // Starts the payment on the sensor (the bear's places name their own operation).
-    virtual void StartPayment();
+    // Starts the payment into this place.
+    void StartPayment();
+    // The ledger that keeps the payment: the place's game manager's, else the sensor's.
+    GameManagerCore* Ledger() const;
     // After a visit that left the place unpaid.
     virtual void LeftUnpaid() {}
     // When the flag has never been written.
@@ -61,6 +69,9 @@ protected:
     static void SetActive(const std::vector<plat::GameObject*>& objs, bool on);
 
     const GameManagerTraits& scene_;
+
+private:
+    mutable int slot_ = -2;  // -2 until looked up
 };
 
 // Missions that opening a place advances. A mission counts as passed when the bar is already beyond

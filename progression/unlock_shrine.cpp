@@ -41,10 +41,6 @@ ExtendShrineManagerBear::ExtendShrineManagerBear() : BearNamed(kBearManager, kBe
     placeName = "Shrine";
 }
 
-void ExtendShrineManagerBear::StartPayment() {
-    if (playerSecondSensor) playerSecondSensor->GivePowerForShrine(powerPlace);
-}
-
 void ExtendShrineManagerBear::FlagMissing() {
     store().SetInt(FlagKey(), 0);
     store().Flush();

@@ -69,7 +69,6 @@ public:
     const plat::MethodTable* Methods() const override;
 
 protected:
-    void StartPayment() override;
     // A bear scene that has never seen the shrine's flag writes it as locked.
     void FlagMissing() override;
 };

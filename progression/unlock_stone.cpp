@@ -15,10 +15,6 @@ void UpgradeStoneCore::OpeningSteps() {
 
 UpgradeStoneManagerBear::UpgradeStoneManagerBear() : BearNamed(kBearManager) { placeName = "Stone"; }
 
-void UpgradeStoneManagerBear::StartPayment() {
-    if (playerSecondSensor) playerSecondSensor->GivePowerForStone(powerPlace);
-}
-
 const plat::MethodTable* UpgradeStoneManagerBear::Methods() const {
     static const plat::MethodTable table =
         plat::MethodTable(&Table()).Add("StoneGetsUnlocked", &UpgradeStoneManagerBear::StoneGetsUnlocked);

@@ -37,7 +37,4 @@ public:
 
     void StoneGetsUnlocked() { PlaceGetsUnlocked(); }
     const plat::MethodTable* Methods() const override;
-
-protected:
-    void StartPayment() override;
 };

@@ -161,7 +161,7 @@ TEST_P(Delivery, RaisesTheCountByTheCapacityAndCountsThePowerTickByTick) {
     EXPECT_EQ(sensor().meatCounts[c.kind], c.capacity);
     EXPECT_EQ(sensor().meatCountTexts[c.kind]->text(), std::to_string(c.capacity));
     EXPECT_EQ(FlushedInt(TraitsOf(c.animal).kinds[c.kind].countKey), c.capacity);
-    EXPECT_TRUE(sensor().collectingPower);
+    EXPECT_TRUE(gm().ledger.collectingPower);
     EXPECT_TRUE(IsActive("HUD/PowerIcons/PowerIcon1"));  // the icons fly from the den
     EXPECT_TRUE(IsActive(std::string("HUD/") + c.offer));
     const std::vector<std::string> advanced = *c.advanced ? std::vector<std::string>{c.advanced} : std::vector<std::string>{};
@@ -169,7 +169,7 @@ TEST_P(Delivery, RaisesTheCountByTheCapacityAndCountsThePowerTickByTick) {
     StepSeconds(1.5);
     EXPECT_EQ(Power() - before, c.power);
     EXPECT_EQ(FlushedInt(PowerKey(c.animal)), before + c.power);
-    EXPECT_FALSE(sensor().collectingPower);
+    EXPECT_FALSE(gm().ledger.collectingPower);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,11 +329,11 @@ TEST_F(Wallet, TwoOverlappingCollectionsEachPayInFull) {
     Step(10);
     sensor().CollectPower(300, sensor().haven);  // a kill's reward arrives mid-count
     Step(5);
-    EXPECT_TRUE(sensor().collectingPower);
+    EXPECT_TRUE(gm().ledger.collectingPower);
     StepSeconds(4);
     EXPECT_EQ(Power() - before, 325);
     EXPECT_EQ(FlushedInt("PowerAmount"), before + 325);
-    EXPECT_FALSE(sensor().collectingPower);
+    EXPECT_FALSE(gm().ledger.collectingPower);
 }
 
 TEST_F(Wallet, ADeathMidCountLosesNoPower) {
