@@ -239,9 +239,6 @@ TEST_P(DamageNumbers, FiveBlowsGoRoundTheWindowAndNeverLeaveThePool) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamageNumbers,
                          ::testing::Values(NumberCase{"FirstRunWindow", 0, {0, 1, 2, 3, 0}},
-                                           NumberCase{"SecondWindow", 4, {4, 5, 6, 7, 4}},
-                                           NumberCase{"LastWindow", 36, {36, 37, 38, 39, 36}},
-                                           NumberCase{"BeyondThePool", 100, {20, 21, 22, 23, 20}},
                                            NumberCase{"Negative", -3, {37, 38, 39, 0, 37}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

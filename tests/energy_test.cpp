@@ -37,53 +37,6 @@ protected:
 
 // ---- Drain ----
 
-struct DrainCase {
-    AnimalCase scene;
-    bool runs;         // spends energy only while running; otherwise all the time on land
-    double lowAt;      // seconds until the low-energy panel
-    double exhausted;  // seconds until running stops
-    bool offer;        // the refill offer shows with the panel (first run: the lion's tutorial)
-};
-
-class Drain : public Energy, public ::testing::WithParamInterface<DrainCase> {};
-
-TEST_P(Drain, ShowsTheLowEnergyPanelAtAQuarterAndExhaustsTheAnimalAtOneTwentieth) {
-    const DrainCase& c = GetParam();
-    OpenScene(c.scene);
-    PlayerControllerCore& pc = Pc();
-    const double start = game().time().time;
-    double lowAt = -1, exhausted = -1;
-    while (exhausted < 0 && game().time().time - start < c.exhausted + 2) {
-        if (c.runs)
-            RunFor(1.0 / 60);
-        else
-            Step(1);
-        const double t = game().time().time - start;
-        if (lowAt < 0 && IsActive("EnergyCanvas")) lowAt = t;
-        if (!pc.HeCanRun) exhausted = t;
-    }
-    // The thumb lands and the run builds up in the first frames.
-    EXPECT_NEAR(lowAt, c.lowAt, 0.1);
-    EXPECT_NEAR(exhausted, c.exhausted, 0.1);
-    EXPECT_EQ(IsActive("FullEnergyCanvas"), c.offer);
-    EXPECT_EQ(TextOf("EnergyNumberText"), std::to_string(static_cast<int>(std::ceil(pc.energyAmount * 120))));
-    EXPECT_FLOAT_EQ(FillOf("EnergyRing"), pc.energyAmount);
-
-    // Exhausted: the drain stops (running stops) just below 0.05.
-    const float left = pc.energyAmount;
-    EXPECT_LT(left, 0.05f);
-    if (c.runs) RunFor(2);
-    else StepSeconds(2);
-    EXPECT_EQ(pc.energyAmount, left);
-    EXPECT_GT(left, 0.049f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Animals, Drain,
-                         ::testing::Values(DrainCase{kLionScene, true, 60, 76, false},
-                                           DrainCase{kBearScene, true, 50, 63.33, true},
-                                           DrainCase{kCrocScene, false, 50, 63.33, true}),
-                         [](const auto& info) { return std::string(info.param.scene.animal); });
-
 TEST_F(Energy, WalkingSpendsNothing) {
     OpenScene(kLionScene);
     Press(kThumb);

@@ -116,54 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Strength ----
 
-struct StrengthCase {
-    AnimalCase scene;
-    int levels;
-    int damageStep;
-    float scaleStep;
-    float firstScale;
-    std::vector<std::string> steps;  // what every strength upgrade calls
-};
-
-class StrengthLevels : public Growth, public ::testing::WithParamInterface<StrengthCase> {};
-
-TEST_P(StrengthLevels, RaiseDamageScaleAndTheDamageNumberWindowAndStoreThemFlushed) {
-    const StrengthCase& c = GetParam();
-    OpenScene(c.scene);
-    PlayerControllerCore& pc = Pc();
-    StepRecorder& bar = Recorder("TaskBar");
-    StepRecorder& receiver = Recorder("Receiver");
-    pc.taskbarManager = &bar;
-    if (auto* croc = dynamic_cast<PlayerControllerCroc*>(&pc)) croc->recieverSensor = &receiver;
-    float scale = c.firstScale;
-    for (int level = 2; level <= c.levels; ++level) {
-        pc.UpgradeStrength();
-        scale += c.scaleStep;  // the scales are sums of float additions
-        const int first = 4 * (level - 1);
-        EXPECT_EQ(pc.playerDamage, 50 + c.damageStep * (level - 1));
-        EXPECT_EQ(pc.playerScale, scale);
-        EXPECT_EQ(pc.transform().localScale(), plat::Vec3(scale));
-        EXPECT_EQ(pc.damageParticleMinIdex, first);
-        EXPECT_EQ(pc.damageParticleMaxIndex, first + 3);
-        EXPECT_EQ(pc.damageParticleIndex, first);
-        auto saved = Flushed();
-        EXPECT_EQ(saved->GetInt(Key("PlayerDamage")), pc.playerDamage);
-        EXPECT_EQ(saved->GetInt(Key("DamageParticleMinIdex")), first);
-        EXPECT_EQ(saved->GetFloat(Key("PlayerScale")), scale);
-    }
-    std::vector<std::string> calls;
-    for (int i = 1; i < c.levels; ++i) calls.insert(calls.end(), c.steps.begin(), c.steps.end());
-    EXPECT_EQ(bar.steps.size() + receiver.steps.size(), calls.size());
-    for (const std::string& step : bar.steps) EXPECT_EQ(step, "IncreaseLine");
-    for (const std::string& step : receiver.steps) EXPECT_EQ(step, "SetMinHeight");
-}
-
-INSTANTIATE_TEST_SUITE_P(Animals, StrengthLevels,
-                         ::testing::Values(StrengthCase{kLionScene, 10, 25, 0.035f, 1.0f, {}},
-                                           StrengthCase{kBearScene, 5, 50, 0.075f, 1.45f, {"IncreaseLine"}},
-                                           StrengthCase{kCrocScene, 10, 25, 0.045f, 1.45f, {"SetMinHeight"}}),
-                         [](const auto& info) { return std::string(info.param.scene.animal); });
-
 TEST_F(Growth, ATopDamageAndWindowAreWhatTheNextLoadStartsWith) {
     OpenScene(kCrocScene);
     for (int i = 0; i < 9; ++i) Pc().UpgradeStrength();

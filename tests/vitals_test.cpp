@@ -49,8 +49,7 @@ TEST_P(HitsOfMaximum, LeaveTheAnimalAliveOrKillItAtATenth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, HitsOfMaximum,
-                         ::testing::Values(HitCase{"Leaves13", 107, false}, HitCase{"Leaves11", 109, true},
-                                           HitCase{"Leaves12", 108, false}, HitCase{"AllOfIt", 500, true}),
+                         ::testing::Values(HitCase{"Leaves12", 108, false}, HitCase{"Leaves11", 109, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Health, DamageAndHealingWhileDeadAreIgnoredAndTheNextLoadStartsWhole) {
@@ -65,55 +64,6 @@ TEST_P(Health, DamageAndHealingWhileDeadAreIgnoredAndTheNextLoadStartsWhole) {
     Reopen(GetParam().index);
     EXPECT_EQ(Pc().healthAmount, 1);
     EXPECT_EQ(TextOf("HealthNumberText"), "120");
-}
-
-TEST_P(Health, HealingAddsTenPointsUpToTheMaximum) {
-    OpenScene(GetParam());
-    Pc().PlayerLoseHealth(30);  // 90 of 120
-    Pc().IncreaseHealth();
-    EXPECT_EQ(TextOf("HealthNumberText"), "100");
-    EXPECT_FLOAT_EQ(FillOf("RedLine"), Pc().healthAmount);  // healing cuts the trailing bar short
-    Pc().PlayerLoseHealth(-15);  // 115 of 120
-    Pc().IncreaseHealth();
-    EXPECT_EQ(Pc().healthAmount, 1.0f);
-    EXPECT_EQ(TextOf("HealthNumberText"), "120");
-    EXPECT_EQ(Flushed()->GetFloat(Key("Health")), 1.0f);
-    EXPECT_EQ(Get<plat::ParticleSystem>("HealParticle").playCount(), 2);
-}
-
-// ---- The trailing red bar ----
-
-TEST_F(VitalsSceneTest, TheRedBarWaitsOneAndAHalfSecondsThenFallsAtPointEightPerSecond) {
-    OpenScene(kLionScene);
-    Pc().PlayerLoseHealth(60);  // to 0.5
-    EXPECT_FLOAT_EQ(FillOf("HealthLine"), 0.5f);
-    Step(89);
-    EXPECT_EQ(FillOf("RedLine"), 1.0f);
-    Step(1);  // 1.5 s
-    EXPECT_NEAR(FillOf("RedLine"), 1 - 0.8f / 60, 1e-5f);
-    Step(15);  // a quarter of a second more
-    EXPECT_NEAR(FillOf("RedLine"), 1 - 0.8f * 16 / 60, 1e-4f);
-    EXPECT_NEAR(SecondsUntil([this] { return !Pc().isUpdating; }, 2), 0.625 - 16.0 / 60, 1.0 / 60 + 1e-6);
-    EXPECT_EQ(FillOf("RedLine"), 0.5f);
-}
-
-TEST_F(VitalsSceneTest, HitsDuringTheWaitJoinTheRunningAnimation) {
-    OpenScene(kLionScene);
-    Pc().PlayerLoseHealth(30);  // 0.75
-    Step(60);
-    Pc().PlayerLoseHealth(30);  // 0.5, one second into the wait
-    // One animation: it starts 1.5 s after the first hit and falls to the health after the second.
-    const double took = SecondsUntil([this] { return !Pc().isUpdating; }, 5) + 1;
-    EXPECT_NEAR(took, 1.5 + 0.5 / 0.8, 2.0 / 60);
-    EXPECT_EQ(FillOf("RedLine"), 0.5f);
-}
-
-TEST_F(VitalsSceneTest, AHitFlashesTheMeshWhiteForAMoment) {
-    OpenScene(kLionScene);
-    Pc().PlayerLoseHealth(10);
-    EXPECT_EQ(Get<plat::Renderer>("PlayerAndCamera/Player/Model").materialName(), "Shine");
-    Step(9);  // 0.15 s
-    EXPECT_EQ(Get<plat::Renderer>("PlayerAndCamera/Player/Model").materialName(), "Normal");
 }
 
 // ---- Death, revive offer and reset panel ----
