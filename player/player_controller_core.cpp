@@ -167,85 +167,9 @@ void PlayerControllerCore::FixedUpdate() {
     if (stopMoving) return;
     BeforeFitting();
     if (fittingEnabled) FitToGround();
-    if (!autoRun) Steering(StepTime());
+    if (!autoRun) movement.Steering(StepTime());
     HandleGravity();
     HandleTransforming();
-}
-
-bool PlayerControllerCore::JoystickHeld() const {
-    if (stopMoving) return false;
-    const plat::Input& input = game().Get<plat::Input>();
-    if (game().platform() == plat::RuntimePlatform::Desktop) return input.GetMouseButton(0);
-    return input.touchCount() > 0;
-}
-
-void PlayerControllerCore::SetMagnitude(float target, float rate) {
-    if (animator) animator->SetFloat("Magnitude", plat::Lerp(animator->GetFloat("Magnitude"), target, rate));
-}
-
-void PlayerControllerCore::SlowDown(float dt) {
-    currentSpeed = plat::Lerp(currentSpeed, 0.0f, dt * DecelerationSpeed);
-    SpeedChanged(false);
-    SetMagnitude(0, dt * stopAnimSpeed);
-    MoveForward = false;
-}
-
-void PlayerControllerCore::SpeedChanged(bool steering) {
-    if (steering && dustParticle) dustParticle->SetLocalScale(Vec3(1.0f) * currentSpeed * 0.5f);
-}
-
-void PlayerControllerCore::StopRunEffects() {
-    if (!traits.runEffects) return;
-    for (auto* trail : footTrails)
-        if (trail) trail->emitting = false;
-    if (windParticle) windParticle->Stop();
-}
-
-void PlayerControllerCore::RunOrWalk(bool running, float dt) {
-    if (running) {
-        movement.SpineToward(1, 0, dt);
-        if (traits.runEffects) {
-            if (windParticle && !windParticle->isPlaying()) windParticle->Play();
-            for (auto* trail : footTrails)
-                if (trail) trail->emitting = true;
-        }
-        DrainEnergy(dt);
-        if (camCam) camCam->animalIsRunning = true;
-    } else {
-        movement.SpineToward(0, 1, dt);
-        if (camCam) camCam->animalIsRunning = false;
-        StopRunEffects();
-    }
-}
-
-void PlayerControllerCore::Steering(float dt) {
-    if (!JoystickHeld()) {
-        moving = false;
-        StopRunEffects();
-        if (camCam) camCam->animalIsRunning = false;
-        SlowDown(dt);
-        return;
-    }
-
-    RotationOffset = 0;
-    dirrot = joystickManager ? joystickManager->mainDir : Vec3(0.0f);
-    const float length = plat::Magnitude(dirrot);
-    if (length < 0.1f) {
-        // Standing with the finger down: trails, wind and the camera's running flag stay as they are.
-        movement.SpineToward(0, 1, dt);
-        moving = false;
-        SlowDown(dt);
-        return;
-    }
-
-    moving = true;
-    currentSpeed = plat::Lerp(currentSpeed, maxSpeed * length, dt * AccelerationSpeed);
-    SpeedChanged(true);
-    RotationOffset = plat::SignedAngle(plat::WorldForward(), dirrot, plat::WorldUp());
-    MoveForward = true;
-    SetMagnitude(length * slowFactor, dt * startAnimSpeed);
-    Steered(dt);
-    RunOrWalk(length >= 0.85f && HeCanRun, dt);
 }
 
 // ---- Contacts ----
@@ -273,21 +197,6 @@ void PlayerControllerCore::OnCollisionExit(plat::Collision&) {
 }
 
 // ---- Stop and start ----
-
-void PlayerControllerCore::StopMovement() {
-    stopMoving = true;
-    StopRunEffects();
-    if (camCam) camCam->animalIsRunning = false;
-    currentSpeed = 0;
-    SpeedChanged(false);
-    if (animator) animator->SetFloat("Magnitude", 0);
-    MoveForward = false;
-}
-
-void PlayerControllerCore::StartMovement() {
-    stopMoving = false;
-    MoveForward = true;
-}
 
 void PlayerControllerCore::StartMovementWithTutorial() { StartMovement(); }
 

@@ -3,9 +3,8 @@
 // is the face that scene data, clip events, buttons and other components reach, under the names they
 // use; the work lives in the parts it owns: the movement, the health (Vitals), the Energy, the Combat
 // and the stat Growth, each given the others it needs. The controller itself loads or writes the
-// vitals and levels at creation, runs the physics step (fight end, ground fitting, steering from the
-// joystick relative to the camera's yaw, gravity, motion), walking and running with their effects,
-// stopping and restarting, death, revive and reset. The named controllers (PlayerController,
+// vitals and levels at creation, runs the physics step (fight end, ground fitting, the movement's
+// steering, gravity, motion), and brings the parts together for death, revive and reset. The named controllers (PlayerController,
 // PlayerControllerBear, PlayerControllerCroc) add what only their animal has; their constants stand
 // side by side in player_controller_traits.h.
 #include <memory>
@@ -30,7 +29,7 @@ class CamCam;
 class GameManagerCore;
 class JoystickManager;
 
-class PlayerControllerCore : public GroundMover {
+class PlayerControllerCore : public GroundMover, protected MovementHooks {
 public:
     explicit PlayerControllerCore(const PlayerTraits& traits);
 
@@ -41,7 +40,7 @@ public:
     PlayerLinks links;
 
     // The parts.
-    Movement movement{*this, traits, links};
+    Movement movement{*this, traits, links, *this, *this};
     Energy energy{*this, traits, links, movement};
     Vitals health{*this, traits, links};
     Growth growth{*this, traits, links, movement, health, energy};
@@ -115,6 +114,10 @@ public:
     plat::Vec3& dirrot = movement.dirrot;
     bool& noSpine = movement.noSpine;
     plat::SpineBender*& spineAnimator = movement.spineAnimator;
+    JoystickManager*& joystickManager = movement.joystickManager;
+    plat::Transform*& dustParticle = movement.dustParticle;
+    plat::ParticleSystem*& windParticle = movement.windParticle;
+    std::vector<plat::TrailRenderer*>& footTrails = movement.footTrails;
     // Combat.
     bool& isAttacking = combat.isAttacking;
     bool& canHit = combat.canHit;
@@ -140,6 +143,7 @@ public:
     plat::AudioSource*& audioSource = links.audioSource;
     GameManagerCore*& gameManager = links.gameManager;
     plat::Component*& playerSecondSensor = links.playerSecondSensor;
+    CamCam*& camCam = links.camCam;
 
     // ---- The controller's own ----
     bool motherTutIsDone = false;
@@ -150,7 +154,6 @@ public:
     plat::Vec3 cameraFirstPos{0, 0, 0};
 
     // Scene data.
-    JoystickManager* joystickManager = nullptr;
     plat::GameObject* joystickCanvas = nullptr;
     // The guide is called by its operation names (TargetIsMeatPlace, TargetIsMother).
     plat::Component* arrowController = nullptr;
@@ -158,12 +161,8 @@ public:
     plat::Transform* hidePlace = nullptr;
     plat::Transform* headT = nullptr;
     plat::Collider* secondCollider = nullptr;
-    plat::Transform* dustParticle = nullptr;
-    plat::ParticleSystem* windParticle = nullptr;
-    std::vector<plat::TrailRenderer*> footTrails;  // exactly four, switched together
 
     // Found at creation.
-    CamCam* camCam = nullptr;
     plat::Collider* _collider = nullptr;
 
     const plat::WaitSeconds threeSecondDelay{3};
@@ -183,8 +182,8 @@ public:
     float hidePlaceArrival = traits.hidePlaceArrival;
     plat::Routine StartBreedingProcessIE();
 
-    virtual void StopMovement();
-    void StartMovement();
+    virtual void StopMovement() { movement.StopMovement(); }
+    void StartMovement() { movement.StartMovement(); }
     virtual void StartMovementWithTutorial();
     virtual void StartMovementAfterBirth();
     plat::Routine TurnOnSpineAnimator() { return movement.TurnOnSpineAnimator(); }
@@ -262,7 +261,7 @@ public:
 protected:
     bool InTutorial() const;
     // The running drain of one physics step.
-    void DrainEnergy(float dt) { energy.DrainEnergy(dt, vitals.offerDuringTutorial || !InTutorial()); }
+    void DrainEnergy(float dt) override { energy.DrainEnergy(dt, vitals.offerDuringTutorial || !InTutorial()); }
     // What a revive and a reset share.
     void BackOnYourFeet();
     void SensesOn();
@@ -282,19 +281,12 @@ protected:
     void EndFightIfOver();
     // Before the fitting of each unfrozen step.
     virtual void BeforeFitting() {}
-    // Whether the joystick counts as held: a touch on the screen on phones, the primary mouse button
-    // elsewhere; never while stopped.
-    bool JoystickHeld() const;
-    void Steering(float dt);
-    // Speed and animation fall toward standing.
-    virtual void SlowDown(float dt);
-    // The effects of the present speed (the dust).
-    virtual void SpeedChanged(bool steering);
-    // What steering with a deflection of at least 0.1 adds for this animal.
-    virtual void Steered(float dt) { (void)dt; }
-    virtual void RunOrWalk(bool running, float dt);
-    virtual void StopRunEffects();
+    // The movement's steps as this animal takes them (see MovementHooks); by default the movement's own.
+    void SlowDown(float dt) override { movement.SlowDown(dt); }
+    void SpeedChanged(bool steering) override { movement.SpeedChanged(steering); }
+    void Steered(float dt) override { (void)dt; }
+    void RunOrWalk(bool running, float dt) override { movement.RunOrWalk(running, dt); }
+    void StopRunEffects() override { movement.StopRunEffects(); }
     // Body contact with a loose meat piece: the body sensor takes it when its mouth is free.
     void PickUpGroundMeat(plat::GameObject& piece);
-    void SetMagnitude(float target, float rate);
 };

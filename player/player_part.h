@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "player/player_controller_traits.h"
 
+class CamCam;
 class GameManagerCore;
 
 // What the controller found at creation or was given as scene data, shared by the parts.
@@ -15,6 +16,7 @@ struct PlayerLinks {
     plat::Animator* animator = nullptr;             // found at creation
     plat::AudioSource* audioSource = nullptr;       // found at creation
     GameManagerCore* gameManager = nullptr;         // found at creation
+    CamCam* camCam = nullptr;                       // found at creation: the main camera's
     // The body sensor, called by its operation names (EnableSecondCollider, DisableSecondCollider).
     plat::Component* playerSecondSensor = nullptr;  // scene data
 };

@@ -8,6 +8,7 @@
 #include "platform/effects.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "player/ground_mover.h"
 #include "player/player_combat.h"
 #include "player/player_energy.h"
 #include "player/player_growth.h"
@@ -17,13 +18,24 @@
 
 namespace testkit {
 
-class PartHost : public plat::Component {};
+// The body the parts move, and the movement's hooks handed straight back to the parts.
+class PartHost : public GroundMover, public MovementHooks {
+public:
+    Movement* movement = nullptr;
+    Energy* energy = nullptr;
+    void SlowDown(float dt) override { movement->SlowDown(dt); }
+    void SpeedChanged(bool steering) override { movement->SpeedChanged(steering); }
+    void Steered(float) override {}
+    void RunOrWalk(bool running, float dt) override { movement->RunOrWalk(running, dt); }
+    void StopRunEffects() override { movement->StopRunEffects(); }
+    void DrainEnergy(float dt) override { energy->DrainEnergy(dt, true); }
+};
 
 class PlayerPartsTest : public AnimalSceneTest {
 protected:
     struct Parts {
-        Parts(plat::Component& host, const PlayerTraits& t)
-            : movement(host, t, links),
+        Parts(PartHost& host, const PlayerTraits& t)
+            : movement(host, t, links, host, host),
               energy(host, t, links, movement),
               health(host, t, links),
               growth(host, t, links, movement, health, energy),
@@ -58,6 +70,8 @@ protected:
             s.CreateObject("HealParticle", &player).AddComponent<plat::ParticleSystem>().playOnAwake = false;
         });
         parts_ = std::make_unique<Parts>(*host_, traits);
+        host_->movement = &parts_->movement;
+        host_->energy = &parts_->energy;
         Vitals& h = parts_->health;
         h.healthLineImage = &Get<plat::Image>("Hud/HealthLine");
         h.redLine = &Get<plat::Image>("Hud/RedLine");
@@ -83,7 +97,7 @@ protected:
     }
 
     Parts& P() { return *parts_; }
-    plat::Component& Host() { return *host_; }
+    PartHost& Host() { return *host_; }
     // A fresh object with a component of type T, spawned.
     template <class T>
     T& Spawned(const std::string& name) {
@@ -102,7 +116,7 @@ private:
         s.CreateObject(name, &parent).SetActive(false);
     }
 
-    plat::Component* host_ = nullptr;
+    PartHost* host_ = nullptr;
     std::unique_ptr<Parts> parts_;
 };
 
