@@ -3,7 +3,9 @@
 #include "progression/game_manager_croc.h"
 #include "scenes/extras_rig.h"
 #include "scenes/family_rig.h"
+#include "scenes/fighters_rig.h"
 #include "scenes/guides_rig.h"
+#include "scenes/hunt_rig.h"
 #include "scenes/missions_rig.h"
 #include "scenes/player_rig.h"
 #include "scenes/registry.h"
@@ -21,9 +23,12 @@ void BuildCrocSubScene(plat::Scene& scene) {
     AddTicketOffer(scene, hud, gm, "Bonus");
     MakeProfile(scene, hud, gm, ProfileTable());
     AddPlayerRig(scene, PlayerAnimal::CrocSub, plat::Vec3(0), gm.joystickCanvas);
+    AddFightingBody(scene);
     AddVitalsUi(scene, hud, gm);
     AddFamily(scene, gm);
     AddMissions(scene, hud, gm);
+    MakeAt(scene, "VillageEnv", plat::Vec3(-12, 0, -8));  // the village, open from the start, a walk from the start
+    AddFighters(scene, gm, hud);
     AddGuides(scene, hud, gm);
     AddSceneFlow(scene, hud, gm);
     AddExtras(scene, gm, hud);

@@ -23,6 +23,7 @@
 #include "player/player_controller_bear.h"
 #include "player/player_controller_croc.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/game_manager_croc.h"
 #include "progression/taskbar_manager.h"
 #include "scenes/foraging_rig.h"
 #include "scenes/player_rig.h"
@@ -339,6 +340,8 @@ void MakeVillage(const Wiring& w, plat::GameObject& area) {
         villager.playerControllerCroc = w.pc;
         villager.healthControllerEnemyCroc = &health;
         villager.gameManagerCroc = &w.gm;
+        // In the sub-scene they keep fighting a crocodile that lies dead.
+        if (auto* croc = dynamic_cast<GameManagerCroc*>(&w.gm)) villager.itsMainScene = !croc->notInMainScene;
         auto& trigger = SensingTrigger(scene, root, "VillagerSensor", 5);
         auto& sensor = trigger.gameObject().AddComponent<VillagerSensor>();
         sensor.villagerController = &villager;

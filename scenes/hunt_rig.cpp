@@ -204,6 +204,16 @@ void MakeDen(plat::Scene& scene, PlayerSecondSensorCore& sensor, const Vec3& sta
     sensor.meatHole = &hole.transform();
 }
 
+// The body trigger: "PlayerAttacker" is what prey alarms, unlock places, grow places and enemies look
+// for.
+plat::Collider& MakeBodyTrigger(plat::Scene& scene, plat::GameObject& player) {
+    auto& body = scene.CreateObject("PlayerSecondSensor", &player);
+    body.SetTag("PlayerAttacker");
+    body.SetLayer(player.layer());
+    body.transform().SetLocalPosition(Vec3(0, 1, 0.5f));
+    return AddTriggerSphere(body, 1.2f);
+}
+
 // What the controller strikes with: damage numbers, hit effect, sounds, rage glow and button.
 void ArmController(plat::Scene& scene, plat::GameObject& player, plat::GameObject& hud, PlayerControllerCore& pc,
                    Animal animal, plat::Transform& hitPlace, const HuntNames& names) {
@@ -308,12 +318,8 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     auto& hitPlace = scene.CreateObject("HitPlace", player);
     hitPlace.transform().SetLocalPosition(Vec3(0, 1, 1.5f));
 
-    // The body trigger: "PlayerAttacker" is what prey alarms, unlock places and grow places look for.
-    auto& body = scene.CreateObject("PlayerSecondSensor", player);
-    body.SetTag("PlayerAttacker");
-    body.SetLayer(player->layer());
-    body.transform().SetLocalPosition(Vec3(0, 1, 0.5f));
-    plat::Collider& trigger = AddTriggerSphere(body, 1.2f);
+    plat::Collider& trigger = MakeBodyTrigger(scene, *player);
+    plat::GameObject& body = trigger.gameObject();
     CamCam* camCam = scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr;
     PlayerSecondSensorCore& sensor = AddBodySensor(body, animal, *pc, camCam);
     sensor.mouth = &mouth.transform();
@@ -342,6 +348,16 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
 
     ArmController(scene, *player, hud, *pc, animal, hitPlace.transform(), names);
     AddAnimalSensors(scene, *player, *pc, animal, mouth.transform());
+}
+
+void AddFightingBody(plat::Scene& scene) {
+    plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
+    auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
+    if (!pc) return;
+    pc->secondCollider = &MakeBodyTrigger(scene, *player);
+    auto& mouth = scene.CreateObject("Mouth", player);
+    mouth.transform().SetLocalPosition(Vec3(0, 1.2f, 1.1f));
+    AddAnimalSensors(scene, *player, *pc, AnimalOf(*pc), mouth.transform());
 }
 
 }  // namespace scenes

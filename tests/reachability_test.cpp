@@ -138,6 +138,12 @@ const ReachCase kCases[] = {
            {"the waterfall", "Waterfall"},
            {"hive 1", "Hive1"},
            {"hive 2", "Hive2"}})},
+    {"CrocSub", scenes::kCrocSubSceneIndex,
+     {{"the village", "VillageEnv/VillageArea"},
+      {"villager 1", "VillageEnv/Villager1"},
+      {"villager 2", "VillageEnv/Villager2"},
+      {"villager 3", "VillageEnv/Villager3"},
+      {"the village boss", "VillageEnv/VillageBoss"}}},
 };
 
 class Reachability : public AnimalSceneTest, public ::testing::WithParamInterface<ReachCase> {

@@ -60,6 +60,7 @@ const PlaceholderCase kCases[] = {
     {"Bear", scenes::kBearSceneIndex,
      With({"SecondPreyGroup", "ThirdPreyGroup", "SecondPreyGrowManager", "ThirdPreyGrowManager", "Tribes",
            "RoamingDangers", "RageManager"})},
+    {"CrocSub", scenes::kCrocSubSceneIndex, {"VillageEnv"}},
 };
 
 class ScenePlaceholders : public AnimalSceneTest, public ::testing::WithParamInterface<PlaceholderCase> {};

@@ -141,6 +141,33 @@ TEST_F(Village, ASpearOnTheCrocodileCostsTwentyAndSticksOneOnTheGroundCostsNothi
     EXPECT_FALSE(second.gameObject().activeSelf());
 }
 
+// The sub-scene's village stands open from the start: walking in alerts the villagers, who come for
+// the crocodile and strike it, and keep at it once it lies dead; the boss's spears find its receiver.
+TEST_F(AnimalSceneTest, TheSubScenesVillageFightsTheCrocodileAndKeepsFightingItDead) {
+    OpenFresh(scenes::kCrocSubSceneIndex);
+    Step(2);
+    ASSERT_TRUE(IsActive("VillageEnv/VillageArea"));
+    auto& player = Get("PlayerAndCamera/Player");
+    auto& pc = Get<PlayerControllerCore>("PlayerAndCamera/Player");
+    auto villager = [&](int i) -> VillagerController& {
+        return Get<VillagerController>("VillageEnv/Villager" + std::to_string(i));
+    };
+    player.transform().SetPosition(Get("VillageEnv/VillageArea").transform().position() + Vec3(-6.5f, 0, -3.5f));
+    Step(3);
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(villager(i).playerIsNear) << i;
+    const float health = pc.healthAmount;
+    ASSERT_TRUE(StepUntil([&] { return pc.healthAmount < health; }, 60 * 20)) << "a villager's blow lands";
+    pc.PlayerLoseHealth(1000);
+    ASSERT_FALSE(Gm().gameIsRunning);
+    StepSeconds(2);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(villager(i).playerIsNear) << i;
+        EXPECT_TRUE(villager(i).isFighting || villager(i).isRunning) << i;
+    }
+    EXPECT_EQ(Get("VillageEnv/VillageBoss").GetComponent<VillageBossControllerCroc>()->spearScripts.size(), 3u);
+    EXPECT_NE(Find("PlayerAndCamera/Player/RecieverSensor"), nullptr);
+}
+
 class Vultures : public AnimalSceneTest {
 protected:
     void OpenWithVultures(int scene = scenes::kLionSceneIndex) {
