@@ -162,6 +162,7 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     if (!options.quiet)
         out << "Vantaro headless: scene " << options.scene << " (" << game.scenes().Name(options.scene) << "), "
             << options.seconds << " s of game time, seed " << options.seed << ", save " << savePath << "\n";
+    if (options.afterFirstLoad) game.AddFirstSceneHook(options.afterFirstLoad);
     game.LoadFirstScene(options.scene);
     SceneView view(game);
     Probe probe(game, view);

@@ -1,11 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/probe.h"
 #include "platform/clock.h"
+
+namespace plat {
+class Game;
+}
 
 namespace app {
 
@@ -24,6 +29,7 @@ struct RunOptions {
     bool progress = false;     // a progress line on standard error
     bool autopilot = true;
     std::string saveKeysPath;  // a JSON object of keys written into a new save before the run
+    std::function<void(plat::Game&)> afterFirstLoad;  // benchmarks: more work put into the first scene
 };
 
 // The user's data folder for the game: $XDG_DATA_HOME/vantaro or ~/.local/share/vantaro.

@@ -368,12 +368,14 @@ void AnimatorSystem::Step7() {
     const double dt = scene_.game().time().deltaTime;
     if (!(dt > 0)) return;
     // Animators made during this step wait for the next one.
-    std::vector<Handle<Animator>> batch = animators_;
+    std::vector<Handle<Animator>>& batch = batch_;
+    batch.assign(animators_.begin(), animators_.end());
     for (auto& h : batch) {
         Animator* a = h.get();
         if (!a || a->destroyed() || !a->isActiveAndEnabled()) continue;
         scene_.game().Guard("Animator", [&] { a->Advance(dt); });
     }
+    batch.clear();
 }
 
 }  // namespace plat

@@ -164,6 +164,7 @@ void Game::RunPhysicsSteps() {
 }
 
 void Game::StepFrame() {
+    frame_cost::Scope cost(frame_cost::kEngine);
     // Time advances once, at the start of the frame.
     if (pendingTimeScale_ != time_.timeScale) {
         scaleBaseTime_ = time_.time;
@@ -180,11 +181,12 @@ void Game::StepFrame() {
 
     step_ = 1;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameBegin();
-    {
-        std::vector<std::pair<Owner, std::function<void()>>> work;
+    if (!posted_.empty()) {
+        auto& work = postedRunning_;
         work.swap(posted_);
         for (auto& [owner, w] : work)
             if (!owner.Gone()) Guard("posted call", w);
+        work.clear();
     }
     routines_->ResumeAsync();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterCallbacks();
@@ -214,11 +216,17 @@ void Game::StepFrame() {
 
     step_ = 7;
     if (scene_) {
-        std::vector<SceneSystem*> order;
-        for (auto& s : scene_->systems()) order.push_back(s.get());
-        std::stable_sort(order.begin(), order.end(),
-                         [](SceneSystem* a, SceneSystem* b) { return a->Step7Order() < b->Step7Order(); });
-        for (auto* s : order) s->Step7();
+        // In ascending order, systems of one order as they were made (an insertion sort: a handful
+        // of systems, and no storage made per frame).
+        std::vector<SceneSystem*>& order = step7Order_;
+        order.clear();
+        for (auto& s : scene_->systems()) {
+            order.push_back(s.get());
+            for (size_t i = order.size() - 1; i > 0 && order[i - 1]->Step7Order() > order[i]->Step7Order(); --i)
+                std::swap(order[i - 1], order[i]);
+        }
+        for (size_t i = 0; i < order.size(); ++i) order[i]->Step7();
+        order.clear();
     }
 
     step_ = 8;
@@ -239,6 +247,7 @@ void Game::StepFrame() {
         DoLoad(index);
     }
     step_ = 0;
+    frame_cost::FrameDone();
 }
 
 void Game::StepFrames(int64_t n) {

@@ -151,8 +151,10 @@ bool Input::SourcePointerDown() const { return TouchPrimary() ? FingerDown(0) : 
 
 void Input::FrameBegin() {
     // Touches that ended in the previous record are gone now.
-    std::vector<Touch> next;
-    std::vector<Finger> keep;
+    std::vector<Touch>& next = nextTouches_;
+    std::vector<Finger>& keep = keptFingers_;
+    next.clear();
+    keep.clear();
     for (auto& f : fingers_) {
         Touch t;
         t.fingerId = f.id;
@@ -175,8 +177,8 @@ void Input::FrameBegin() {
         next.push_back(t);
         if (!f.lifted) keep.push_back(f);
     }
-    fingers_ = std::move(keep);
-    touches_ = std::move(next);
+    fingers_.swap(keep);
+    touches_.swap(next);
 
     mousePosition_ = mouseSource_;
     for (auto& m : mouse_) {

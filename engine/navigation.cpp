@@ -405,6 +405,7 @@ void NavigationWorld::Plan(AgentState& a) {
 }
 
 bool NavigationWorld::SetDestination(AgentState& a, const Vec3& point) {
+    frame_cost::Scope cost(frame_cost::kNavigation);
     Log& log = scene_.game().log();
     if (!Finite(point)) {
         log.Warning(Describe(a.owner) + ": the destination is not a finite point; ignored");
@@ -437,6 +438,7 @@ bool NavigationWorld::SetDestination(AgentState& a, const Vec3& point) {
 }
 
 bool NavigationWorld::Warp(AgentState& a, const Vec3& point) {
+    frame_cost::Scope cost(frame_cost::kNavigation);
     if (!Finite(point)) {
         scene_.game().log().Warning(Describe(a.owner) + ": the warp point is not finite; ignored");
         return false;
@@ -520,8 +522,10 @@ void NavigationWorld::WriteObject(AgentState& a, const Vec3* motion) {
 }
 
 void NavigationWorld::Step7() {
+    frame_cost::Scope cost(frame_cost::kNavigation);
     const float dt = static_cast<float>(scene_.game().time().deltaTime);
-    std::vector<AgentState*> order = agents_;
+    std::vector<AgentState*>& order = stepOrder_;
+    order.assign(agents_.begin(), agents_.end());
     for (AgentState* a : order) {
         if (a->world != this || a->owner.isStopped()) continue;
         ResolveWarp(*a);
@@ -536,6 +540,7 @@ void NavigationWorld::Step7() {
 }
 
 float NavigationWorld::RemainingDistance(AgentState& a) {
+    frame_cost::Scope cost(frame_cost::kNavigation);
     ResolveWarp(a);
     if (!a.onMesh || !a.hasPath || a.arrived || !query_) return 0.0f;
     constexpr int kCorners = 32;
@@ -626,6 +631,7 @@ bool NavMeshAgent::Warp(const Vec3& point) { return state_->world ? state_->worl
 namespace NavMesh {
 
 bool SamplePosition(Scene& scene, const Vec3& point, float maxDistance, Vec3& result) {
+    frame_cost::Scope cost(frame_cost::kNavigation);
     NavigationWorld& w = scene.System<NavigationWorld>();
     w.EnsureBuilt();
     dtPolyRef ref = 0;

@@ -96,6 +96,7 @@ private:
     dtQueryFilter filter_;
     std::vector<Handle<Ground>> grounds_;
     std::vector<nav_detail::AgentState*> agents_;
+    std::vector<nav_detail::AgentState*> stepOrder_;  // the agents of the step under way
     uint64_t seq_ = 0;
     bool buildTried_ = false;
     bool warnedNoMesh_ = false;

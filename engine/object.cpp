@@ -21,6 +21,7 @@ static void NotifyWritten(GameObject& o) {
 void Transform::Written() {
     MarkStale();
     // Engine parts on this object and below follow code-written poses at once.
+    frame_cost::Scope cost(frame_cost::kUpkeep);
     NotifyWritten(owner_);
 }
 
@@ -32,6 +33,7 @@ void Transform::MarkStale() {
 }
 
 void Transform::Refresh() const {
+    frame_cost::Scope cost(frame_cost::kTransforms);
     const Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                        glm::scale(Mat4(1.f), localScale_);
     if (const GameObject* p = owner_.parent_) {
@@ -71,6 +73,7 @@ Mat4 Transform::localToWorld() const {
 Mat4 Transform::worldToLocal() const {
     if (stale_) Refresh();
     if (inverseStale_) {
+        frame_cost::Scope cost(frame_cost::kTransforms);
         worldInverse_ = glm::inverse(world_);
         inverseStale_ = false;
     }

@@ -703,12 +703,16 @@ void PhysicsWorld::StepBodies(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<std::pair<int, BodyState*>>& moving = moving_;
+    std::vector<std::pair<int64_t, BodyState*>>& moving = moving_;
     moving.clear();
-    for (BodyState* b : bodies_)
-        if (!b->kinematic && b->body->isActive()) moving.emplace_back(Depth(b->owner.gameObject()), b);
-    // Parents first, so that a child body's own pose is written last.
-    std::stable_sort(moving.begin(), moving.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* b = bodies_[i];
+        if (!b->kinematic && b->body->isActive())
+            moving.emplace_back(static_cast<int64_t>(Depth(b->owner.gameObject())) << 32 | static_cast<int64_t>(i), b);
+    }
+    // Parents first, so that a child body's own pose is written last; bodies of one depth in their
+    // order (the key holds both, so the sort needs no storage of its own).
+    std::sort(moving.begin(), moving.end(), [](auto& x, auto& y) { return x.first < y.first; });
     writingBack_ = true;
     for (auto& [depth, b] : moving) {
         if (b->world != this) continue;
@@ -782,9 +786,13 @@ bool PhysicsWorld::StillOn(const ColliderState* s, uint32_t generation) const {
 }
 
 void PhysicsWorld::PhysicsStep(double dt) {
+    frame_cost::Scope cost(frame_cost::kContacts);
     ++step_;
     ScanLayers();
-    StepBodies(static_cast<float>(dt));
+    {
+        frame_cost::Scope dynamics(frame_cost::kDynamics);
+        StepBodies(static_cast<float>(dt));
+    }
 
     std::vector<Pair>& current = current_;
     current.clear();
@@ -933,6 +941,7 @@ bool FiniteVec(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            unsigned layerMask, QueryTriggers triggers) {
+    frame_cost::Scope cost(frame_cost::kQueries);
     hit = RaycastHit{};
     Log& log = scene_.game().log();
     if (!FiniteVec(origin) || !FiniteVec(direction) || std::isnan(maxDistance)) {
@@ -957,6 +966,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     if (const Ground* grid = GridGround();
         grid && ((layerMask >> gridGround_->layer) & 1u) && (!gridGround_->trigger || result.triggers)) {
         bool answered = false;
+        frame_cost::Scope ground(frame_cost::kGround);
         gridHit = physics_detail::GridRay(*grid, origin, origin + dir * reach, gridFraction, gridNormal, answered);
         if (answered) result.skip = gridGround_;
     }
@@ -984,6 +994,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, unsigned layerMask,
                                                    QueryTriggers triggers) {
+    frame_cost::Scope cost(frame_cost::kQueries);
     std::vector<Collider*> out;
     if (!FiniteVec(center) || !std::isfinite(radius) || radius <= 0.0f) {
         scene_.game().log().Warning("OverlapSphere: the centre or radius is not usable; nothing overlaps");

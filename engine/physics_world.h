@@ -202,7 +202,7 @@ private:
     // Reused from step to step, so that a step in steady play allocates nothing.
     std::vector<Pair> current_;
     std::vector<Event> stays_, exits_, enters_;
-    std::vector<std::pair<int, physics_detail::BodyState*>> moving_;
+    std::vector<std::pair<int64_t, physics_detail::BodyState*>> moving_;
     uint64_t seq_ = 0;
     int64_t step_ = 0;
     size_t rebuilds_ = 0;

@@ -84,7 +84,10 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineEntry>& e) {
     e->running = true;
     e->wait = {};
     ++resumeDepth_;
-    e->h.resume();
+    {
+        frame_cost::Scope cost(frame_cost::kGameCode);
+        e->h.resume();
+    }
     --resumeDepth_;
     e->running = false;
     if (e->h.done()) {
@@ -113,6 +116,7 @@ bool RoutineScheduler::Due(RoutineEntry& e, bool async) {
             }
             bool holds = false;
             try {
+                frame_cost::Scope cost(frame_cost::kGameCode);
                 holds = !e.wait.condition || e.wait.condition();
             } catch (...) {
                 // One line, and the routine ends: it would throw again every frame.

@@ -165,6 +165,7 @@ public:
 private:
     Scene& scene_;
     std::vector<Handle<Animator>> animators_;
+    std::vector<Handle<Animator>> batch_;  // this step's animators, storage reused
     bool sorted_ = true;
 };
 

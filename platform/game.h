@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/frame_cost.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -160,6 +161,7 @@ public:
     // name and a stack trace) and the engine goes on with the next call.
     template <class F>
     void Guard(const char* what, F&& fn) {
+        frame_cost::Scope cost(frame_cost::kGameCode);
         try {
             fn();
         } catch (...) {
@@ -168,6 +170,7 @@ public:
     }
     template <class F>
     void Guard(const char* what, const Component& who, F&& fn) {
+        frame_cost::Scope cost(frame_cost::kGameCode);
         try {
             fn();
         } catch (...) {
@@ -204,6 +207,8 @@ private:
     int step_ = 0;
     uint64_t orderCounter_ = 0;
     std::vector<std::pair<Owner, std::function<void()>>> posted_;
+    std::vector<std::pair<Owner, std::function<void()>>> postedRunning_;  // storage reused by step 1
+    std::vector<SceneSystem*> step7Order_;                                // storage reused by step 7
     std::vector<std::function<void(Game&)>> moduleHooks_, firstSceneHooks_;
     bool hooksRan_ = false;
     std::unique_ptr<RoutineScheduler> routines_;

@@ -95,6 +95,8 @@ private:
     Game& game_;
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    std::vector<Finger> keptFingers_;  // the next record's storage, reused from frame to frame
+    std::vector<Touch> nextTouches_;
     struct MouseButton {
         bool down = false;       // source
         bool pressed = false;    // a press not yet reported
