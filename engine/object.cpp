@@ -352,6 +352,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned mask) {
     ref.order_ = (order_ << 16) | components_.size();
     ref.callMask_ = mask;
     components_.push_back(std::move(c));
+    scene_->MakeUpChanged();
     if (destroyed_) {
         // Added to a destroyed object (say, inside its destroy call): it goes with the object, uncalled.
         ref.destroyed_ = true;

@@ -23,7 +23,9 @@ Scene::~Scene() {
     fixedList_.clear();
     updateList_.clear();
     lateList_.clear();
+    MakeUpChanged();
     objects_.clear();
+    typeLists_.clear();
     systems_.clear();
 }
 
@@ -33,6 +35,7 @@ GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
     GameObject& ref = *obj;
     if (parent) parent->AttachChild(&ref);
     objects_.push_back(std::move(obj));
+    MakeUpChanged();
     return ref;
 }
 
@@ -315,10 +318,12 @@ void Scene::RunDestroys() {
         for (Component* c : goneAlone) {
             game_.routines().StopHost(c);
             std::erase_if(c->object_->components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            MakeUpChanged();
         }
         for (GameObject* o : going)
             if (o->parent_ && !goingSet.count(o->parent_)) o->parent_->DetachChild(o);
         std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return goingSet.count(p.get()) != 0; });
+        MakeUpChanged();
     }
 }
 
@@ -379,6 +384,7 @@ void Scene::UnloadAll(std::vector<std::unique_ptr<GameObject>>& kept) {
     for (auto& o : objects_)
         if (!goingSet.count(o.get())) kept.push_back(std::move(o));
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    MakeUpChanged();
     DropFromCallLists(keptComps);
     for (auto& o : kept)
         for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->EngineSceneLeft();
@@ -398,6 +404,7 @@ void Scene::AdoptKept(std::vector<std::unique_ptr<GameObject>>& kept) {
         objects_.push_back(std::move(o));
     }
     kept.clear();
+    MakeUpChanged();
     MergePending();
 }
 
@@ -436,6 +443,11 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
     for (auto& o : objects_)
         if (!o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
     return out;
+}
+
+bool Scene::Searchable(const Component& c) {
+    const GameObject& o = c.gameObject();
+    return !o.destroyed() && o.activeInHierarchy() && !c.destroyed();
 }
 
 GameObject* Scene::MainCamera() const { return FindWithTag("MainCamera"); }

@@ -15,6 +15,28 @@ namespace plat {
 
 class Scene;
 
+namespace detail {
+// A small number for each component type searched for, so that a scene keeps its lists by type in a
+// plain array.
+inline size_t NextTypeSlot() {
+    static size_t next = 0;
+    return next++;
+}
+template <class T>
+inline const size_t kTypeSlot = NextTypeSlot();
+
+struct TypeListBase {
+    virtual ~TypeListBase() = default;
+    uint64_t version = ~0ull;  // the scene's make-up when the list was gathered
+};
+// Every component of type T in the scene, in search order (objects in creation order, each object's
+// components in order), whatever their state; a search filters them by state.
+template <class T>
+struct TypeList : TypeListBase {
+    std::vector<std::pair<const Component*, T*>> items;
+};
+}  // namespace detail
+
 // A template the game copies at run time: its builder makes a fresh tree (inactive objects are fine)
 // and returns the root. References to other scene objects are captured by the builder.
 struct Template {
@@ -66,20 +88,19 @@ public:
     void Destroy(GameObject& obj);
     void Destroy(Component& c);
 
-    // Searches see active objects only (creation order).
+    // Searches see active objects only (creation order). They read the scene's list of the type,
+    // gathered again only after objects or components were added or removed.
     template <class T>
     T* FindObjectOfType() const {
-        for (auto& o : objects_)
-            if (!o->destroyed() && o->activeInHierarchy())
-                if (auto* t = o->GetComponent<T>()) return t;
+        for (const auto& [c, t] : TypeItems<T>())
+            if (Searchable(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroyed() && o->activeInHierarchy())
-                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        for (const auto& [c, t] : TypeItems<T>())
+            if (Searchable(*c)) out.push_back(t);
         return out;
     }
     // By name, or by path "Root/Child/Grandchild"; inactive objects too (tests and scene data use it).
@@ -122,6 +143,27 @@ private:
     friend class Component;
     friend class Transform;
 
+    template <class T>
+    const std::vector<std::pair<const Component*, T*>>& TypeItems() const {
+        const size_t slot = detail::kTypeSlot<T>;
+        if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+        auto& base = typeLists_[slot];
+        if (!base) base = std::make_unique<detail::TypeList<T>>();
+        auto& list = static_cast<detail::TypeList<T>&>(*base);
+        if (list.version != makeUp_) {
+            list.items.clear();
+            for (auto& o : objects_)
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) list.items.emplace_back(c.get(), t);
+            list.version = makeUp_;
+        }
+        return list.items;
+    }
+    // What a search may find: a live component of an active object.
+    static bool Searchable(const Component& c);
+    // Objects or components were added or removed: the lists by type are gathered afresh.
+    void MakeUpChanged() { ++makeUp_; }
+
     GameObject& BuildCopy(const Template& t, GameObject* parent);
     void DropFromCallLists(const std::unordered_set<const Component*>& components);
     void BringToLife(GameObject& obj);
@@ -156,6 +198,8 @@ private:
     std::map<std::type_index, size_t> systemIndex_;
     std::string layerNames_[32];
     uint32_t layerCollide_[32];
+    mutable std::vector<std::unique_ptr<detail::TypeListBase>> typeLists_;  // by detail::kTypeSlot
+    uint64_t makeUp_ = 0;
     bool live_ = false;  // the load pass has begun: activation brings objects to life
     bool unloading_ = false;
 };
