@@ -14,70 +14,22 @@
 using plat::Vec3;
 
 PlayerSecondSensorCore::PlayerSecondSensorCore(const SecondSensorTraits& t)
-    : traits(t),
-      timeToShowInterstitial(t.timeToShowInterstitial),
-      capacityMaxLevel(t.capacityMaxLevel),
-      strengthMaxLevel(t.strengthMaxLevel) {}
+    : traits(t), timeToShowInterstitial(t.timeToShowInterstitial) {}
 
 // ---- Creation ----
 
 void PlayerSecondSensorCore::Awake() {
     manager_ = FindManager();
+    wallet.manager = manager_;
+    upgradeShop.manager = manager_;
+    upgradeShop.controller = Controller();
     if (traits.cameraOnMainCamera)
         if (plat::GameObject* cam = scene().MainCamera()) camCam = cam->GetComponent<CamCam>();
     _collider = GetComponent<plat::Collider>();
-    // The first kind's count alone tells a sensor that has saved before.
-    if (store().HasKey(traits.kinds[0].countKey))
-        LoadState();
-    else
-        WriteFirstRunState();
+    StateLoaded(!wallet.Load());
     SetPayButtonForCapacity(capacityLevel);
     SetPayButtonForStrength(strengthLevel);
-    LoadGiftSlots();
-}
-
-void PlayerSecondSensorCore::LoadState() {
-    plat::KeyValueStore& s = store();
-    for (int k = 0; k < 3; ++k) {
-        meatCounts[k] = ReadAmount(s, log(), traits.kinds[k].countKey);
-        ShowCount(k);
-    }
-    capacityLevel = ReadClamped(s, log(), traits.capacityKey, 1, std::max(capacityMaxLevel, 1));
-    strengthLevel = ReadClamped(s, log(), traits.strengthKey, 1, std::max(strengthMaxLevel, 1));
-    ShowLevels();
-    StateLoaded(false);
-}
-
-void PlayerSecondSensorCore::WriteFirstRunState() {
-    // Written without a flush: the next completed action makes them durable.
-    plat::KeyValueStore& s = store();
-    for (int k = 0; k < 3; ++k) {
-        meatCounts[k] = 0;
-        s.SetInt(traits.kinds[k].countKey, 0);
-        ShowCount(k);
-    }
-    capacityLevel = 1;
-    s.SetInt(traits.capacityKey, 1);
-    strengthLevel = 1;
-    s.SetInt(traits.strengthKey, 1);
-    ShowLevels();
-    StateLoaded(true);
-}
-
-void PlayerSecondSensorCore::ShowLevels() {
-    PlayerControllerCore::ShowLevel(capacityLevelText, capacityButtons, capacityLevel, capacityMaxLevel);
-    PlayerControllerCore::ShowLevel(strengthLevelText, strengthButtons, strengthLevel, strengthMaxLevel);
-}
-
-void PlayerSecondSensorCore::LoadGiftSlots() {
-    for (int slot = 0; slot < 2; ++slot) {
-        if (!store().HasKey(traits.stashKeys[slot])) continue;
-        addingMeat[slot] = ReadAmount(store(), log(), traits.stashKeys[slot]);
-        if (addingMeat[slot] > 0) {
-            ShowText(addingMeatTexts[slot], "+" + std::to_string(addingMeat[slot]));
-            SetActive(claimMeatButtons[slot], true);
-        }
-    }
+    wallet.LoadGiftSlots();
 }
 
 // ---- Contacts ----
@@ -309,8 +261,6 @@ void PlayerSecondSensorCore::CallGuide(const char* step, int value) const {
 }
 
 void PlayerSecondSensorCore::SwitchInterTimerOn() { SetActive(interTimer, true); }
-
-void PlayerSecondSensorCore::ShowCount(int kind) { ShowText(meatCountTexts[kind], std::to_string(meatCounts[kind])); }
 
 void PlayerSecondSensorCore::SetActive(plat::GameObject* obj, bool on) {
     if (obj) obj->SetActive(on);

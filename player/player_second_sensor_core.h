@@ -2,9 +2,10 @@
 // The player's body sensor, what the lion's, the bear's and the crocodile's share. It sits on the
 // animal's body trigger and turns its contacts into the hunt: kills during a swing, vulture strikes,
 // blows on dangers and fights with enemies, meals at corpses that put a meat piece in the mouth, and
-// the den hole, where the piece pays power and raises the meat count of its kind. It also keeps the
-// meat wallet (the counts per kind, the gift slots, the seven-fold offer) and counts power into the
-// game manager. The named sensors (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc)
+// the den hole, where the piece pays power and raises the meat count of its kind. It owns two parts,
+// each its own class: the meat wallet (MeatWallet: the counts per kind, the levels, the gift slots, the
+// seven-fold offer) and the upgrade shop (Shop); its operations stay here under their names and hand
+// over to them. Power is counted by the game manager's ledger. The named sensors (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc)
 // add what only their animal has; their keys stand side by side in player_second_sensor_traits.h.
 #include <array>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "player/meat_wallet.h"
 #include "player/player_second_sensor_links.h"
 #include "player/player_second_sensor_traits.h"
 #include "player/upgrade_shop.h"
@@ -42,18 +44,19 @@ public:
     float normalizedFightTime = 0;
     float timeToShowInterstitial;
 
-    // The meat wallet: the count of each kind, the levels, the gift slots A and B.
-    std::array<int, 3> meatCounts{};
-    int capacityLevel = 1;
-    int capacityMaxLevel;
-    int strengthLevel = 1;
-    int strengthMaxLevel;
-    std::array<int, 2> addingMeat{};
-    int meatMultiplier = 7;
+    // The meat wallet, whose state keeps its names here for scene data and callers.
+    MeatWallet wallet{*this, traits};
+    std::array<int, 3>& meatCounts = wallet.meatCounts;
+    int& capacityLevel = wallet.capacityLevel;
+    int& capacityMaxLevel = wallet.capacityMaxLevel;
+    int& strengthLevel = wallet.strengthLevel;
+    int& strengthMaxLevel = wallet.strengthMaxLevel;
+    std::array<int, 2>& addingMeat = wallet.addingMeat;
+    int& meatMultiplier = wallet.meatMultiplier;
 
     // The not-enough-meat message. (powerCollectingIndex, the last icon used, is shared with the
     // unlock payments' icon stream.)
-    bool panelIsShowing = false;
+    bool& panelIsShowing = wallet.panelIsShowing;
 
     // Own parts and what is found at creation.
     plat::Collider* _collider = nullptr;
@@ -71,20 +74,20 @@ public:
     plat::Image* fillingCircle = nullptr;
     std::array<plat::Template, 3> meatTemplates;
     plat::GameObject* interTimer = nullptr;  // the interstitial countdown's object
-    std::array<plat::GameObject*, 3> multipleMeatCons{};  // the seven-fold offer of each kind
-    std::array<plat::Text*, 3> meatCountTexts{};
-    plat::Text* capacityLevelText = nullptr;
-    plat::Text* strengthLevelText = nullptr;
-    std::vector<plat::GameObject*> capacityButtons;
-    std::vector<plat::GameObject*> strengthButtons;
-    std::array<plat::Text*, 2> addingMeatTexts{};
-    std::array<plat::GameObject*, 2> claimMeatButtons{};
+    std::array<plat::GameObject*, 3>& multipleMeatCons = wallet.multipleMeatCons;  // the seven-fold offers
+    std::array<plat::Text*, 3>& meatCountTexts = wallet.meatCountTexts;
+    plat::Text*& capacityLevelText = wallet.capacityLevelText;
+    plat::Text*& strengthLevelText = wallet.strengthLevelText;
+    std::vector<plat::GameObject*>& capacityButtons = wallet.capacityButtons;
+    std::vector<plat::GameObject*>& strengthButtons = wallet.strengthButtons;
+    std::array<plat::Text*, 2>& addingMeatTexts = wallet.addingMeatTexts;
+    std::array<plat::GameObject*, 2>& claimMeatButtons = wallet.claimMeatButtons;
     plat::Text*& addingMeatAtext = addingMeatTexts[0];
     plat::Text*& addingMeatBtext = addingMeatTexts[1];
     plat::GameObject*& claimMeatAbutton = claimMeatButtons[0];
     plat::GameObject*& claimMeatBbutton = claimMeatButtons[1];
-    plat::GameObject* notEnoughMeatPanel = nullptr;
-    std::array<DenMeatStock*, 3> meatCatchers{};
+    plat::GameObject*& notEnoughMeatPanel = wallet.notEnoughMeatPanel;
+    std::array<DenMeatStock*, 3>& meatCatchers = wallet.meatCatchers;
     plat::Component* guide = nullptr;    // the first-run guide (lion, crocodile)
     plat::Component* taskbar = nullptr;  // the mission bar (lion, crocodile)
 
@@ -120,7 +123,7 @@ public:
     // from firstPosT to the power counter. The ledger counts, so that every collection is paid in full
     // even when the animal dies meanwhile or another collection starts.
     void CollectPower(int amount, plat::Transform* firstPosT);
-    void SaveMeatCount(int kind);
+    void SaveMeatCount(int kind) { wallet.SaveMeatCount(kind); }
     // The seven-fold offer of a kind: by rewarded ad, its reward, and by ticket.
     void MultipleMeatWithRewardIsClicked(int kind);
     void AddMultipleMeat(int kind);
@@ -129,22 +132,21 @@ public:
     void AddMultipleMeatType2WithTicket() { AddMultipleMeatWithTicket(1); }
     void AddMultipleMeatType3WithTicket() { AddMultipleMeatWithTicket(2); }
     // A den raider steals one meat of the first kind.
-    void PlayerLoseMeat();
+    void PlayerLoseMeat() { wallet.PlayerLoseMeat(); }
     // A grown child brings one meat of a kind home, with its power.
-    void PlayerReciveMeatAndPower(int kind);
+    void PlayerReciveMeatAndPower(int kind) { wallet.PlayerReciveMeatAndPower(kind); }
     void PlayerReciveMeatAndPowerFromZebra() { PlayerReciveMeatAndPower(0); }
     void PlayerReciveMeatAndPowerFromOstrich() { PlayerReciveMeatAndPower(1); }
     void PlayerReciveMeatAndPowerFromBuffalo() { PlayerReciveMeatAndPower(2); }
-    void SetMeatAndPowerForArrow(int meatAmount, int powerAmount);
+    void SetMeatAndPowerForArrow(int meatAmount, int powerAmount) { wallet.SetMeatAndPowerForArrow(meatAmount, powerAmount); }
     // Meat bought with gems: every count gains `amount`, and so does a gift slot of another scene.
-    void ChangeAllOfMeatsAmount(int amount, bool typeA);
-    void ClaimAddingMeatA() { ClaimAddingMeat(0); }
-    void ClaimAddingMeatB() { ClaimAddingMeat(1); }
-    // The not-enough-meat message for 2 s, one at a time. It runs on the game manager, so that a
-    // sensor switched off meanwhile cannot leave it up and every later one blocked.
-    void NoMeatPanelAppear();
+    void ChangeAllOfMeatsAmount(int amount, bool typeA) { wallet.ChangeAllOfMeatsAmount(amount, typeA); }
+    void ClaimAddingMeatA() { wallet.ClaimAddingMeat(0); }
+    void ClaimAddingMeatB() { wallet.ClaimAddingMeat(1); }
+    // The not-enough-meat message for 2 s, one at a time.
+    void NoMeatPanelAppear() { wallet.NoMeatPanelAppear(); }
     // Whenever a count falls, the den stock of that kind is held at or below it.
-    void HoldDenStockAtCount(int kind);
+    void HoldDenStockAtCount(int kind) { wallet.HoldDenStockAtCount(kind); }
 
     // ---- The cubs' grow places (player_second_sensor_grow.cpp) ----
     // Per kind: the meat icons that fly from the mouth to the place (each tagged "Meat"), the icon
@@ -160,7 +162,7 @@ public:
     // The player left it: no more icons, and the count is stored.
     void StopGivingMeat(int kind);
     // Adds n (negative to take) to the count of a kind; never below 0, and the den stock follows.
-    void ChangeMeatAmount(int kind, int n);
+    void ChangeMeatAmount(int kind, int n) { wallet.ChangeMeatAmount(kind, n); }
     plat::Routine DecreaseMeatAmountForGrow(int kind, plat::Handle<plat::GameObject> target);
     plat::Routine GrowIcons(int kind, plat::Transform* target) {
         return DecreaseMeatAmountForGrow(kind, plat::Handle<plat::GameObject>(target ? &target->gameObject() : nullptr));
@@ -171,11 +173,10 @@ public:
     virtual PlayerControllerCore* Controller() const = 0;
 
     // ---- The upgrade shop (upgrade_shop.cpp) ----
-    // Per stat, the payment sets in level order (the entry at level - 1 buys the step from that
-    // level), and the entry shown now.
     const ShopTraits& shop = ShopTraitsOf(traits);
-    std::array<std::vector<plat::GameObject*>, kShopStats> payButtons;
-    std::array<int, kShopStats> payButtonIndices{};
+    Shop upgradeShop{*this, shop, wallet, guide, taskbar};
+    std::array<std::vector<plat::GameObject*>, kShopStats>& payButtons = upgradeShop.payButtons;
+    std::array<int, kShopStats>& payButtonIndices = upgradeShop.payButtonIndices;
     std::vector<plat::GameObject*>& speedPayButtons = payButtons[kShopSpeed];
     std::vector<plat::GameObject*>& capacityPayButtons = payButtons[kShopCapacity];
     std::vector<plat::GameObject*>& strengthPayButtons = payButtons[kShopStrength];
@@ -187,39 +188,24 @@ public:
     int& healthPayButtonIndex = payButtonIndices[kShopHealth];
     int& energyPayButtonIndex = payButtonIndices[kShopEnergy];
 
-    void SetPayButtonForSpeed(int level) { SetPayButtonFor(kShopSpeed, level); }
-    void SetPayButtonForCapacity(int level) { SetPayButtonFor(kShopCapacity, level); }
-    void SetPayButtonForStrength(int level) { SetPayButtonFor(kShopStrength, level); }
-    void SetPayButtonForHealth(int level) { SetPayButtonFor(kShopHealth, level); }
-    void SetPayButtonForEnergy(int level) { SetPayButtonFor(kShopEnergy, level); }
-    // Shows the payment set that buys the step from this level.
-    void SetPayButtonFor(int stat, int level);
-    // The three ways to pay, with the same result: a rewarded ad (the click hands the reward to the
-    // ad service), a ticket, and meat or (strength) power.
-    template <int Stat> void UpgradeWithRewardIsClicked();
-    template <int Stat> void UpgradeWithReward() { Upgrade(Stat, Payment::Reward, 0); }
-    template <int Stat> void UpgradeWithTicket();
-    template <int Stat, int Kind> void UpgradeWithMeat(int price) { PayMeat(Stat, {Kind, price}, -1); }
-    template <int Stat, int Step> void CheckMeatForUpgrade() { PayMeat(Stat, kFixedMeatPrices[Step - 1], Step); }
-    void CheckPowerForUpgradeInStrength(int price);
+    void SetPayButtonForSpeed(int level) { upgradeShop.SetPayButtonFor(kShopSpeed, level); }
+    void SetPayButtonForCapacity(int level) { upgradeShop.SetPayButtonFor(kShopCapacity, level); }
+    void SetPayButtonForStrength(int level) { upgradeShop.SetPayButtonFor(kShopStrength, level); }
+    void SetPayButtonForHealth(int level) { upgradeShop.SetPayButtonFor(kShopHealth, level); }
+    void SetPayButtonForEnergy(int level) { upgradeShop.SetPayButtonFor(kShopEnergy, level); }
+    // The shop's operations, one per stat and way to pay, as its buttons name them.
+    template <int Stat> void UpgradeWithRewardIsClicked() { upgradeShop.UpgradeWithRewardIsClicked(Stat); }
+    template <int Stat> void UpgradeWithReward() { upgradeShop.UpgradeWithReward(Stat); }
+    template <int Stat> void UpgradeWithTicket() { upgradeShop.UpgradeWithTicket(Stat); }
+    template <int Stat, int Kind> void UpgradeWithMeat(int price) { upgradeShop.UpgradeWithMeat(Stat, Kind, price); }
+    template <int Stat, int Step> void CheckMeatForUpgrade() { upgradeShop.CheckMeatForUpgrade(Stat, Step); }
+    void CheckPowerForUpgradeInStrength(int price) { upgradeShop.CheckPowerForUpgradeInStrength(price); }
     // The shop's operations under this animal's names.
     static void AddShopMethods(plat::MethodTable& t, const SecondSensorTraits& traits);
 
     static const plat::MethodTable& Table();
 
 protected:
-    // The shop's steps.
-    enum class Payment { Reward, Ticket, Meat, Power };
-    // Raises the stat after its payment was taken; `step` is the fixed-price step of a meat payment
-    // (1 to 4), or -1.
-    void Upgrade(int stat, Payment payment, int step);
-    void PayMeat(int stat, MeatPrice price, int step);
-    void RaiseCapacity(Payment payment);
-    void RaiseStrength();
-    // Moves the shown payment set on after a speed, health or energy upgrade.
-    void MoveSetOn(int stat, Payment payment, int step);
-    void SwapSet(int stat, bool showNext);
-
     // What the named sensors add.
     virtual GameManagerCore* FindManager() = 0;
     virtual bool Tutorial() const { return false; }
@@ -246,7 +232,7 @@ protected:
     void CallGuide(const char* step) const;
     void CallGuide(const char* step, int value) const;
     void SwitchInterTimerOn();
-    void ShowCount(int kind);
+    void ShowCount(int kind) { wallet.ShowCount(kind); }
     static void SetActive(plat::GameObject* obj, bool on);
     static void ShowText(plat::Text* text, const std::string& value);
 
@@ -259,10 +245,6 @@ private:
         bool free = false;
     };
 
-    void LoadState();
-    void WriteFirstRunState();
-    void ShowLevels();
-    void LoadGiftSlots();
     void Kill(plat::Collider& other);
     void StrikeVulture(plat::Collider& other);
     void HitFeedback(bool haptic);
@@ -273,10 +255,8 @@ private:
     void PieceLanded(plat::Handle<plat::GameObject> piece);
     // Icons of a kind still on their way, not yet taken by the catcher.
     int MeatIconsInFlight(int kind) const;
-    void ClaimAddingMeat(int slot);
     // The icons of a collection, while the ledger counts it.
     plat::Routine CollectPowerIcons(plat::Handle<plat::GameObject> from, int collection);
-    plat::Routine NoMeatPanel();
 
     GameManagerCore* manager_ = nullptr;
     std::vector<Piece> pieces_;

@@ -41,14 +41,6 @@ void PlayerSecondSensorCore::StopGivingMeat(int kind) {
     SaveMeatCount(kind);
 }
 
-void PlayerSecondSensorCore::ChangeMeatAmount(int kind, int n) {
-    if (kind < 0 || kind > 2) return;
-    meatCounts[kind] = AddAmount(meatCounts[kind], n);
-    HoldDenStockAtCount(kind);
-    ShowCount(kind);
-    SaveMeatCount(kind);
-}
-
 int PlayerSecondSensorCore::MeatIconsInFlight(int kind) const {
     // An icon is shown only from the mouth until the catcher takes it or its flight ends.
     return static_cast<int>(std::count_if(meatForGrow[kind].begin(), meatForGrow[kind].end(), [](plat::Transform* icon) {

@@ -1,5 +1,5 @@
-// The body sensor's meat wallet: den delivery, power collection, the seven-fold offer, raids, the
-// grown children's meat, gem purchases, gift slots and the not-enough-meat message.
+// The body sensor at the den: the delivery into the hole, the power collection's icons and the
+// seven-fold offer's clicks; the counts are the wallet's (meat_wallet.cpp).
 #include <algorithm>
 #include <string>
 
@@ -33,8 +33,7 @@ void PlayerSecondSensorCore::Deliver() {
     for (int k = 0; k < 3; ++k) {
         const MeatKindTraits& kind = traits.kinds[k];
         if (name.find(kind.pieceWord) == std::string::npos) continue;
-        meatCounts[k] = AddAmount(meatCounts[k], capacityLevel);
-        ShowCount(k);
+        wallet.Add(k, capacityLevel);
         CollectPower(kind.deliveryPower, haven);
         if (OffersAfterDelivery()) {
             SetActive(multipleMeatCons[k], true);
@@ -55,11 +54,6 @@ void PlayerSecondSensorCore::PieceLanded(plat::Handle<plat::GameObject> piece) {
     piece->SetActive(false);
     for (Piece& p : pieces_)
         if (p.object == piece) p.free = true;
-}
-
-void PlayerSecondSensorCore::SaveMeatCount(int kind) {
-    store().SetInt(traits.kinds[kind].countKey, meatCounts[kind]);
-    store().Flush();
 }
 
 // ---- Power collection ----
@@ -103,9 +97,7 @@ void PlayerSecondSensorCore::MultipleMeatWithRewardIsClicked(int kind) {
 }
 
 void PlayerSecondSensorCore::AddMultipleMeat(int kind) {
-    meatCounts[kind] = AddAmount(meatCounts[kind], capacityLevel * (meatMultiplier - 1));
-    ShowCount(kind);
-    SetActive(multipleMeatCons[kind], false);
+    wallet.Multiply(kind);
     MultipliedMeat(kind);
     SaveMeatCount(kind);
 }
@@ -116,76 +108,4 @@ void PlayerSecondSensorCore::AddMultipleMeatWithTicket(int kind) {
     if (!gm || gm->ticketsCount <= 0) return;
     AddMultipleMeat(kind);
     gm->ConsumeTicket();
-}
-
-// ---- Meat from and to others ----
-
-void PlayerSecondSensorCore::HoldDenStockAtCount(int kind) {
-    meatCounts[kind] = std::max(meatCounts[kind], 0);
-    DenMeatStock* stock = meatCatchers[kind];
-    if (stock && stock->GrowMeatStock() > meatCounts[kind]) stock->SetGrowMeatAmount(meatCounts[kind]);
-}
-
-void PlayerSecondSensorCore::PlayerLoseMeat() {
-    if (meatCounts[0] <= 0) return;
-    meatCounts[0] -= 1;
-    HoldDenStockAtCount(0);
-    ShowCount(0);
-    SaveMeatCount(0);
-}
-
-void PlayerSecondSensorCore::PlayerReciveMeatAndPower(int kind) {
-    meatCounts[kind] = AddAmount(meatCounts[kind], 1);
-    ShowCount(kind);
-    if (GameManagerCore* gm = Manager()) gm->PlayerRecivePower(traits.kinds[kind].grownChildPower);
-    SaveMeatCount(kind);
-}
-
-void PlayerSecondSensorCore::SetMeatAndPowerForArrow(int meatAmount, int powerAmount) {
-    meatCounts[0] = AddAmount(meatAmount, 0);
-    HoldDenStockAtCount(0);
-    ShowCount(0);
-    if (GameManagerCore* gm = Manager()) gm->SetPowerForArrow(powerAmount);
-    SaveMeatCount(0);
-}
-
-void PlayerSecondSensorCore::ChangeAllOfMeatsAmount(int amount, bool typeA) {
-    // Written without a flush: the gem purchase that follows flushes.
-    plat::KeyValueStore& s = store();
-    for (int k = 0; k < 3; ++k) {
-        meatCounts[k] = AddAmount(meatCounts[k], amount);
-        HoldDenStockAtCount(k);
-        ShowCount(k);
-        s.SetInt(traits.kinds[k].countKey, meatCounts[k]);
-    }
-    const char* gift = traits.giftKeys[typeA ? 0 : 1];
-    s.SetInt(gift, AddAmount(amount, ReadAmount(s, log(), gift)));
-}
-
-void PlayerSecondSensorCore::ClaimAddingMeat(int slot) {
-    SetActive(claimMeatButtons[slot], false);
-    plat::KeyValueStore& s = store();
-    for (int k = 0; k < 3; ++k) {
-        meatCounts[k] = AddAmount(meatCounts[k], addingMeat[slot]);
-        ShowCount(k);
-        s.SetInt(traits.kinds[k].countKey, meatCounts[k]);
-    }
-    addingMeat[slot] = 0;
-    s.SetInt(traits.stashKeys[slot], 0);
-    s.Flush();
-}
-
-// ---- The not-enough-meat message ----
-
-void PlayerSecondSensorCore::NoMeatPanelAppear() {
-    if (GameManagerCore* gm = Manager()) gm->StartRoutine(NoMeatPanel());
-}
-
-plat::Routine PlayerSecondSensorCore::NoMeatPanel() {
-    if (panelIsShowing) co_return;
-    panelIsShowing = true;
-    SetActive(notEnoughMeatPanel, true);
-    co_await twoSecondDelay;
-    SetActive(notEnoughMeatPanel, false);
-    panelIsShowing = false;
 }

@@ -1,9 +1,12 @@
 // The upgrade shop of the body sensor: one level at a time of speed, carrying capacity, strength,
-// health and energy, paid by a rewarded ad, a ticket, meat of one kind or (strength) power. Speed,
-// strength, health and energy are raised by the player controller; capacity and the strength level
-// are kept here.
-#include "platform/game.h"
+// health and energy, paid by a rewarded ad, a ticket, meat of one kind or (strength) power.
+#include "player/upgrade_shop.h"
+
+#include <string>
+
 #include "platform/store.h"
+#include "platform/ui.h"
+#include "player/meat_wallet.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
@@ -17,16 +20,28 @@ void Call(plat::Component* target, const char* step) {
     if (target && step) target->CallByName(step);
 }
 
+void SetActive(plat::GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+void ShowText(plat::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
 }  // namespace
 
-void PlayerSecondSensorCore::SetPayButtonFor(int stat, int level) {
+Shop::Shop(plat::Component& host, const ShopTraits& traits, MeatWallet& wallet, plat::Component* const& guide,
+           plat::Component* const& taskbar)
+    : host_(host), traits_(traits), wallet_(wallet), guide_(guide), taskbar_(taskbar) {}
+
+void Shop::SetPayButtonFor(int stat, int level) {
     const int entry = level - 1;
     if (!InList(payButtons[stat], entry)) return;  // at the top the whole group is hidden anyway
     payButtonIndices[stat] = entry;
     SetActive(payButtons[stat][entry], true);
 }
 
-void PlayerSecondSensorCore::SwapSet(int stat, bool showNext) {
+void Shop::SwapSet(int stat, bool showNext) {
     std::vector<plat::GameObject*>& sets = payButtons[stat];
     int& index = payButtonIndices[stat];
     if (showNext && InList(sets, index)) SetActive(sets[index], false);
@@ -36,61 +51,56 @@ void PlayerSecondSensorCore::SwapSet(int stat, bool showNext) {
 
 // ---- Paying ----
 
-template <int Stat>
-void PlayerSecondSensorCore::UpgradeWithRewardIsClicked() {
+void Shop::UpgradeWithRewardIsClicked(int stat) {
     // The upgrade runs when the ad service reports the reward, on the shop as it is then.
-    Quorvel::AdsManager::ShowRewarded(*this, [this] { Upgrade(Stat, Payment::Reward, 0); });
+    Quorvel::AdsManager::ShowRewarded(host_, [this, stat] { Upgrade(stat, Payment::Reward, 0); });
 }
 
-template <int Stat>
-void PlayerSecondSensorCore::UpgradeWithTicket() {
+void Shop::UpgradeWithReward(int stat) { Upgrade(stat, Payment::Reward, 0); }
+
+void Shop::UpgradeWithTicket(int stat) {
     // A ticket button left on screen with no ticket held gives nothing.
-    GameManagerCore* gm = Manager();
-    if (!gm || gm->ticketsCount <= 0) return;
-    Upgrade(Stat, Payment::Ticket, 0);
-    gm->ConsumeTicket();
+    if (!manager || manager->ticketsCount <= 0) return;
+    Upgrade(stat, Payment::Ticket, 0);
+    manager->ConsumeTicket();
 }
 
-void PlayerSecondSensorCore::PayMeat(int stat, MeatPrice price, int step) {
-    const int kind = price.kind;
-    if (meatCounts[kind] < price.amount) {
-        NoMeatPanelAppear();
-        return;
-    }
-    meatCounts[kind] -= price.amount;
-    ShowCount(kind);
+void Shop::UpgradeWithMeat(int stat, int kind, int price) { PayMeat(stat, {kind, price}, -1); }
+
+void Shop::CheckMeatForUpgrade(int stat, int step) { PayMeat(stat, kFixedMeatPrices[step - 1], step); }
+
+void Shop::PayMeat(int stat, MeatPrice price, int step) {
+    if (!wallet_.Spend(price.kind, price.amount)) return;
     Upgrade(stat, Payment::Meat, step);
-    SaveMeatCount(kind);  // with a flush, which also makes what the upgrade wrote durable
+    wallet_.SaveMeatCount(price.kind);  // with a flush, which also makes what the upgrade wrote durable
     // The den's stock of that kind never holds more than the wallet.
-    HoldDenStockAtCount(kind);
+    wallet_.HoldDenStockAtCount(price.kind);
 }
 
-void PlayerSecondSensorCore::CheckPowerForUpgradeInStrength(int price) {
-    GameManagerCore* gm = Manager();
-    if (!gm) return;
-    if (gm->powerAmount < price) {
-        gm->NoPowerPanelAppear();
+void Shop::CheckPowerForUpgradeInStrength(int price) {
+    if (!manager) return;
+    if (manager->powerAmount < price) {
+        manager->NoPowerPanelAppear();
         return;
     }
     RaiseStrength();
-    gm->PlayerGivesPower(price, false);
+    manager->PlayerGivesPower(price, false);
 }
 
 // ---- Raising the stat ----
 
-void PlayerSecondSensorCore::Upgrade(int stat, Payment payment, int step) {
-    PlayerControllerCore* pc = Controller();
+void Shop::Upgrade(int stat, Payment payment, int step) {
     switch (stat) {
         case kShopCapacity: RaiseCapacity(payment); break;
         case kShopStrength: RaiseStrength(); break;
         case kShopSpeed:
-            if (pc) pc->UpgradeSpeed();
+            if (controller) controller->UpgradeSpeed();
             break;
         case kShopHealth:
-            if (pc) pc->UpgradeHealth();
+            if (controller) controller->UpgradeHealth();
             break;
         case kShopEnergy:
-            if (pc) pc->UpgradeEnergy();
+            if (controller) controller->UpgradeEnergy();
             break;
     }
     if (stat == kShopCapacity) {
@@ -104,11 +114,11 @@ void PlayerSecondSensorCore::Upgrade(int stat, Payment payment, int step) {
         MoveSetOn(stat, payment, step);
     }
     // Speed's own write waits for a flush; the ticket path flushes with the ticket.
-    if (stat == kShopSpeed && payment == Payment::Reward) store().Flush();
+    if (stat == kShopSpeed && payment == Payment::Reward) host_.store().Flush();
 }
 
-void PlayerSecondSensorCore::MoveSetOn(int stat, Payment payment, int step) {
-    if (!shop.fixedMeatPrices) {
+void Shop::MoveSetOn(int stat, Payment payment, int step) {
+    if (!traits_.fixedMeatPrices) {
         // At the last entry the set stays: the controller hides the whole group at the top.
         if (payButtonIndices[stat] < static_cast<int>(payButtons[stat].size()) - 1) SwapSet(stat, true);
         return;
@@ -119,94 +129,121 @@ void PlayerSecondSensorCore::MoveSetOn(int stat, Payment payment, int step) {
         SwapSet(stat, payButtonIndices[stat] + 1 <= 3);
 }
 
-void PlayerSecondSensorCore::RaiseCapacity(Payment payment) {
-    capacityLevel += 1;
-    ShowText(capacityLevelText, "Lvl. " + std::to_string(capacityLevel));
-    store().SetInt(traits.capacityKey, capacityLevel);
-    if (payment == Payment::Reward) store().Flush();
-    if (capacityLevel >= capacityMaxLevel) {
-        ShowText(capacityLevelText, "Lvl. Max");
-        for (plat::GameObject* group : capacityButtons) SetActive(group, false);
+void Shop::RaiseCapacity(Payment payment) {
+    int& level = wallet_.capacityLevel;
+    level += 1;
+    ShowText(wallet_.capacityLevelText, "Lvl. " + std::to_string(level));
+    host_.store().SetInt(wallet_.Traits().capacityKey, level);
+    if (payment == Payment::Reward) host_.store().Flush();
+    if (level >= wallet_.capacityMaxLevel) {
+        ShowText(wallet_.capacityLevelText, "Lvl. Max");
+        for (plat::GameObject* group : wallet_.capacityButtons) SetActive(group, false);
     }
 }
 
-void PlayerSecondSensorCore::RaiseStrength() {
+void Shop::RaiseStrength() {
     // The level is written before the upgrade's flush, so that a step bought (with power above all)
     // is never lost while its damage and price are kept, and cannot be bought twice.
-    strengthLevel += 1;
-    store().SetInt(traits.strengthKey, strengthLevel);
-    if (PlayerControllerCore* pc = Controller()) pc->UpgradeStrength();
-    store().Flush();
-    ShowText(strengthLevelText, "Lvl. " + std::to_string(strengthLevel));
-    if (strengthLevel >= strengthMaxLevel) {
-        ShowText(strengthLevelText, "Lvl. Max");
-        for (plat::GameObject* group : strengthButtons) SetActive(group, false);
+    int& level = wallet_.strengthLevel;
+    level += 1;
+    host_.store().SetInt(wallet_.Traits().strengthKey, level);
+    if (controller) controller->UpgradeStrength();
+    host_.store().Flush();
+    ShowText(wallet_.strengthLevelText, "Lvl. " + std::to_string(level));
+    if (level >= wallet_.strengthMaxLevel) {
+        ShowText(wallet_.strengthLevelText, "Lvl. Max");
+        for (plat::GameObject* group : wallet_.strengthButtons) SetActive(group, false);
     }
     std::vector<plat::GameObject*>& sets = payButtons[kShopStrength];
     int& index = payButtonIndices[kShopStrength];
     if (InList(sets, index)) SetActive(sets[index], false);
     index += 1;
-    if (index < strengthMaxLevel - 1 && InList(sets, index)) SetActive(sets[index], true);
-    if (strengthLevel == 3) Call(taskbar, shop.strengthMissionAt3);
-    if (strengthLevel == 2) {
-        Call(guide, shop.strengthGuideAt2);
-        Call(taskbar, shop.strengthMissionAt2);
+    if (index < wallet_.strengthMaxLevel - 1 && InList(sets, index)) SetActive(sets[index], true);
+    if (level == 3) Call(taskbar_, traits_.strengthMissionAt3);
+    if (level == 2) {
+        Call(guide_, traits_.strengthGuideAt2);
+        Call(taskbar_, traits_.strengthMissionAt2);
     }
 }
 
 // ---- Names ----
+// Every operation of the shop under the name its buttons call, each name written once. Every scene
+// has the common ones; the ticket names (upgrade_shop.h) and the meat payments of speed, health and
+// energy differ.
 
 namespace {
 
 using S = PlayerSecondSensorCore;
 
-template <int Stat>
-void AddStat(plat::MethodTable& t, const std::string& name, const ShopTraits& shop) {
-    t.Add("Upgrade" + name + "WithRewardIsClicked", &S::UpgradeWithRewardIsClicked<Stat>)
-        .Add("Upgrade" + name + "WithReward", &S::UpgradeWithReward<Stat>)
-        .Add("Upgrade" + name + shop.ticketSuffix, &S::UpgradeWithTicket<Stat>);
+void AddCommonNames(plat::MethodTable& t) {
+    t.Add("UpgradeSpeedWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopSpeed>)
+        .Add("UpgradeSpeedWithReward", &S::UpgradeWithReward<kShopSpeed>)
+        .Add("UpgradeHealthWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopHealth>)
+        .Add("UpgradeHealthWithReward", &S::UpgradeWithReward<kShopHealth>)
+        .Add("UpgradeEnergyWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopEnergy>)
+        .Add("UpgradeEnergyWithReward", &S::UpgradeWithReward<kShopEnergy>)
+        .Add("UpgradeCapacityWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopCapacity>)
+        .Add("UpgradeCapacityWithReward", &S::UpgradeWithReward<kShopCapacity>)
+        .Add("CheckMeatForUpgradeInCapacityLvl1", &S::CheckMeatForUpgrade<kShopCapacity, 1>)
+        .Add("CheckMeatForUpgradeInCapacityLvl2", &S::CheckMeatForUpgrade<kShopCapacity, 2>)
+        .Add("CheckMeatForUpgradeInCapacityLvl3", &S::CheckMeatForUpgrade<kShopCapacity, 3>)
+        .Add("CheckMeatForUpgradeInCapacityLvl4", &S::CheckMeatForUpgrade<kShopCapacity, 4>)
+        .Add("UpgradeStrengthWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopStrength>)
+        .Add("UpgradeStrengthWithReward", &S::UpgradeWithReward<kShopStrength>)
+        .Add("CheckPowerForUpgradeInStrength", &S::CheckPowerForUpgradeInStrength)
+        .Add("SetPayButtonForSpeed", &S::SetPayButtonForSpeed)
+        .Add("SetPayButtonForCapacity", &S::SetPayButtonForCapacity)
+        .Add("SetPayButtonForStrength", &S::SetPayButtonForStrength)
+        .Add("SetPayButtonForHealth", &S::SetPayButtonForHealth)
+        .Add("SetPayButtonForEnergy", &S::SetPayButtonForEnergy);
 }
 
-template <int Stat>
-void AddFixedMeat(plat::MethodTable& t, const std::string& name) {
-    const std::string prefix = "CheckMeatForUpgradeIn" + name + "Lvl";
-    t.Add(prefix + "1", &S::CheckMeatForUpgrade<Stat, 1>)
-        .Add(prefix + "2", &S::CheckMeatForUpgrade<Stat, 2>)
-        .Add(prefix + "3", &S::CheckMeatForUpgrade<Stat, 3>)
-        .Add(prefix + "4", &S::CheckMeatForUpgrade<Stat, 4>);
+// The ticket operations under the shop's names for them.
+void AddTicketNames(plat::MethodTable& t, const ShopTicketNames& names) {
+    t.Add(names[kShopSpeed], &S::UpgradeWithTicket<kShopSpeed>)
+        .Add(names[kShopCapacity], &S::UpgradeWithTicket<kShopCapacity>)
+        .Add(names[kShopStrength], &S::UpgradeWithTicket<kShopStrength>)
+        .Add(names[kShopHealth], &S::UpgradeWithTicket<kShopHealth>)
+        .Add(names[kShopEnergy], &S::UpgradeWithTicket<kShopEnergy>);
 }
 
-template <int Stat>
-void AddMeatAtPrice(plat::MethodTable& t, const std::string& name) {
-    const std::string prefix = "Upgrade" + name + "WithMeatType";
-    t.Add(prefix + "1", &S::UpgradeWithMeat<Stat, 0>)
-        .Add(prefix + "2", &S::UpgradeWithMeat<Stat, 1>)
-        .Add(prefix + "3", &S::UpgradeWithMeat<Stat, 2>);
+// Speed, health and energy for meat of one kind at the button's price (lion, crocodile).
+void AddMeatByKindNames(plat::MethodTable& t) {
+    t.Add("UpgradeSpeedWithMeatType1", &S::UpgradeWithMeat<kShopSpeed, 0>)
+        .Add("UpgradeSpeedWithMeatType2", &S::UpgradeWithMeat<kShopSpeed, 1>)
+        .Add("UpgradeSpeedWithMeatType3", &S::UpgradeWithMeat<kShopSpeed, 2>)
+        .Add("UpgradeHealthWithMeatType1", &S::UpgradeWithMeat<kShopHealth, 0>)
+        .Add("UpgradeHealthWithMeatType2", &S::UpgradeWithMeat<kShopHealth, 1>)
+        .Add("UpgradeHealthWithMeatType3", &S::UpgradeWithMeat<kShopHealth, 2>)
+        .Add("UpgradeEnergyWithMeatType1", &S::UpgradeWithMeat<kShopEnergy, 0>)
+        .Add("UpgradeEnergyWithMeatType2", &S::UpgradeWithMeat<kShopEnergy, 1>)
+        .Add("UpgradeEnergyWithMeatType3", &S::UpgradeWithMeat<kShopEnergy, 2>);
 }
 
-template <int Stat>
-void AddBoughtWithMeat(plat::MethodTable& t, const std::string& name, const ShopTraits& shop) {
-    AddStat<Stat>(t, name, shop);
-    if (shop.fixedMeatPrices)
-        AddFixedMeat<Stat>(t, name);
-    else
-        AddMeatAtPrice<Stat>(t, name);
+// Speed, health and energy for meat at the fixed price of each level step (bear).
+void AddMeatByStepNames(plat::MethodTable& t) {
+    t.Add("CheckMeatForUpgradeInSpeedLvl1", &S::CheckMeatForUpgrade<kShopSpeed, 1>)
+        .Add("CheckMeatForUpgradeInSpeedLvl2", &S::CheckMeatForUpgrade<kShopSpeed, 2>)
+        .Add("CheckMeatForUpgradeInSpeedLvl3", &S::CheckMeatForUpgrade<kShopSpeed, 3>)
+        .Add("CheckMeatForUpgradeInSpeedLvl4", &S::CheckMeatForUpgrade<kShopSpeed, 4>)
+        .Add("CheckMeatForUpgradeInHealthLvl1", &S::CheckMeatForUpgrade<kShopHealth, 1>)
+        .Add("CheckMeatForUpgradeInHealthLvl2", &S::CheckMeatForUpgrade<kShopHealth, 2>)
+        .Add("CheckMeatForUpgradeInHealthLvl3", &S::CheckMeatForUpgrade<kShopHealth, 3>)
+        .Add("CheckMeatForUpgradeInHealthLvl4", &S::CheckMeatForUpgrade<kShopHealth, 4>)
+        .Add("CheckMeatForUpgradeInEnergyLvl1", &S::CheckMeatForUpgrade<kShopEnergy, 1>)
+        .Add("CheckMeatForUpgradeInEnergyLvl2", &S::CheckMeatForUpgrade<kShopEnergy, 2>)
+        .Add("CheckMeatForUpgradeInEnergyLvl3", &S::CheckMeatForUpgrade<kShopEnergy, 3>)
+        .Add("CheckMeatForUpgradeInEnergyLvl4", &S::CheckMeatForUpgrade<kShopEnergy, 4>);
 }
 
 }  // namespace
 
 void PlayerSecondSensorCore::AddShopMethods(plat::MethodTable& t, const SecondSensorTraits& traits) {
     const ShopTraits& shop = ShopTraitsOf(traits);
-    AddBoughtWithMeat<kShopSpeed>(t, "Speed", shop);
-    AddBoughtWithMeat<kShopHealth>(t, "Health", shop);
-    AddBoughtWithMeat<kShopEnergy>(t, "Energy", shop);
-    AddStat<kShopCapacity>(t, "Capacity", shop);
-    AddFixedMeat<kShopCapacity>(t, "Capacity");
-    AddStat<kShopStrength>(t, "Strength", shop);
-    t.Add("CheckPowerForUpgradeInStrength", &S::CheckPowerForUpgradeInStrength)
-        .Add("SetPayButtonForSpeed", &S::SetPayButtonForSpeed)
-        .Add("SetPayButtonForCapacity", &S::SetPayButtonForCapacity)
-        .Add("SetPayButtonForStrength", &S::SetPayButtonForStrength)
-        .Add("SetPayButtonForHealth", &S::SetPayButtonForHealth)
-        .Add("SetPayButtonForEnergy", &S::SetPayButtonForEnergy);
+    AddCommonNames(t);
+    AddTicketNames(t, *shop.ticketNames);
+    if (shop.fixedMeatPrices)
+        AddMeatByStepNames(t);
+    else
+        AddMeatByKindNames(t);
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The upgrade shop's stats and what the lion's, the bear's and the crocodile's shops keep apart: the
-// names of the ticket operations, whether speed, health and energy are paid with meat at fixed prices
-// by level step, and the mission and guide steps of a strength upgrade. The operations themselves
-// belong to the body sensor (PlayerSecondSensorCore, upgrade_shop.cpp).
+// The upgrade shop (Shop), a part of the body sensor, with its stats and what the lion's, the bear's
+// and the crocodile's shops keep apart: the names of the ticket operations, whether speed, health and
+// energy are paid with meat at fixed prices by level step, and the mission and guide steps of a
+// strength upgrade. The body sensor keeps the shop's operations under their names (upgrade_shop.cpp).
 #include <array>
 #include <string_view>
+#include <vector>
+
+#include "platform/object.h"
 
 #include "player/player_second_sensor_traits.h"
 
@@ -21,8 +24,17 @@ struct MeatPrice {
 // scene speed, health and energy too.
 inline constexpr std::array<MeatPrice, 4> kFixedMeatPrices{{{0, 3}, {0, 6}, {1, 10}, {2, 10}}};
 
+// The ticket operations of a shop by stat, as its ticket buttons name them.
+using ShopTicketNames = std::array<const char*, kShopStats>;
+inline constexpr ShopTicketNames kWithTicketNames{"UpgradeSpeedWithTicket", "UpgradeCapacityWithTicket",
+                                                  "UpgradeStrengthWithTicket", "UpgradeHealthWithTicket",
+                                                  "UpgradeEnergyWithTicket"};
+inline constexpr ShopTicketNames kWithTicketIsClickedNames{
+    "UpgradeSpeedWithTicketIsClicked", "UpgradeCapacityWithTicketIsClicked", "UpgradeStrengthWithTicketIsClicked",
+    "UpgradeHealthWithTicketIsClicked", "UpgradeEnergyWithTicketIsClicked"};
+
 struct ShopTraits {
-    const char* ticketSuffix;  // what follows "UpgradeSpeed" (and the others) in the ticket operations
+    const ShopTicketNames* ticketNames;  // the names of the ticket operations
     // Speed, health and energy are paid with meat at the fixed prices by level step, and their reward
     // and ticket paths move the shown set on by the capacity's rule.
     bool fixedMeatPrices;
@@ -33,9 +45,9 @@ struct ShopTraits {
     const char* strengthMissionAt3;
 };
 
-inline constexpr ShopTraits kLionShop{"WithTicket", false, "ShowCloseHandTut", "ProgressInTask2", "ProgressInTask12"};
-inline constexpr ShopTraits kBearShop{"WithTicket", true, nullptr, nullptr, nullptr};
-inline constexpr ShopTraits kCrocShop{"WithTicketIsClicked", false, "ShowCloseHandTut", "ProgressInTask2", "ProgressInTask15"};
+inline constexpr ShopTraits kLionShop{&kWithTicketNames, false, "ShowCloseHandTut", "ProgressInTask2", "ProgressInTask12"};
+inline constexpr ShopTraits kBearShop{&kWithTicketNames, true, nullptr, nullptr, nullptr};
+inline constexpr ShopTraits kCrocShop{&kWithTicketIsClickedNames, false, "ShowCloseHandTut", "ProgressInTask2", "ProgressInTask15"};
 
 inline const ShopTraits& ShopTraitsOf(const SecondSensorTraits& sensor) {
     const std::string_view animal = sensor.animal;
@@ -43,3 +55,58 @@ inline const ShopTraits& ShopTraitsOf(const SecondSensorTraits& sensor) {
     if (animal == "Croc") return kCrocShop;
     return kLionShop;
 }
+
+// The upgrade shop of the body sensor: one level at a time of speed, carrying capacity, strength,
+// health and energy, paid by a rewarded ad, a ticket, meat of one kind or (strength) power. Speed,
+// strength, health and energy are raised by the player controller; capacity and the strength level
+// are the wallet's. The shop belongs to the body sensor (PlayerSecondSensorCore), which gives it the
+// wallet, the guide and the mission bar when it is made, and the game manager and the player
+// controller at its creation.
+class GameManagerCore;
+class MeatWallet;
+class PlayerControllerCore;
+
+class Shop {
+public:
+    Shop(plat::Component& host, const ShopTraits& traits, MeatWallet& wallet, plat::Component* const& guide,
+         plat::Component* const& taskbar);
+    Shop(const Shop&) = delete;
+    Shop& operator=(const Shop&) = delete;
+
+    // Per stat, the payment sets in level order (the entry at level - 1 buys the step from that
+    // level), and the entry shown now.
+    std::array<std::vector<plat::GameObject*>, kShopStats> payButtons;
+    std::array<int, kShopStats> payButtonIndices{};
+    GameManagerCore* manager = nullptr;          // given at the sensor's creation
+    PlayerControllerCore* controller = nullptr;  // given at the sensor's creation
+
+    // Shows the payment set that buys the step from this level.
+    void SetPayButtonFor(int stat, int level);
+    // The three ways to pay, with the same result: a rewarded ad (the click hands the reward to the
+    // ad service), a ticket, and meat or (strength) power.
+    void UpgradeWithRewardIsClicked(int stat);
+    void UpgradeWithReward(int stat);
+    void UpgradeWithTicket(int stat);
+    void UpgradeWithMeat(int stat, int kind, int price);
+    // Meat at the fixed price of a level step (1 to 4).
+    void CheckMeatForUpgrade(int stat, int step);
+    void CheckPowerForUpgradeInStrength(int price);
+
+private:
+    enum class Payment { Reward, Ticket, Meat, Power };
+    // Raises the stat after its payment was taken; `step` is the fixed-price step of a meat payment
+    // (1 to 4), or -1.
+    void Upgrade(int stat, Payment payment, int step);
+    void PayMeat(int stat, MeatPrice price, int step);
+    void RaiseCapacity(Payment payment);
+    void RaiseStrength();
+    // Moves the shown payment set on after a speed, health or energy upgrade.
+    void MoveSetOn(int stat, Payment payment, int step);
+    void SwapSet(int stat, bool showNext);
+
+    plat::Component& host_;
+    const ShopTraits& traits_;
+    MeatWallet& wallet_;
+    plat::Component* const& guide_;
+    plat::Component* const& taskbar_;
+};

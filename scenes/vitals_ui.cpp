@@ -99,7 +99,7 @@ struct PaySet {
 
 void AddPaySets(plat::Scene& scene, plat::GameObject& group, GameManagerCore& gm, PlayerSecondSensorCore& sensor,
                 const std::string& stat, const std::vector<PaySet>& sets) {
-    const std::string ticket = "Upgrade" + stat + sensor.shop.ticketSuffix;
+    const std::string ticket = (*sensor.shop.ticketNames)[StatIndex(stat)];
     for (size_t i = 0; i < sets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         auto& entry = MakeOff(scene, stat + "PaySet" + n, &group);

@@ -29,6 +29,8 @@ public:
     int Stored(const char* key) { return store().GetInt(key, -1); }
     int FlushedInt(const char* key) { return Flushed()->GetInt(key, -1); }
     using UnlockSceneTest::Enter;
+    using UnlockSceneTest::IsOn;
+    using UnlockSceneTest::TextOf;
     using UnlockSceneTest::Place;
     using UnlockSceneTest::Power;
     using UnlockSceneTest::Leave;
@@ -103,12 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
                        t.Step(30);
                        t.Die();  // the body sensor's object goes off
                        t.StepSeconds(4);
+                       EXPECT_EQ(t.FlushedInt(kPowerKey), 400);
+                       t.Collect(25);  // a reward that arrives while the animal lies dead
+                       t.StepSeconds(1);
                    },
-                   400, 0, false, 400, 0, -1},
+                   425, 0, false, 425, 0, -1},
         LedgerCase{"APaymentThatRunsOutOfPower", 3, 10,
                    [](LedgerTest& t) {
                        t.Enter(kStone);
                        EXPECT_EQ(t.PowerDrops(12), (std::vector<int>{3, 6})) << "one unit every 0.05 s";
+                       EXPECT_EQ(t.TextOf("PowerAmountText"), "0");
+                       EXPECT_EQ(t.TextOf("StoneAmountText"), "13/50");
+                       EXPECT_FALSE(t.IsOn("NoPowerPanel")) << "the stone runs dry without a message";
+                       EXPECT_TRUE(t.IsOn(kStone)) << "and stays";
                    },
                    0, 13, false, 0, 13, -1},
         LedgerCase{"TheSensorSwitchedOffInsideThePlace", 10, 0,
@@ -117,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                        t.PowerDrops(4);
                        t.Die();  // no leaving contact comes
                        EXPECT_TRUE(t.PowerDrops(12).empty());
+                       EXPECT_EQ(t.TextOf("StoneAmountText"), "2/50");
                    },
                    8, 2, false, 8, 2, -1},
         LedgerCase{"LeavingAndComingBackWithinOneUnitWait", 100, 0,

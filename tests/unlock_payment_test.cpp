@@ -11,27 +11,6 @@ namespace {
 
 using plat::Vec3;
 
-TEST_F(UnlockSceneTest, ThreePowerPayThreeUnitsIntoTheStoneAndTheEndKeepsThem) {
-    Open(kLion, {{"PowerAmount", 3}, {"unlockAmounts0Lion", 10}});
-    Enter("UpgradeStonePlace");
-    EXPECT_EQ(Power(), 2) << "the first unit moves in the step of the entry";
-    EXPECT_EQ(PowerDrops(12), (std::vector<int>{3, 6})) << "one unit every 0.05 s";
-    EXPECT_EQ(TextOf("PowerAmountText"), "0");
-    EXPECT_EQ(TextOf("StoneAmountText"), "13/50");
-    EXPECT_FALSE(Sensor().givingPower);
-    EXPECT_FALSE(IsOn("NoPowerPanel")) << "the stone runs dry without a message";
-    // The payment that ran dry is kept at once, the power with the place's progress.
-    auto saved = Flushed();
-    EXPECT_EQ(saved->GetInt("unlockAmounts0Lion"), 13);
-    EXPECT_EQ(saved->GetInt("PowerAmount"), 0);
-    EXPECT_TRUE(Place("UpgradeStonePlace").gameObject().activeSelf());
-
-    Leave();
-    Reopen(kLion);
-    EXPECT_EQ(TextOf("StoneAmountText"), "13/50");
-    EXPECT_EQ(Power(), 0);
-}
-
 TEST_F(UnlockSceneTest, LeavingStopsThePaymentAndComingBackGoesOnFromWhatWasPaid) {
     Open(kLion, {{"PowerAmount", 100}});
     Enter("UpgradeStonePlace");
@@ -66,27 +45,6 @@ TEST_F(UnlockSceneTest, TheLastUnitOpensThePlaceInTheSameStep) {
     EXPECT_TRUE(PowerDrops(12).empty()) << "no unit after the last";
     Leave();
     EXPECT_EQ(Played("PlaceOpened"), 1);
-}
-
-TEST_F(UnlockSceneTest, TheAnimalDyingInsideAPlaceKeepsWhatItPaid) {
-    Open(kLion, {{"PowerAmount", 10}});
-    Enter("UpgradeStonePlace");
-    PowerDrops(4);
-    ASSERT_EQ(Power(), 8);
-    // Death switches the body sensor's object off: its routines end and no leaving contact comes.
-    scene().FindObjectOfType<PlayerControllerCore>()->PlayerDies();
-    ASSERT_FALSE(Sensor().gameObject().activeSelf());
-    EXPECT_FALSE(Sensor().givingPower);
-    EXPECT_TRUE(PowerDrops(12).empty());
-    auto saved = Flushed();
-    EXPECT_EQ(saved->GetInt("unlockAmounts0Lion"), 2);
-    EXPECT_EQ(saved->GetInt("PowerAmount"), 8);
-
-    // Whatever stores the power later, the place's progress matches it.
-    Gm().PlayerRecivePower(0);
-    Reopen(kLion);
-    EXPECT_EQ(Power(), 8);
-    EXPECT_EQ(TextOf("StoneAmountText"), "2/50");
 }
 
 TEST_F(UnlockSceneTest, NoPowerShowsTheMessageAndStartsNothing) {

@@ -322,36 +322,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PowerCount,
                                            CountCase{"Bonus300", 300, 150, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Wallet, TwoOverlappingCollectionsEachPayInFull) {
-    Build(Animal::Lion);
-    const int before = Power();
-    sensor().CollectPower(25, sensor().haven);
-    Step(10);
-    sensor().CollectPower(300, sensor().haven);  // a kill's reward arrives mid-count
-    Step(5);
-    EXPECT_TRUE(gm().ledger.collectingPower);
-    StepSeconds(4);
-    EXPECT_EQ(Power() - before, 325);
-    EXPECT_EQ(FlushedInt("PowerAmount"), before + 325);
-    EXPECT_FALSE(gm().ledger.collectingPower);
-}
-
-TEST_F(Wallet, ADeathMidCountLosesNoPower) {
-    Build(Animal::Lion);
-    const int before = Power();
-    sensor().CollectPower(300, sensor().haven);
-    Step(30);
-    // The death switches the body sensor's object off.
-    Get("PlayerAndCamera/Player/PlayerSecondSensor").SetActive(false);
-    StepSeconds(4);
-    EXPECT_EQ(Power() - before, 300);
-    EXPECT_EQ(FlushedInt("PowerAmount"), before + 300);
-    // A reward that arrives while the animal lies dead is paid too.
-    sensor().CollectPower(25, sensor().haven);
-    StepSeconds(1);
-    EXPECT_EQ(Power() - before, 325);
-}
-
 // ---- The seven-fold offer ----
 
 TEST_F(Wallet, TheRewardedOfferAddsSixTimesTheCapacity) {
@@ -392,37 +362,7 @@ TEST_F(Wallet, TheTicketOfferNeedsATicket) {
     EXPECT_FALSE(offer.activeSelf());
 }
 
-// ---- Raids, the den stock and the grown children ----
-
-struct RaidCase {
-    const char* name;
-    int count;
-    int stock;
-    int countAfter;
-    int stockAfter;
-};
-
-class Raid : public Wallet, public ::testing::WithParamInterface<RaidCase> {};
-
-TEST_P(Raid, ARaiderTakesOneFirstKindMeatAndTheDenStockNeverExceedsTheCount) {
-    const RaidCase& c = GetParam();
-    StartGame();
-    SaveWallet(Animal::Lion, {c.count, 0, 0});
-    Build(Animal::Lion, [&](plat::Scene& s) {
-        auto& stock = s.CreateObject("ZebraMeatCatcher").AddComponent<StandInStock>();
-        stock.stock = c.stock;
-        s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensor>()->zebraMeatCatcher = &stock;
-    });
-    sensor().CallByName("PlayerLoseMeat");
-    EXPECT_EQ(sensor().meatCounts[0], c.countAfter);
-    EXPECT_EQ(Get<StandInStock>("ZebraMeatCatcher").stock, c.stockAfter);
-    EXPECT_EQ(FlushedInt("MeatCountZebra"), c.countAfter);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Raid,
-                         ::testing::Values(RaidCase{"AllLaidDown", 2, 2, 1, 1}, RaidCase{"NoneLaidDown", 2, 0, 1, 0},
-                                           RaidCase{"StockAboveTheCount", 2, 3, 1, 1}, RaidCase{"NothingLeft", 0, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// ---- The grown children ----
 
 TEST_F(Wallet, AGrownChildBringsOneMeatAndItsPowerWithoutIconsOrCapacity) {
     StartGame();
