@@ -279,10 +279,32 @@ TEST_P(AppGolden, MatchTheCheckedInAccountAndShowTheGameWorking) {
 const std::vector<std::pair<const char*, Count>> kHuntDeliverPay{
     {"a kill", &app::Tally::kills}, {"a delivery", &app::Tally::deliveries}, {"a payment", &app::Tally::payments}};
 
-INSTANTIATE_TEST_SUITE_P(Scenes, AppGolden,
-                         ::testing::Values(GoldenCase{"lion", 2, nullptr, 3, kHuntDeliverPay},
-                                           GoldenCase{"crocodile", 1, nullptr, 3, kHuntDeliverPay},
-                                           GoldenCase{"bear", 3, nullptr, 3, kHuntDeliverPay}),
-                         [](const auto& info) { return std::string(info.param.name); });
+using T = app::Tally;
+
+// From new saves, and from the prepared saves in tests/golden/saves/ (what each sets up is in its
+// name; the events listed are those the run is there to show).
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, AppGolden,
+    ::testing::Values(
+        GoldenCase{"lion", 2, nullptr, 3, kHuntDeliverPay}, GoldenCase{"crocodile", 1, nullptr, 3, kHuntDeliverPay},
+        GoldenCase{"bear", 3, nullptr, 3, kHuntDeliverPay},
+        // The sub-scene holds the crocodile, its panels and offers, and nothing to hunt or fight yet.
+        GoldenCase{"crocodile_sub_scene", 4, nullptr, 1, {}},
+        GoldenCase{"lion_family", 2, "lion-family", 5,
+                   {{"a birth", &T::births},
+                    {"a grown child's delivery", &T::grownDeliveries},
+                    {"a mission", &T::missions},
+                    {"a danger's death", &T::dangerDeaths},
+                    {"an interstitial", &T::interstitials},
+                    {"a rewarded ad", &T::rewarded}}},
+        GoldenCase{"croc_family", 1, "croc-family", 5,
+                   {{"a hatching", &T::births}, {"a mission", &T::missions}, {"an interstitial", &T::interstitials}}},
+        GoldenCase{"bear_family", 3, "bear-family", 5,
+                   {{"a birth", &T::births},
+                    {"a grown child's fishing delivery", &T::grownDeliveries},
+                    {"a danger's death", &T::dangerDeaths}}},
+        GoldenCase{"croc_portal", 1, "croc-portal", 4,
+                   {{"the snakes' deaths", &T::enemyDeaths}, {"the trip to the sub-scene", &T::trips}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
