@@ -129,7 +129,8 @@ void Probe::AfterFrame() {
         events_.push_back("paid " + std::to_string(paidThisRun_) + " power into a place");
         paidThisRun_ = 0;
     }
-    if (before.running && !now_.running && now_.health <= 0) {
+    // A death is the health shown reaching 0 (the game's running flag goes on and off meanwhile).
+    if (before.health > 0 && now_.health <= 0) {
         ++tally_.deaths;
         events_.push_back("the animal died");
     }

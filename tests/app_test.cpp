@@ -223,7 +223,12 @@ struct GoldenCase {
     int scene;
     const char* saveKeys;  // the prepared save's name, or nullptr for a new save
     int minutes;
-    std::vector<std::pair<const char*, Count>> needs;  // at least one of each
+    struct Need {
+        const char* what;
+        Count count;
+        int least = 1;
+    };
+    std::vector<Need> needs;
 };
 
 class AppGolden : public ::testing::TestWithParam<GoldenCase> {};
@@ -272,11 +277,11 @@ TEST_P(AppGolden, MatchTheCheckedInAccountAndShowTheGameWorking) {
     options.saveDir = b.File("save");
     auto twice = app::RunHeadless(options, out, err);
     EXPECT_EQ(once.hash, twice.hash);
-    for (auto& [what, count] : c.needs) EXPECT_GE(once.tally.*count, 1) << what;
+    for (auto& need : c.needs) EXPECT_GE(once.tally.*need.count, need.least) << need.what;
     EXPECT_NE(account.find("state hash"), std::string::npos);
 }
 
-const std::vector<std::pair<const char*, Count>> kHuntDeliverPay{
+const std::vector<GoldenCase::Need> kHuntDeliverPay{
     {"a kill", &app::Tally::kills}, {"a delivery", &app::Tally::deliveries}, {"a payment", &app::Tally::payments}};
 
 using T = app::Tally;
@@ -288,8 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoldenCase{"lion", 2, nullptr, 3, kHuntDeliverPay}, GoldenCase{"crocodile", 1, nullptr, 3, kHuntDeliverPay},
         GoldenCase{"bear", 3, nullptr, 3, kHuntDeliverPay},
-        // The sub-scene holds the crocodile, its panels and offers, and nothing to hunt or fight yet.
-        GoldenCase{"crocodile_sub_scene", 4, nullptr, 1, {}},
+        // The sub-scene's villagers kill the crocodile, and the reset after the death takes it back.
+        GoldenCase{"crocodile_sub_scene", 4, nullptr, 1,
+                   {{"the crocodile's death", &T::deaths}, {"the way back", &T::trips}}},
         GoldenCase{"lion_family", 2, "lion-family", 5,
                    {{"a birth", &T::births},
                     {"a grown child's delivery", &T::grownDeliveries},
@@ -304,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a grown child's fishing delivery", &T::grownDeliveries},
                     {"a danger's death", &T::dangerDeaths}}},
         GoldenCase{"croc_portal", 1, "croc-portal", 4,
-                   {{"the snakes' deaths", &T::enemyDeaths}, {"the trip to the sub-scene", &T::trips}}}),
+                   {{"the snakes' deaths", &T::enemyDeaths}, {"the trip there and the way back", &T::trips, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
