@@ -210,12 +210,10 @@ public:
 
     // The save key of this animal: the base name and its suffix.
     std::string Key(const char* name) const { return movement.Key(name); }
-    // The largest maximum health or energy a save may hold.
-    static constexpr float kMaxStat = 100000;
     // A stored float stat: its default when it is not a finite number from lowest to highest.
-    float ReadStat(const char* name, float def, float lowest, float highest) const;
-    // A stored level or index, held from lowest to highest.
-    int ReadLevel(const char* name, int lowest, int highest) const;
+    float ReadStat(const char* name, float def, float lowest, float highest) const {
+        return movement.ReadStat(name, def, lowest, highest);
+    }
     // "Lvl. " and the level, or "Lvl. Max" (and the buy buttons off) when the level reaches the cap.
     static void ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap) {
         Growth::ShowLevel(label, buttons, level, cap);

@@ -23,6 +23,19 @@ void Energy::ShowEnergy() {
     if (energyNumberText) energyNumberText->SetText(std::to_string(energyNumberInBar));
 }
 
+void Energy::LoadMaximum() {
+    maxEnergy = ReadStat("MaxEnergy", 120, 1, kMaxStat);
+    energyNumberInBar = ShownPoints(energyAmount, maxEnergy);
+    if (energyNumberText) energyNumberText->SetText(std::to_string(energyNumberInBar));
+}
+
+void Energy::WriteFirstRun() {
+    energyAmount = 1;
+    maxEnergy = 120;
+    if (energyNumberText) energyNumberText->SetText("120");
+    host_.store().SetFloat(Key("MaxEnergy"), 120);
+}
+
 // ---- Drain and exhaustion ----
 
 void Energy::DrainEnergy(float dt, bool offer) {

@@ -31,6 +31,9 @@ public:
     plat::Text* energyNumberText = nullptr;
 
     void ShowEnergy();
+    // The saved maximum and the number for it; or a first run's full energy, written.
+    void LoadMaximum();
+    void WriteFirstRun();
     // The running drain of `dt` seconds, and what follows every drain: the low-energy panel (with the
     // offer when `offer`), the number, exhaustion below 0.05.
     void DrainEnergy(float dt, bool offer);

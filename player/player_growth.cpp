@@ -1,6 +1,7 @@
 #include "player/player_growth.h"
 
 #include "platform/store.h"
+#include "progression/amounts.h"
 
 namespace {
 
@@ -38,6 +39,45 @@ void Growth::ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& button
     } else {
         ShowText(label, "Lvl. " + std::to_string(level));
     }
+}
+
+void Growth::Load() {
+    healthLevel = ReadLevel("HealthLevel", 1, HealthLevelCap());
+    ShowLevel(healthLevelText, healthPayButtons, healthLevel, HealthLevelCap());
+    energyLevel = ReadLevel("EnergyLevel", 1, EnergyLevelCap());
+    ShowLevel(energyLevelText, energyPayButtons, energyLevel, EnergyLevelCap());
+
+    speedLevel = ReadLevel("SpeedLevel", 1, maxSpeedLevel);
+    movement_.maxSpeed += movement_.upgradeSpeedAmount * static_cast<float>(speedLevel - 1);
+    ShowLevel(speedLevelText, speedPayButtons, speedLevel, maxSpeedLevel);
+
+    playerDamage = ReadLevel("PlayerDamage", 0, kMaxAmount);
+    // The damage numbers' window: any start lies in the pool, which is used round; held where its
+    // arithmetic cannot overflow.
+    damageParticleMinIdex = damageParticleIndex = ReadLevel("DamageParticleMinIdex", -kMaxAmount, kMaxAmount);
+    damageParticleMaxIndex = damageParticleMinIdex + 3;
+
+    playerScale = ReadStat("PlayerScale", traits_.firstRunScale, 0.01f, 100);
+    host_.transform().SetLocalScale(plat::Vec3(1.0f) * playerScale);
+}
+
+void Growth::WriteFirstRun() {
+    plat::KeyValueStore& s = host_.store();
+    healthLevel = 1;
+    s.SetInt(Key("HealthLevel"), 1);
+    energyLevel = 1;
+    s.SetInt(Key("EnergyLevel"), 1);
+    speedLevel = 1;
+    s.SetInt(Key("SpeedLevel"), 1);
+    damageParticleMinIdex = 0;
+    playerDamage = 50;
+    s.SetInt(Key("PlayerDamage"), 50);
+    s.SetInt(Key("DamageParticleMinIdex"), 0);
+    damageParticleIndex = 0;
+    damageParticleMaxIndex = 3;
+    playerScale = traits_.firstRunScale;
+    host_.transform().SetLocalScale(plat::Vec3(1.0f) * playerScale);
+    s.SetFloat(Key("PlayerScale"), playerScale);
 }
 
 void Growth::KeepBoughtStats() {

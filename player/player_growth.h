@@ -68,6 +68,10 @@ public:
     // "Lvl. " and the level, or "Lvl. Max" (and the buy buttons off) when the level reaches the cap.
     static void ShowLevel(plat::Text* label, std::vector<plat::GameObject*>& buttons, int level, int cap);
 
+    // The saved levels (with the top speed they give), damage, damage-number window and body scale;
+    // or a first run's, written.
+    void Load();
+    void WriteFirstRun();
     // What the creation call loaded (or wrote on a first run) is what was bought.
     void KeepBoughtStats();
     // Puts the live scale, maximum health, damage and damage-number window together from the bought

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/animator.h"
+#include "platform/effects.h"
 #include "platform/object.h"
 #include "player/player_controller_traits.h"
 
@@ -30,6 +31,14 @@ public:
 
     // The save key of this animal: the base name and its suffix.
     std::string Key(const char* name) const { return std::string(name) + traits_.keySuffix; }
+    // The largest maximum health or energy a save may hold.
+    static constexpr float kMaxStat = 100000;
+    // A stored float stat: its default when it is not a finite number from lowest to highest.
+    float ReadStat(const char* name, float def, float lowest, float highest) const;
+    // A stored level or index, held from lowest to highest.
+    int ReadLevel(const char* name, int lowest, int highest) const;
+    // The points shown for a fraction of a maximum: a finite number, held within 0 and the largest amount.
+    static int ShownPoints(float fraction, float maximum);
 
 protected:
     plat::Component& host_;

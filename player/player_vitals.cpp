@@ -18,6 +18,21 @@ void Vitals::LoadHealth(float stored) {
     SetFill(redLine, currentHealthAmount);
 }
 
+void Vitals::LoadMaximum() {
+    maxHealth = ReadStat("MaxHealth", 120, 1, kMaxStat);
+    SetFill(healthLineImage, healthAmount);
+    healthNumberInBar = ShownPoints(healthAmount, maxHealth);
+    if (healthNumberText) healthNumberText->SetText(std::to_string(healthNumberInBar));
+}
+
+void Vitals::WriteFirstRun() {
+    healthAmount = 1;
+    maxHealth = 120;
+    if (healthNumberText) healthNumberText->SetText("120");
+    host_.store().SetFloat(Key("Health"), 1);
+    host_.store().SetFloat(Key("MaxHealth"), 120);
+}
+
 void Vitals::SaveHealth() {
     host_.store().SetFloat(Key("Health"), healthAmount);
     host_.store().Flush();

@@ -38,6 +38,9 @@ public:
     // A stored health below a twentieth reads as full: a player who died and closed the game comes
     // back whole.
     void LoadHealth(float stored);
+    // The saved maximum, and the bar and number for it; or a first run's full health, written.
+    void LoadMaximum();
+    void WriteFirstRun();
     void SaveHealth();
     void ShowHealthNumber();
     // A hit of `amount` points: the bar and the heart; true when it kills (the health is then 0).
