@@ -5,6 +5,7 @@
 #include "engine/overlap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -291,12 +292,16 @@ void PhysicsWorld::AddQuery(ColliderState& s) {
     s.query.setCollisionFlags(flags);
     queryWorld_->addCollisionObject(&s.query, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     s.inQuery = true;
+    s.queryLayer = s.layer & 31;
+    (s.trigger ? triggersByLayer_ : solidByLayer_)[s.queryLayer].push_back(&s);
 }
 
 void PhysicsWorld::RemoveQuery(ColliderState& s) {
     if (!s.inQuery) return;
     queryWorld_->removeCollisionObject(&s.query);
     s.inQuery = false;
+    std::erase((s.trigger ? triggersByLayer_ : solidByLayer_)[s.queryLayer], &s);
+    s.queryLayer = -1;
 }
 
 void PhysicsWorld::RefreshQuery(ColliderState& s) {
@@ -804,7 +809,8 @@ void PhysicsWorld::PhysicsStep(double dt) {
     auto event = [&](const Pair& p) {
         ColliderState* a = slots_[p.a];
         ColliderState* b = slots_[p.b];
-        return Event{a, b, a->generation, b->generation, p.began, p.collision};
+        return Event{a, b, a->generation, b->generation, p.began, p.collision,
+                     a->owner.order(), a->seq, b->owner.order(), b->seq};
     };
     for (Pair& c : current) {
         const uint64_t key = Key(c.a, c.b);
@@ -836,8 +842,8 @@ void PhysicsWorld::PhysicsStep(double dt) {
     auto byTurn = [](const Event& x, const Event& y) {
         if (x.collision != y.collision) return !x.collision;
         if (x.began != y.began) return x.began < y.began;
-        if (x.a != y.a) return Earlier(*x.a, *y.a);
-        return Earlier(*x.b, *y.b);
+        if (x.a != y.a) return x.orderA != y.orderA ? x.orderA < y.orderA : x.seqA < y.seqA;
+        return x.orderB != y.orderB ? x.orderB < y.orderB : x.seqB < y.seqB;
     };
     std::sort(stays.begin(), stays.end(), byTurn);
     std::sort(exits.begin(), exits.end(), byTurn);
@@ -970,7 +976,38 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         gridHit = physics_detail::GridRay(*grid, origin, origin + dir * reach, gridFraction, gridNormal, answered);
         if (answered) result.skip = gridGround_;
     }
-    queryWorld_->rayTest(from, to, result);
+    // The candidates of the mask's layers; a few are tested one by one, each as the broad phase's walk
+    // tests what its bounds meet.
+    constexpr size_t kFewCandidates = 24;
+    size_t candidates = 0;
+    for (unsigned m = layerMask; m && candidates <= kFewCandidates; m &= m - 1) {
+        const int layer = std::countr_zero(m);
+        candidates += solidByLayer_[layer].size() + (result.triggers ? triggersByLayer_[layer].size() : 0);
+    }
+    if (candidates <= kFewCandidates) {
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        const btVector3 slack(1e-4f, 1e-4f, 1e-4f);
+        auto test = [&](const std::vector<ColliderState*>& list) {
+            for (ColliderState* c : list) {
+                if (result.m_closestHitFraction == btScalar(0)) return;
+                const btBroadphaseProxy* proxy = c->query.getBroadphaseHandle();
+                btScalar lambda = 1;
+                btVector3 normal;
+                if (!proxy || !btRayAabb(from, to, proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, lambda, normal) ||
+                    !result.needsCollision(c->query.getBroadphaseHandle()))
+                    continue;
+                btCollisionWorld::rayTestSingle(fromPose, toPose, &c->query, c->query.getCollisionShape(),
+                                                c->query.getWorldTransform(), result);
+            }
+        };
+        for (unsigned m = layerMask; m; m &= m - 1) {
+            const int layer = std::countr_zero(m);
+            test(solidByLayer_[layer]);
+            if (result.triggers) test(triggersByLayer_[layer]);
+        }
+    } else {
+        queryWorld_->rayTest(from, to, result);
+    }
     const ColliderState* s = nullptr;
     Vec3 normal(0.0f);
     float fraction = 1.0f;

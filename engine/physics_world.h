@@ -62,6 +62,7 @@ struct ColliderState {
     btTransform localToBody = btTransform::getIdentity();
     btCollisionObject query;
     bool inQuery = false;
+    int queryLayer = -1;   // the layer list it is on while in the query world
     std::unique_ptr<btCollisionObject> fixed;  // a solid collider without a body
 
     std::vector<int> partners;  // ids of the colliders it pairs with
@@ -157,6 +158,8 @@ private:
         uint32_t genA, genB;
         int64_t began;
         bool collision;
+        // The sides' order (component order, then order of going on), kept for the sort.
+        uint64_t orderA, seqA, orderB, seqB;
     };
     enum class Phase { Stay, Exit, Enter };
     struct Filter;
@@ -196,6 +199,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld_;
 
     std::vector<physics_detail::ColliderState*> slots_;
+    // The query world's colliders by layer, solid ones and triggers apart: a ray that only a few of
+    // them can answer tests those few instead of walking the broad phase.
+    std::vector<physics_detail::ColliderState*> solidByLayer_[32], triggersByLayer_[32];
     std::vector<int> freeSlots_;
     std::vector<physics_detail::BodyState*> bodies_;
     std::unordered_map<uint64_t, Pair> pairs_;
