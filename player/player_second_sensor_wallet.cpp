@@ -11,6 +11,7 @@
 #include "player/player_second_sensor_core.h"
 #include "progression/amounts.h"
 #include "progression/game_manager_core.h"
+#include "progression/taskbar_manager.h"
 #include "publisher/ads_manager.h"
 
 using plat::Vec3;
@@ -39,7 +40,7 @@ void PlayerSecondSensorCore::Deliver() {
             SetActive(multipleMeatCons[k], true);
             auto* bar = dynamic_cast<MissionLevel*>(taskbar);
             if (kind.deliveryMission > 0 && bar && bar->CurrentMission() == kind.deliveryMission) {
-                taskbar->CallByName("ProgressInTask" + std::to_string(kind.deliveryMission));
+                taskbar->CallByName(kProgressInTask[kind.deliveryMission - 1]);
                 MissionAdvanced(kind.deliveryMission);
             }
         }

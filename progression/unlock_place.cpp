@@ -6,6 +6,7 @@
 #include "platform/store.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/game_manager_core.h"
+#include "progression/taskbar_manager.h"
 #include "progression/unlock_payment.h"
 
 UnlockPlaceCore::UnlockPlaceCore(const GameManagerTraits& scene) : scene_(scene) {}
@@ -115,7 +116,8 @@ bool MissionNotPassed(plat::Component* taskbar, int mission) {
 }
 
 void AdvanceMission(plat::Component* taskbar, int mission) {
-    if (MissionNotPassed(taskbar, mission)) taskbar->CallByName("ProgressInTask" + std::to_string(mission));
+    if (mission < 1 || mission > kMissionCount) return;
+    if (MissionNotPassed(taskbar, mission)) taskbar->CallByName(kProgressInTask[mission - 1]);
 }
 
 void ShowOpenArea(plat::GameObject* content, plat::GameObject* bound, plat::GameObject* boundNoAnim) {
