@@ -83,7 +83,7 @@ void AddHerds(plat::Game& game) {
         const Kind& kind = (lion ? kLion : kCroc)[i % 3];
         scenes::HerdSpec plan;
         plan.type = kind.type;
-        plan.scene = lion ? scenes::PreyScene::Lion : scenes::PreyScene::Croc;
+        plan.scene = lion ? &::kLion : &::kCroc;
         plan.animal = kind.animal;
         plan.corpseTag = kind.corpseTag;
         plan.meatPower = kind.meatPower;

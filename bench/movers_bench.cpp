@@ -45,7 +45,7 @@ protected:
 
 void BuildMeadow(plat::Scene& s, int grazers) {
     plat::BuildGround(s, RollingGround());
-    scenes::AddPlayerRig(s, scenes::PlayerAnimal::Lion, Vec3(0, 3, 0));
+    scenes::AddPlayerRig(s, kLion, Vec3(0, 3, 0));
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(grazers))));
     for (int i = 0; i < grazers; ++i) {
         auto& o = s.CreateObject("Grazer" + std::to_string(i));

@@ -24,11 +24,46 @@ struct HerdKind {
     int startThreshold;       // minNumberOfPreys before the first refill
 };
 
-inline constexpr HerdKind kZebraHerd{"CheckNumberOfZebras", 0, true, false, 7, 3};
-inline constexpr HerdKind kOstrichHerd{"CheckNumberOfOstriches", 0, true, false, 7, 3};
-inline constexpr HerdKind kBuffaloHerd{"CheckNumberOfBuffalos", 0, true, false, 7, 3};
-inline constexpr HerdKind kDeerHerd{"CheckNumberOfDeers", 1, false, false, 0, 0};
-inline constexpr HerdKind kPreyHerd{"CheckNumberOfPreys", 0, true, true, 7, 3};
+inline constexpr HerdKind kZebraHerd{
+    .checkName = "CheckNumberOfZebras",
+    .refillAtManagerSize = 0,
+    .refillAtManagerClearsAlarm = true,
+    .watchFirstMember = false,
+    .startTarget = 7,
+    .startThreshold = 3,
+};
+inline constexpr HerdKind kOstrichHerd{
+    .checkName = "CheckNumberOfOstriches",
+    .refillAtManagerSize = 0,
+    .refillAtManagerClearsAlarm = true,
+    .watchFirstMember = false,
+    .startTarget = 7,
+    .startThreshold = 3,
+};
+inline constexpr HerdKind kBuffaloHerd{
+    .checkName = "CheckNumberOfBuffalos",
+    .refillAtManagerSize = 0,
+    .refillAtManagerClearsAlarm = true,
+    .watchFirstMember = false,
+    .startTarget = 7,
+    .startThreshold = 3,
+};
+inline constexpr HerdKind kDeerHerd{
+    .checkName = "CheckNumberOfDeers",
+    .refillAtManagerSize = 1,
+    .refillAtManagerClearsAlarm = false,
+    .watchFirstMember = false,
+    .startTarget = 0,
+    .startThreshold = 0,
+};
+inline constexpr HerdKind kPreyHerd{
+    .checkName = "CheckNumberOfPreys",
+    .refillAtManagerSize = 0,
+    .refillAtManagerClearsAlarm = true,
+    .watchFirstMember = true,
+    .startTarget = 7,
+    .startThreshold = 3,
+};
 
 class HerdManager : public plat::Component {
 public:

@@ -17,12 +17,12 @@ constexpr float kDamageNumberHeight = 3.5f;  // above the struck object
 
 }  // namespace
 
-Combat::Combat(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, Growth& growth)
-    : PlayerPart(host, traits, links),
-      combatTraits(CombatTraitsOf(traits)),
+Combat::Combat(plat::Component& host, const Animal& animal, const PlayerLinks& links, Growth& growth)
+    : PlayerPart(host, animal, links),
+      combatTraits(animal.combat),
       ragingTime(combatTraits.ragingTime),
       growth_(growth),
-      blowDelay(traits.thirdDelay) {}
+      blowDelay(animal.player.thirdDelay) {}
 
 // ---- The swing ----
 

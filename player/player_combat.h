@@ -16,7 +16,7 @@ class Growth;
 class Combat : public PlayerPart {
 public:
     // Rage's boost goes on the stats that `growth` keeps.
-    Combat(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, Growth& growth);
+    Combat(plat::Component& host, const Animal& animal, const PlayerLinks& links, Growth& growth);
 
     const CombatTraits& combatTraits;
 

@@ -2,9 +2,6 @@
 // What the lion's, the bear's and the crocodile's fighting keeps apart: whether a danger behind the
 // animal is struck, the bear's extension-panel countdown, and the rage boost. The three stand side
 // by side so that a difference is seen at once.
-#include <string_view>
-
-#include "player/player_controller_traits.h"
 
 struct CombatTraits {
     bool facingTest;            // a danger blow needs the danger in front of the animal
@@ -19,13 +16,33 @@ struct CombatTraits {
     int ragingTime;  // seconds
 };
 
-inline constexpr CombatTraits kLionCombat{true, false, true, 0.195f, 180, 75, 36, 25};
-inline constexpr CombatTraits kBearCombat{true, true, true, 0.075f, 120, 50, -1, 25};
-inline constexpr CombatTraits kCrocCombat{false, false, false, 0.195f, 180, 75, 36, 10};
-
-inline const CombatTraits& CombatTraitsOf(const PlayerTraits& player) {
-    const std::string_view animal = player.animal;
-    if (animal == "Bear") return kBearCombat;
-    if (animal == "Croc") return kCrocCombat;
-    return kLionCombat;
-}
+inline constexpr CombatTraits kLionCombat{
+    .facingTest = true,
+    .resetsExtensionPanel = false,
+    .rageButton = true,
+    .rageScale = 0.195f,
+    .rageHealth = 180,
+    .rageDamage = 75,
+    .rageTopWindow = 36,
+    .ragingTime = 25,
+};
+inline constexpr CombatTraits kBearCombat{
+    .facingTest = true,
+    .resetsExtensionPanel = true,
+    .rageButton = true,
+    .rageScale = 0.075f,
+    .rageHealth = 120,
+    .rageDamage = 50,
+    .rageTopWindow = -1,
+    .ragingTime = 25,
+};
+inline constexpr CombatTraits kCrocCombat{
+    .facingTest = false,
+    .resetsExtensionPanel = false,
+    .rageButton = false,
+    .rageScale = 0.195f,
+    .rageHealth = 180,
+    .rageDamage = 75,
+    .rageTopWindow = 36,
+    .ragingTime = 10,
+};

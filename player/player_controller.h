@@ -6,7 +6,7 @@ class GameManager;
 
 class PlayerController : public PlayerControllerCore {
 public:
-    PlayerController() : PlayerControllerCore(kLionPlayer) {}
+    PlayerController() : PlayerControllerCore(kLion) {}
 
     const plat::WaitSeconds& pointFiveSecondDelay = thirdDelay;
 

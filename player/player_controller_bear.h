@@ -5,7 +5,7 @@
 
 class PlayerControllerBear : public PlayerControllerCore {
 public:
-    PlayerControllerBear() : PlayerControllerCore(kBearPlayer) {
+    PlayerControllerBear() : PlayerControllerCore(kBear) {
         maxHealthLevel = 5;
         maxEnergyLevel = 5;
     }

@@ -15,11 +15,11 @@
 
 using plat::Vec3;
 
-PlayerControllerCore::PlayerControllerCore(const PlayerTraits& t) : traits(t), thirdDelay(t.thirdDelay) {
+PlayerControllerCore::PlayerControllerCore(const Animal& a) : animal(a), thirdDelay(a.player.thirdDelay) {
     clock = Clock::PhysicsStep;
     heading = Heading::CameraYaw;
     airborne = Airborne::FallOnly;
-    RotateToTargetSpeed = t.rotateToTargetSpeed;
+    RotateToTargetSpeed = a.player.rotateToTargetSpeed;
 }
 
 // ---- Creation and first frame ----

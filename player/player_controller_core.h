@@ -16,14 +16,13 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
+#include "player/animal.h"
 #include "player/ground_mover.h"
 #include "player/player_combat.h"
-#include "player/player_controller_traits.h"
 #include "player/player_energy.h"
 #include "player/player_growth.h"
 #include "player/player_movement.h"
 #include "player/player_vitals.h"
-#include "player/player_vitals_traits.h"
 
 class CamCam;
 class GameManagerCore;
@@ -31,20 +30,21 @@ class JoystickManager;
 
 class PlayerControllerCore : public GroundMover, protected MovementHooks {
 public:
-    explicit PlayerControllerCore(const PlayerTraits& traits);
+    explicit PlayerControllerCore(const Animal& animal);
 
-    const PlayerTraits& traits;
-    const VitalsTraits& vitals = VitalsTraitsOf(traits);
+    const Animal& animal;
+    const PlayerTraits& traits = animal.player;
+    const VitalsTraits& vitals = animal.vitals;
 
     // What the parts share: found at creation, and the body sensor (scene data).
     PlayerLinks links;
 
     // The parts.
-    Movement movement{*this, traits, links, *this, *this};
-    Energy energy{*this, traits, links, movement};
-    Vitals health{*this, traits, links};
-    Growth growth{*this, traits, links, movement, health, energy};
-    Combat combat{*this, traits, links, growth};
+    Movement movement{*this, animal, links, *this, *this};
+    Energy energy{*this, animal, links, movement};
+    Vitals health{*this, animal, links};
+    Growth growth{*this, animal, links, movement, health, energy};
+    Combat combat{*this, animal, links, growth};
 
     // ---- The parts' fields, under the names scene data and other components use ----
     // Health.

@@ -5,7 +5,7 @@
 
 class PlayerControllerCroc : public PlayerControllerCore {
 public:
-    PlayerControllerCroc() : PlayerControllerCore(kCrocPlayer) {}
+    PlayerControllerCroc() : PlayerControllerCore(kCroc) {}
 
     const plat::WaitSeconds& pointEightSecondDelay = thirdDelay;
     float& DisToHidePlace = hidePlaceArrival;

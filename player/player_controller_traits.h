@@ -1,10 +1,8 @@
 #pragma once
-// What the lion's, the bear's and the crocodile's player controllers keep apart: save-key suffix,
-// first-run scale, speeds, turn rate, level caps and which run effects they drive.
+// What the lion's, the bear's and the crocodile's player controllers keep apart: first-run scale,
+// speeds, turn rate, level caps and which run effects they drive.
 
 struct PlayerTraits {
-    const char* animal;
-    const char* keySuffix;  // appended to every save key
     float firstRunScale;
     float maxSpeed;             // top speed at full deflection, speed level 1
     float upgradeSpeedAmount;   // added per speed level above 1
@@ -27,51 +25,53 @@ struct PlayerTraits {
     bool laysEgg;
 };
 
-inline constexpr PlayerTraits kLionPlayer{.animal = "Lion",
-                                          .keySuffix = "",
-                                          .firstRunScale = 1.0f,
-                                          .maxSpeed = 5.3f,
-                                          .upgradeSpeedAmount = 0.25f,
-                                          .rotateToTargetSpeed = 5,
-                                          .maxSpeedLevel = 10,
-                                          .thirdDelay = 0.5,
-                                          .runEffects = true,
-                                          .drivesSpine = true,
-                                          .groundMeatWaitsForMeal = true,
-                                          .groundMeatGuideStep = true,
-                                          .breedingGuideOff = true,
-                                          .growingChildOnWalk = true,
-                                          .hidePlaceArrival = 1,
-                                          .laysEgg = false};
-inline constexpr PlayerTraits kBearPlayer{.animal = "Bear",
-                                          .keySuffix = "Bear",
-                                          .firstRunScale = 1.45f,
-                                          .maxSpeed = 6.5f,
-                                          .upgradeSpeedAmount = 0.4f,
-                                          .rotateToTargetSpeed = 5,
-                                          .maxSpeedLevel = 5,
-                                          .thirdDelay = 0.5,
-                                          .runEffects = true,
-                                          .drivesSpine = false,
-                                          .groundMeatWaitsForMeal = false,
-                                          .groundMeatGuideStep = false,
-                                          .breedingGuideOff = false,
-                                          .growingChildOnWalk = false,
-                                          .hidePlaceArrival = 1,
-                                          .laysEgg = false};
-inline constexpr PlayerTraits kCrocPlayer{.animal = "Croc",
-                                          .keySuffix = "Croc",
-                                          .firstRunScale = 1.45f,
-                                          .maxSpeed = 6.1f,
-                                          .upgradeSpeedAmount = 0.25f,
-                                          .rotateToTargetSpeed = 4,
-                                          .maxSpeedLevel = 10,
-                                          .thirdDelay = 0.8,
-                                          .runEffects = false,
-                                          .drivesSpine = false,
-                                          .groundMeatWaitsForMeal = false,
-                                          .groundMeatGuideStep = false,
-                                          .breedingGuideOff = true,
-                                          .growingChildOnWalk = false,
-                                          .hidePlaceArrival = 2,
-                                          .laysEgg = true};
+inline constexpr PlayerTraits kLionPlayer{
+    .firstRunScale = 1.0f,
+    .maxSpeed = 5.3f,
+    .upgradeSpeedAmount = 0.25f,
+    .rotateToTargetSpeed = 5,
+    .maxSpeedLevel = 10,
+    .thirdDelay = 0.5,
+    .runEffects = true,
+    .drivesSpine = true,
+    .groundMeatWaitsForMeal = true,
+    .groundMeatGuideStep = true,
+    .breedingGuideOff = true,
+    .growingChildOnWalk = true,
+    .hidePlaceArrival = 1,
+    .laysEgg = false,
+};
+
+inline constexpr PlayerTraits kBearPlayer{
+    .firstRunScale = 1.45f,
+    .maxSpeed = 6.5f,
+    .upgradeSpeedAmount = 0.4f,
+    .rotateToTargetSpeed = 5,
+    .maxSpeedLevel = 5,
+    .thirdDelay = 0.5,
+    .runEffects = true,
+    .drivesSpine = false,
+    .groundMeatWaitsForMeal = false,
+    .groundMeatGuideStep = false,
+    .breedingGuideOff = false,
+    .growingChildOnWalk = false,
+    .hidePlaceArrival = 1,
+    .laysEgg = false,
+};
+
+inline constexpr PlayerTraits kCrocPlayer{
+    .firstRunScale = 1.45f,
+    .maxSpeed = 6.1f,
+    .upgradeSpeedAmount = 0.25f,
+    .rotateToTargetSpeed = 4,
+    .maxSpeedLevel = 10,
+    .thirdDelay = 0.8,
+    .runEffects = false,
+    .drivesSpine = false,
+    .groundMeatWaitsForMeal = false,
+    .groundMeatGuideStep = false,
+    .breedingGuideOff = true,
+    .growingChildOnWalk = false,
+    .hidePlaceArrival = 2,
+    .laysEgg = true,
+};

@@ -10,13 +10,13 @@
 using vitals::SetActive;
 using vitals::SetFill;
 
-Energy::Energy(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, Movement& movement)
-    : PlayerPart(host, traits, links),
-      cunsumingEnergySpeed(VitalsTraitsOf(traits).cunsumingEnergySpeed),
-      gettingEnergySpeed(VitalsTraitsOf(traits).gettingEnergySpeed),
+Energy::Energy(plat::Component& host, const Animal& animal, const PlayerLinks& links, Movement& movement)
+    : PlayerPart(host, animal, links),
+      cunsumingEnergySpeed(animal.vitals.cunsumingEnergySpeed),
+      gettingEnergySpeed(animal.vitals.gettingEnergySpeed),
       movement_(movement),
-      vitals_(VitalsTraitsOf(traits)),
-      walkedThroughDelay(traits.thirdDelay) {}
+      vitals_(animal.vitals),
+      walkedThroughDelay(animal.player.thirdDelay) {}
 
 void Energy::ShowEnergy() {
     energyNumberInBar = static_cast<int>(std::ceil(energyAmount * maxEnergy));

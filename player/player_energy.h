@@ -11,7 +11,7 @@
 
 class Energy : public PlayerPart {
 public:
-    Energy(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, Movement& movement);
+    Energy(plat::Component& host, const Animal& animal, const PlayerLinks& links, Movement& movement);
 
     float energyAmount = 1;  // a fraction of maxEnergy
     float maxEnergy = 120;

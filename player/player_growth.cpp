@@ -15,10 +15,10 @@ void ShowText(plat::Text* text, const std::string& value) {
 
 }  // namespace
 
-Growth::Growth(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, Movement& movement, Vitals& health, Energy& energy)
-    : PlayerPart(host, traits, links),
-      vitals(VitalsTraitsOf(traits)),
-      maxSpeedLevel(traits.maxSpeedLevel),
+Growth::Growth(plat::Component& host, const Animal& animal, const PlayerLinks& links, Movement& movement, Vitals& health, Energy& energy)
+    : PlayerPart(host, animal, links),
+      vitals(animal.vitals),
+      maxSpeedLevel(animal.player.maxSpeedLevel),
       movement_(movement),
       health_(health),
       energy_(energy) {}

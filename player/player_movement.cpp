@@ -8,11 +8,11 @@
 
 using plat::Vec3;
 
-Movement::Movement(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, GroundMover& body,
+Movement::Movement(plat::Component& host, const Animal& animal, const PlayerLinks& links, GroundMover& body,
                    MovementHooks& hooks)
-    : PlayerPart(host, traits, links),
-      maxSpeed(traits.maxSpeed),
-      upgradeSpeedAmount(traits.upgradeSpeedAmount),
+    : PlayerPart(host, animal, links),
+      maxSpeed(animal.player.maxSpeed),
+      upgradeSpeedAmount(animal.player.upgradeSpeedAmount),
       body_(body),
       hooks_(hooks) {}
 

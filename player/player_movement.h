@@ -35,7 +35,7 @@ protected:
 class Movement : public PlayerPart {
 public:
     // `body` is the mover that carries the animal; `hooks` the animal's additions.
-    Movement(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links, GroundMover& body,
+    Movement(plat::Component& host, const Animal& animal, const PlayerLinks& links, GroundMover& body,
              MovementHooks& hooks);
 
     float maxSpeed;            // the live top speed

@@ -1,13 +1,13 @@
 #pragma once
 // What each part of the player animal is given when the controller makes it: the component it works
-// for (the save, the clock, routines and delayed calls, the body), the animal's traits and the
+// for (the save, the clock, routines and delayed calls, the body), the animal (its traits) and the
 // controller's links to its animator, sound, game manager and body sensor.
 #include <string>
 
 #include "platform/animator.h"
 #include "platform/effects.h"
 #include "platform/object.h"
-#include "player/player_controller_traits.h"
+#include "player/animal.h"
 
 class CamCam;
 class GameManagerCore;
@@ -24,13 +24,13 @@ struct PlayerLinks {
 
 class PlayerPart {
 public:
-    PlayerPart(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links)
-        : host_(host), traits_(traits), links_(links) {}
+    PlayerPart(plat::Component& host, const Animal& animal, const PlayerLinks& links)
+        : host_(host), animal_(animal), traits_(animal.player), links_(links) {}
     PlayerPart(const PlayerPart&) = delete;
     PlayerPart& operator=(const PlayerPart&) = delete;
 
     // The save key of this animal: the base name and its suffix.
-    std::string Key(const char* name) const { return std::string(name) + traits_.keySuffix; }
+    std::string Key(const char* name) const { return std::string(name) + animal_.keySuffix; }
     // The largest maximum health or energy a save may hold.
     static constexpr float kMaxStat = 100000;
     // A stored float stat: its default when it is not a finite number from lowest to highest.
@@ -42,6 +42,7 @@ public:
 
 protected:
     plat::Component& host_;
+    const Animal& animal_;
     const PlayerTraits& traits_;
     const PlayerLinks& links_;
 };

@@ -60,7 +60,7 @@ const plat::MethodTable* PlayerSecondSensor::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t(&SavannaSensorCore::Table());
         t.Add("EnableRandomMeat1", &PlayerSecondSensor::EnableRandomMeat1);
-        AddShopMethods(t, kLionSensor);
+        AddShopMethods(t, kLion.shop);
         return t;
     }();
     return &table;

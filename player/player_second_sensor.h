@@ -10,7 +10,7 @@ class PlayerController;
 
 class PlayerSecondSensor : public SavannaSensorCore {
 public:
-    PlayerSecondSensor() : SavannaSensorCore(kLionSensor) {}
+    PlayerSecondSensor() : SavannaSensorCore(kLion) {}
 
     int& meatCountZebra = meatCounts[0];
     int& meatCountOstrich = meatCounts[1];

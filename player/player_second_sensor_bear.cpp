@@ -79,7 +79,7 @@ const plat::MethodTable* PlayerSecondSensorBear::Methods() const {
             .Add("ChangeMeatType1Amount", &S::ChangeMeatType1Amount)
             .Add("ChangeMeatAmountType2", &S::ChangeMeatAmountType2)
             .Add("ChangeMeatAmountType3", &S::ChangeMeatAmountType3);
-        AddShopMethods(t, kBearSensor);
+        AddShopMethods(t, kBear.shop);
         return t;
     }();
     return &table;

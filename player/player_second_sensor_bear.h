@@ -8,7 +8,7 @@ class PlayerControllerBear;
 
 class PlayerSecondSensorBear : public PlayerSecondSensorCore {
 public:
-    PlayerSecondSensorBear() : PlayerSecondSensorCore(kBearSensor) {}
+    PlayerSecondSensorBear() : PlayerSecondSensorCore(kBear) {}
 
     int& meatCountType1Bear = meatCounts[0];
     int& meatCountType2Bear = meatCounts[1];

@@ -13,8 +13,8 @@
 
 using plat::Vec3;
 
-PlayerSecondSensorCore::PlayerSecondSensorCore(const SecondSensorTraits& t)
-    : traits(t), timeToShowInterstitial(t.timeToShowInterstitial) {}
+PlayerSecondSensorCore::PlayerSecondSensorCore(const Animal& a)
+    : animal(a), timeToShowInterstitial(a.sensor.timeToShowInterstitial) {}
 
 // ---- Creation ----
 

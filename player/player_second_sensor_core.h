@@ -17,6 +17,7 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "player/animal.h"
 #include "player/meat_wallet.h"
 #include "player/player_second_sensor_links.h"
 #include "player/player_second_sensor_traits.h"
@@ -29,9 +30,10 @@ class PlayerControllerCore;
 
 class PlayerSecondSensorCore : public UnlockPayer {
 public:
-    explicit PlayerSecondSensorCore(const SecondSensorTraits& traits);
+    explicit PlayerSecondSensorCore(const Animal& animal);
 
-    const SecondSensorTraits& traits;
+    const Animal& animal;
+    const SecondSensorTraits& traits = animal.sensor;
 
     // Carrying and eating.
     bool hasMeat = false;
@@ -173,7 +175,7 @@ public:
     virtual PlayerControllerCore* Controller() const = 0;
 
     // ---- The upgrade shop (upgrade_shop.cpp) ----
-    const ShopTraits& shop = ShopTraitsOf(traits);
+    const ShopTraits& shop = animal.shop;
     Shop upgradeShop{*this, shop, wallet, guide, taskbar};
     std::array<std::vector<plat::GameObject*>, kShopStats>& payButtons = upgradeShop.payButtons;
     std::array<int, kShopStats>& payButtonIndices = upgradeShop.payButtonIndices;
@@ -201,7 +203,7 @@ public:
     template <int Stat, int Step> void CheckMeatForUpgrade() { upgradeShop.CheckMeatForUpgrade(Stat, Step); }
     void CheckPowerForUpgradeInStrength(int price) { upgradeShop.CheckPowerForUpgradeInStrength(price); }
     // The shop's operations under this animal's names.
-    static void AddShopMethods(plat::MethodTable& t, const SecondSensorTraits& traits);
+    static void AddShopMethods(plat::MethodTable& t, const ShopTraits& shop);
 
     static const plat::MethodTable& Table();
 

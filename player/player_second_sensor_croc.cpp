@@ -45,7 +45,7 @@ void PlayerSecondSensorCroc::MissionAdvanced(int mission) {
 const plat::MethodTable* PlayerSecondSensorCroc::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t(&SavannaSensorCore::Table());
-        AddShopMethods(t, kCrocSensor);
+        AddShopMethods(t, kCroc.shop);
         return t;
     }();
     return &table;

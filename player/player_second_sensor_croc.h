@@ -9,7 +9,7 @@ class PlayerControllerCroc;
 
 class PlayerSecondSensorCroc : public SavannaSensorCore {
 public:
-    PlayerSecondSensorCroc() : SavannaSensorCore(kCrocSensor) {}
+    PlayerSecondSensorCroc() : SavannaSensorCore(kCroc) {}
 
     int& meatCountZebraCroc = meatCounts[0];
     int& meatCountOstrichCroc = meatCounts[1];

@@ -56,7 +56,7 @@ plat::Routine PlayerSecondSensorCore::DecreaseMeatAmountForGrow(int kind, plat::
         const int uncovered = meatCounts[kind] - (stock ? stock->GrowMeatStock() : 0) - MeatIconsInFlight(kind);
         if (uncovered <= 0 || !givingMeat[kind] || !target) break;
         if (pool.empty()) {
-            log().Warning("The " + std::string(traits.animal) + " sensor has no meat icons for kind " +
+            log().Warning("The " + std::string(animal.name) + " sensor has no meat icons for kind " +
                           std::to_string(kind + 1));
             break;
         }

@@ -14,7 +14,6 @@ struct MeatKindTraits {
 };
 
 struct SecondSensorTraits {
-    const char* animal;
     std::array<MeatKindTraits, 3> kinds;  // first, second, third kind
     const char* capacityKey;
     const char* strengthKey;
@@ -30,34 +29,67 @@ struct SecondSensorTraits {
 };
 
 inline constexpr SecondSensorTraits kLionSensor{
-    "Lion",
-    {{{"MeatCountZebra", "ZebraCorpse", "Zebra", 25, 25, 1},
-      {"MeatCountOstrich", "OstrichCorpse", "Ostrich", 35, 30, 8},
-      {"MeatCountBuffalo", "BuffaloCorpse", "Buffalo", 45, 35, 14}}},
-    "CapacityLevel", "StrengthLevel", 5, 10,
-    {"addingMeatAlion", "addingMeatBlion"},
-    {"addingMeatAcroc", "addingMeatBcroc"},
-    3, true, true, false, true,
+    .kinds = {{
+        {.countKey = "MeatCountZebra", .corpseTag = "ZebraCorpse", .pieceWord = "Zebra",
+         .deliveryPower = 25, .grownChildPower = 25, .deliveryMission = 1},
+        {.countKey = "MeatCountOstrich", .corpseTag = "OstrichCorpse", .pieceWord = "Ostrich",
+         .deliveryPower = 35, .grownChildPower = 30, .deliveryMission = 8},
+        {.countKey = "MeatCountBuffalo", .corpseTag = "BuffaloCorpse", .pieceWord = "Buffalo",
+         .deliveryPower = 45, .grownChildPower = 35, .deliveryMission = 14},
+    }},
+    .capacityKey = "CapacityLevel",
+    .strengthKey = "StrengthLevel",
+    .capacityMaxLevel = 5,
+    .strengthMaxLevel = 10,
+    .stashKeys = {"addingMeatAlion", "addingMeatBlion"},
+    .giftKeys = {"addingMeatAcroc", "addingMeatBcroc"},
+    .timeToShowInterstitial = 3,
+    .deathBlocksPickUp = true,
+    .leavingHoleNeedsPiece = true,
+    .hitAtMouth = false,
+    .cameraOnMainCamera = true,
 };
 
 inline constexpr SecondSensorTraits kBearSensor{
-    "Bear",
-    {{{"meatCountType1Bear", "Meat1Corpse", "Fish", 25, 25, 0},
-      {"meatCountType2Bear", "Meat2Corpse", "Zebra", 35, 30, 0},
-      {"meatCountType3Bear", "Meat3Corpse", "Buffalo", 45, 35, 0}}},
-    "capacityLevelBear", "strengthLevelBear", 5, 5,
-    {"addingMeatAbear", "addingMeatBbear"},
-    {"addingMeatAcroc", "addingMeatBcroc"},
-    3, true, false, false, false,
+    .kinds = {{
+        {.countKey = "meatCountType1Bear", .corpseTag = "Meat1Corpse", .pieceWord = "Fish",
+         .deliveryPower = 25, .grownChildPower = 25, .deliveryMission = 0},
+        {.countKey = "meatCountType2Bear", .corpseTag = "Meat2Corpse", .pieceWord = "Zebra",
+         .deliveryPower = 35, .grownChildPower = 30, .deliveryMission = 0},
+        {.countKey = "meatCountType3Bear", .corpseTag = "Meat3Corpse", .pieceWord = "Buffalo",
+         .deliveryPower = 45, .grownChildPower = 35, .deliveryMission = 0},
+    }},
+    .capacityKey = "capacityLevelBear",
+    .strengthKey = "strengthLevelBear",
+    .capacityMaxLevel = 5,
+    .strengthMaxLevel = 5,
+    .stashKeys = {"addingMeatAbear", "addingMeatBbear"},
+    .giftKeys = {"addingMeatAcroc", "addingMeatBcroc"},
+    .timeToShowInterstitial = 3,
+    .deathBlocksPickUp = true,
+    .leavingHoleNeedsPiece = false,
+    .hitAtMouth = false,
+    .cameraOnMainCamera = false,
 };
 
 inline constexpr SecondSensorTraits kCrocSensor{
-    "Croc",
-    {{{"MeatCountZebraCroc", "DeerCorpse", "Zebra", 25, 25, 1},
-      {"MeatCountOstrichCroc", "OstrichCorpse", "Ostrich", 35, 30, 8},
-      {"MeatCountBuffaloCroc", "BuffaloCorpse", "Buffalo", 45, 35, 17}}},
-    "CapacityLevelCroc", "StrengthLevelCroc", 5, 10,
-    {"addingMeatAcroc", "addingMeatBcroc"},
-    {"addingMeatAlion", "addingMeatBlion"},
-    4, false, true, true, false,
+    .kinds = {{
+        {.countKey = "MeatCountZebraCroc", .corpseTag = "DeerCorpse", .pieceWord = "Zebra",
+         .deliveryPower = 25, .grownChildPower = 25, .deliveryMission = 1},
+        {.countKey = "MeatCountOstrichCroc", .corpseTag = "OstrichCorpse", .pieceWord = "Ostrich",
+         .deliveryPower = 35, .grownChildPower = 30, .deliveryMission = 8},
+        {.countKey = "MeatCountBuffaloCroc", .corpseTag = "BuffaloCorpse", .pieceWord = "Buffalo",
+         .deliveryPower = 45, .grownChildPower = 35, .deliveryMission = 17},
+    }},
+    .capacityKey = "CapacityLevelCroc",
+    .strengthKey = "StrengthLevelCroc",
+    .capacityMaxLevel = 5,
+    .strengthMaxLevel = 10,
+    .stashKeys = {"addingMeatAcroc", "addingMeatBcroc"},
+    .giftKeys = {"addingMeatAlion", "addingMeatBlion"},
+    .timeToShowInterstitial = 4,
+    .deathBlocksPickUp = false,
+    .leavingHoleNeedsPiece = true,
+    .hitAtMouth = true,
+    .cameraOnMainCamera = false,
 };

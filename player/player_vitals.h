@@ -11,7 +11,7 @@
 
 class Vitals : public PlayerPart {
 public:
-    Vitals(plat::Component& host, const PlayerTraits& traits, const PlayerLinks& links) : PlayerPart(host, traits, links) {}
+    Vitals(plat::Component& host, const Animal& animal, const PlayerLinks& links) : PlayerPart(host, animal, links) {}
 
     float healthAmount = 1;  // a fraction of maxHealth
     float currentHealthAmount = 1;  // where the red bar stands

@@ -2,9 +2,6 @@
 // What the lion's, the bear's and the crocodile's vitals and growth keep apart: energy drain and
 // refill, death and revive details, the strength step, how health and energy maxima grow and which
 // mission steps an upgrade advances. The three stand side by side so that a difference is seen at once.
-#include <string_view>
-
-#include "player/player_controller_traits.h"
 
 // Mission steps advanced when a stat reaches level 2 and level 3 (null: none).
 struct LevelHooks {
@@ -36,32 +33,52 @@ struct VitalsTraits {
 };
 
 inline constexpr VitalsTraits kLionVitals{
-    1.5f, 0.2f, false, false,
-    true, true, false,
-    0.035f, 25,
-    true, 0, {"ProgressInTask7", "ProgressInTask15"},
-    false, false,
+    .cunsumingEnergySpeed = 1.5f,
+    .gettingEnergySpeed = 0.2f,
+    .drainsOnLand = false,
+    .offerDuringTutorial = false,
+    .deathEndsFight = true,
+    .liftsOutOfWater = true,
+    .colliderOffAfterDead = false,
+    .strengthScaleStep = 0.035f,
+    .strengthDamageStep = 25,
+    .maximaFromTable = true,
+    .maximumStep = 0,
+    .healthHooks = {.atLevel2 = "ProgressInTask7", .atLevel3 = "ProgressInTask15"},
+    .upgradesRaiseMilestoneLine = false,
+    .strengthMovesReceiver = false,
 };
 
 inline constexpr VitalsTraits kBearVitals{
-    1.8f, 0.2f, false, true,
-    false, false, false,
-    0.075f, 50,
-    false, 120, {nullptr, nullptr},
-    true, false,
+    .cunsumingEnergySpeed = 1.8f,
+    .gettingEnergySpeed = 0.2f,
+    .drainsOnLand = false,
+    .offerDuringTutorial = true,
+    .deathEndsFight = false,
+    .liftsOutOfWater = false,
+    .colliderOffAfterDead = false,
+    .strengthScaleStep = 0.075f,
+    .strengthDamageStep = 50,
+    .maximaFromTable = false,
+    .maximumStep = 120,
+    .healthHooks = {.atLevel2 = nullptr, .atLevel3 = nullptr},
+    .upgradesRaiseMilestoneLine = true,
+    .strengthMovesReceiver = false,
 };
 
 inline constexpr VitalsTraits kCrocVitals{
-    1.8f, 0.2f, true, true,
-    false, false, true,
-    0.045f, 25,
-    true, 0, {"ProgressInTask7", "ProgressInTask18"},
-    false, true,
+    .cunsumingEnergySpeed = 1.8f,
+    .gettingEnergySpeed = 0.2f,
+    .drainsOnLand = true,
+    .offerDuringTutorial = true,
+    .deathEndsFight = false,
+    .liftsOutOfWater = false,
+    .colliderOffAfterDead = true,
+    .strengthScaleStep = 0.045f,
+    .strengthDamageStep = 25,
+    .maximaFromTable = true,
+    .maximumStep = 0,
+    .healthHooks = {.atLevel2 = "ProgressInTask7", .atLevel3 = "ProgressInTask18"},
+    .upgradesRaiseMilestoneLine = false,
+    .strengthMovesReceiver = true,
 };
-
-inline const VitalsTraits& VitalsTraitsOf(const PlayerTraits& player) {
-    const std::string_view animal = player.animal;
-    if (animal == "Bear") return kBearVitals;
-    if (animal == "Croc") return kCrocVitals;
-    return kLionVitals;
-}

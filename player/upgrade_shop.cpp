@@ -238,8 +238,7 @@ void AddMeatByStepNames(plat::MethodTable& t) {
 
 }  // namespace
 
-void PlayerSecondSensorCore::AddShopMethods(plat::MethodTable& t, const SecondSensorTraits& traits) {
-    const ShopTraits& shop = ShopTraitsOf(traits);
+void PlayerSecondSensorCore::AddShopMethods(plat::MethodTable& t, const ShopTraits& shop) {
     AddCommonNames(t);
     AddTicketNames(t, *shop.ticketNames);
     if (shop.fixedMeatPrices)

@@ -1,18 +1,13 @@
 #pragma once
-// The upgrade shop (Shop), a part of the body sensor, with its stats and what the lion's, the bear's
-// and the crocodile's shops keep apart: the names of the ticket operations, whether speed, health and
-// energy are paid with meat at fixed prices by level step, and the mission and guide steps of a
-// strength upgrade. The body sensor keeps the shop's operations under their names (upgrade_shop.cpp).
+// The upgrade shop (Shop), a part of the body sensor, with its fixed meat prices; what the lion's, the
+// bear's and the crocodile's shops keep apart stands in shop_traits.h. The body sensor keeps the
+// shop's operations under their names (upgrade_shop.cpp).
 #include <array>
-#include <string_view>
 #include <vector>
 
 #include "platform/object.h"
-
 #include "player/player_second_sensor_traits.h"
-
-// The five stats the shop sells, in the order of its payment lists.
-enum ShopStat : int { kShopSpeed, kShopCapacity, kShopStrength, kShopHealth, kShopEnergy, kShopStats };
+#include "player/shop_traits.h"
 
 // A meat price of one level step.
 struct MeatPrice {
@@ -23,38 +18,6 @@ struct MeatPrice {
 // The fixed meat prices by level step (level 1 to 2 first): capacity in every scene, and in the bear
 // scene speed, health and energy too.
 inline constexpr std::array<MeatPrice, 4> kFixedMeatPrices{{{0, 3}, {0, 6}, {1, 10}, {2, 10}}};
-
-// The ticket operations of a shop by stat, as its ticket buttons name them.
-using ShopTicketNames = std::array<const char*, kShopStats>;
-inline constexpr ShopTicketNames kWithTicketNames{"UpgradeSpeedWithTicket", "UpgradeCapacityWithTicket",
-                                                  "UpgradeStrengthWithTicket", "UpgradeHealthWithTicket",
-                                                  "UpgradeEnergyWithTicket"};
-inline constexpr ShopTicketNames kWithTicketIsClickedNames{
-    "UpgradeSpeedWithTicketIsClicked", "UpgradeCapacityWithTicketIsClicked", "UpgradeStrengthWithTicketIsClicked",
-    "UpgradeHealthWithTicketIsClicked", "UpgradeEnergyWithTicketIsClicked"};
-
-struct ShopTraits {
-    const ShopTicketNames* ticketNames;  // the names of the ticket operations
-    // Speed, health and energy are paid with meat at the fixed prices by level step, and their reward
-    // and ticket paths move the shown set on by the capacity's rule.
-    bool fixedMeatPrices;
-    // A strength upgrade to level 2 takes the guide's closing-hand step and this mission step; one to
-    // level 3 this one.
-    const char* strengthGuideAt2;
-    const char* strengthMissionAt2;
-    const char* strengthMissionAt3;
-};
-
-inline constexpr ShopTraits kLionShop{&kWithTicketNames, false, "ShowCloseHandTut", "ProgressInTask2", "ProgressInTask12"};
-inline constexpr ShopTraits kBearShop{&kWithTicketNames, true, nullptr, nullptr, nullptr};
-inline constexpr ShopTraits kCrocShop{&kWithTicketIsClickedNames, false, "ShowCloseHandTut", "ProgressInTask2", "ProgressInTask15"};
-
-inline const ShopTraits& ShopTraitsOf(const SecondSensorTraits& sensor) {
-    const std::string_view animal = sensor.animal;
-    if (animal == "Bear") return kBearShop;
-    if (animal == "Croc") return kCrocShop;
-    return kLionShop;
-}
 
 // The upgrade shop of the body sensor: one level at a time of speed, carrying capacity, strength,
 // health and energy, paid by a rewarded ad, a ticket, meat of one kind or (strength) power. Speed,

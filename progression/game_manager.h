@@ -8,7 +8,7 @@ class TaskbarManagerLion;
 
 class GameManager : public GameManagerWithProfile {
 public:
-    GameManager() : GameManagerWithProfile(kLionManager) {}
+    GameManager() : GameManagerWithProfile(kLion) {}
 
     int& profileLevelLion = profileLevel;
     int& xpAmountLion = xpAmount;

@@ -9,7 +9,7 @@ class PlayerSecondSensorBear;
 
 class GameManagerBear : public GameManagerCore {
 public:
-    GameManagerBear() : GameManagerCore(kBearManager) {}
+    GameManagerBear() : GameManagerCore(kBear) {}
 
     int& powerAmountBear = powerAmount;
     int& extendShrineLevelBear = extendShrineLevel;

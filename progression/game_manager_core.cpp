@@ -12,11 +12,11 @@
 #include "progression/amounts.h"
 #include "progression/unlock_payment.h"
 
-GameManagerCore::GameManagerCore(const GameManagerTraits& t)
-    : traits(t),
-      level1ExtensionCost(t.extensionCosts[0]),
-      level2ExtensionCost(t.extensionCosts[1]),
-      level3ExtensionCost(t.extensionCosts[2]) {}
+GameManagerCore::GameManagerCore(const Animal& a)
+    : animal(a),
+      level1ExtensionCost(a.manager.extensionCosts[0]),
+      level2ExtensionCost(a.manager.extensionCosts[1]),
+      level3ExtensionCost(a.manager.extensionCosts[2]) {}
 
 // ---- Creation and first frame ----
 

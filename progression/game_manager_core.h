@@ -14,6 +14,7 @@
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
+#include "player/animal.h"
 #include "progression/game_manager_traits.h"
 #include "progression/power_ledger.h"
 
@@ -27,9 +28,10 @@ class UnlockPayer;
 
 class GameManagerCore : public plat::Component {
 public:
-    explicit GameManagerCore(const GameManagerTraits& traits);
+    explicit GameManagerCore(const Animal& animal);
 
-    const GameManagerTraits& traits;
+    const Animal& animal;
+    const GameManagerTraits& traits = animal.manager;
     // The power total, what each place has been paid, the collections and the payments.
     PowerLedger ledger{*this};
 

@@ -9,7 +9,7 @@ class TaskbarManagerCroc;
 
 class GameManagerCroc : public GameManagerWithProfile {
 public:
-    GameManagerCroc() : GameManagerWithProfile(kCrocManager) {}
+    GameManagerCroc() : GameManagerWithProfile(kCroc) {}
 
     int& powerAmountCroc = powerAmount;
     int& extendShrineLevelCroc = extendShrineLevel;

@@ -43,7 +43,7 @@ void GameManagerCore::SetChildCostForLevel() {
 bool GameManagerCore::CanBreed() const {
     const bool egg = playerController && playerController->traits.laysEgg;
     if (playerController && (egg ? static_cast<bool>(crocEgg) : static_cast<bool>(child))) return true;
-    log().Warning("The " + std::string(traits.animal) + " scene cannot breed: no player or no " +
+    log().Warning("The " + std::string(animal.name) + " scene cannot breed: no player or no " +
                   (egg ? "egg" : "cub") + " template");
     return false;
 }
@@ -108,7 +108,7 @@ void GameManagerCore::GiveControlBack() {
 
 void GameManagerCore::CreateChild() {
     if (!child) {
-        log().Warning("The " + std::string(traits.animal) + " scene has no cub template");
+        log().Warning("The " + std::string(animal.name) + " scene has no cub template");
         GiveControlBack();
         return;
     }
@@ -133,7 +133,7 @@ void GameManagerCore::CreateChild() {
 
 void GameManagerCore::CreateCrocEgg() {
     if (!crocEgg) {
-        log().Warning("The " + std::string(traits.animal) + " scene has no egg template");
+        log().Warning("The " + std::string(animal.name) + " scene has no egg template");
         GiveControlBack();
         return;
     }
@@ -203,7 +203,7 @@ void GameManagerCore::SetChilds() {
     childCount = std::clamp(s.GetInt(traits.childCountKey), 0, kMostChildren);
     childIndex = std::clamp(s.GetInt(traits.childIndexKey), 0, kMostChildren);
     if (childCount > 0 && !child) {
-        log().Warning("The " + std::string(traits.animal) + " scene has no cub template: its cubs wait");
+        log().Warning("The " + std::string(animal.name) + " scene has no cub template: its cubs wait");
     } else {
         const plat::Vec3 at = waitForMeatPlace ? waitForMeatPlace->position() : transform().position();
         const plat::Quat turn = waitForMeatPlace ? waitForMeatPlace->rotation() : plat::Identity();
@@ -225,7 +225,7 @@ void GameManagerCore::SetChilds() {
     }
     grownChildCount = std::clamp(s.GetInt(traits.grownChildCountKey), 0, kMostChildren);
     if (grownChildCount > 0 && !grownChild) {
-        log().Warning("The " + std::string(traits.animal) + " scene has no grown-child template");
+        log().Warning("The " + std::string(animal.name) + " scene has no grown-child template");
         return;
     }
     const plat::Vec3 at = waitForMeatPlace ? waitForMeatPlace->position() : transform().position();

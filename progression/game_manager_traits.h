@@ -18,34 +18,54 @@ struct UnlockPlaceTraits {
 };
 
 inline constexpr std::array<UnlockPlaceTraits, 6> kLionPlaces{{
-    {"Stone", 0.05, "StoneUnlockedLion", "PlaceGetsUnlocked", false, false},
-    {"Breed", 0.05, "BreedUnlockedLion", "PlaceGetsUnlocked", false, false},
-    {"Shrine", 0.05, "ShrineUnlockedLion", "PlaceGetsUnlocked", false, false},
-    {"Pond", 0.02, "PondUnlockedLion", "PlaceGetsUnlocked", false, true},
-    {"DangerFighter", 0.05, "DangerFighterUnlockedLion", "PlaceGetsUnlocked", false, false},
-    {"TribeHouse", 0.01, "TribeHouseUnlockedLion", "PlaceGetsUnlocked", false, false},
+    {.name = "Stone", .unitWait = 0.05, .flagKey = "StoneUnlockedLion",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "Breed", .unitWait = 0.05, .flagKey = "BreedUnlockedLion",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "Shrine", .unitWait = 0.05, .flagKey = "ShrineUnlockedLion",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "Pond", .unitWait = 0.02, .flagKey = "PondUnlockedLion",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = true},
+    {.name = "DangerFighter", .unitWait = 0.05, .flagKey = "DangerFighterUnlockedLion",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "TribeHouse", .unitWait = 0.01, .flagKey = "TribeHouseUnlockedLion",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
 }};
 
 inline constexpr std::array<UnlockPlaceTraits, 10> kCrocPlaces{{
-    {"Stone", 0.05, "StoneUnlockedCroc", "PlaceGetsUnlocked", false, false},
-    {"Breed", 0.05, "BreedUnlockedCroc", "PlaceGetsUnlocked", false, false},
-    {"Shrine", 0.05, "ShrineUnlockedCroc", "PlaceGetsUnlocked", false, false},
-    {"DangerFighter", 0.01, "DangerFighterUnlockedCroc", "PlaceGetsUnlocked", false, false},
-    {"TribeHouse", 0.002, "TribeHouseUnlockedCroc", "PlaceGetsUnlocked", true, false},
-    {"SnakeIsland", 0.0006, "SnakeIslandUnlockedCroc", "PlaceGetsUnlocked", true, false},
-    {"Safari", 0.0006, "SafariUnlockedCroc", "PlaceGetsUnlocked", true, false},
-    {"Dungeon", 0.0006, "DungeonUnlockedCroc", "PlaceGetsUnlocked", true, false},
-    {"Village", 0.0006, "VillageUnlockedCroc", "PlaceGetsUnlocked", true, false},
-    {"MonkeyLand", 0.0006, "MonkeyLandUnlockedCroc", "PlaceGetsUnlocked", true, false},
+    {.name = "Stone", .unitWait = 0.05, .flagKey = "StoneUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "Breed", .unitWait = 0.05, .flagKey = "BreedUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "Shrine", .unitWait = 0.05, .flagKey = "ShrineUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "DangerFighter", .unitWait = 0.01, .flagKey = "DangerFighterUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "TribeHouse", .unitWait = 0.002, .flagKey = "TribeHouseUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = true, .opensOnManager = false},
+    {.name = "SnakeIsland", .unitWait = 0.0006, .flagKey = "SnakeIslandUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = true, .opensOnManager = false},
+    {.name = "Safari", .unitWait = 0.0006, .flagKey = "SafariUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = true, .opensOnManager = false},
+    {.name = "Dungeon", .unitWait = 0.0006, .flagKey = "DungeonUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = true, .opensOnManager = false},
+    {.name = "Village", .unitWait = 0.0006, .flagKey = "VillageUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = true, .opensOnManager = false},
+    {.name = "MonkeyLand", .unitWait = 0.0006, .flagKey = "MonkeyLandUnlockedCroc",
+     .openOperation = "PlaceGetsUnlocked", .tellsNoPower = true, .opensOnManager = false},
 }};
 
 // The bear's stone, breeding place and shrine write the crocodile's flags: a place opened in either
 // scene loads open in the other.
 inline constexpr std::array<UnlockPlaceTraits, 4> kBearPlaces{{
-    {"Stone", 0.05, "StoneUnlockedCroc", "StoneGetsUnlocked", false, false},
-    {"Breed", 0.05, "BreedUnlockedCroc", "BreedGetsUnlocked", false, false},
-    {"Shrine", 0.05, "ShrineUnlockedCroc", "ShrineGetsUnlocked", false, false},
-    {"DangerFighter", 0.05, "DangerFighterUnlockedBear", "DangerFighterGetsUnlocked", false, false},
+    {.name = "Stone", .unitWait = 0.05, .flagKey = "StoneUnlockedCroc",
+     .openOperation = "StoneGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "Breed", .unitWait = 0.05, .flagKey = "BreedUnlockedCroc",
+     .openOperation = "BreedGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "Shrine", .unitWait = 0.05, .flagKey = "ShrineUnlockedCroc",
+     .openOperation = "ShrineGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
+    {.name = "DangerFighter", .unitWait = 0.05, .flagKey = "DangerFighterUnlockedBear",
+     .openOperation = "DangerFighterGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
 }};
 
 // ---- Map extensions ----
@@ -145,8 +165,6 @@ inline constexpr ExtensionTable kCrocExtensions{{
 }};
 
 struct GameManagerTraits {
-    const char* animal;
-
     // Power: the key's presence marks a scene that has run before.
     const char* powerKey;
     int firstRunPower;
@@ -188,45 +206,72 @@ struct GameManagerTraits {
 };
 
 inline constexpr GameManagerTraits kLionManager{
-    "Lion",
-    "PowerAmount", 125,
-    "ChildLevelCost", "ChildCount", "ChildIndex", "GrownChildCount", "FirstChildEatenCount",
-    {250, 600, 900},
-    "ChildIsComingLion", {0, 0, 0}, {0, 0, 2},
-    "ExtendShrineLevel", {150, 500, 1100},
-    {"GiraffeBigBonus", "RhinoBigBonus", "CrocodileBigBonus", "ElephantBigBonus"},
-    kLionPlaces, "Lion",
-    "profileLevelLion", "xpAmountLion",
-    false,
-    &kLionExtensions,
+    .powerKey = "PowerAmount",
+    .firstRunPower = 125,
+    .childLevelKey = "ChildLevelCost",
+    .childCountKey = "ChildCount",
+    .childIndexKey = "ChildIndex",
+    .grownChildCountKey = "GrownChildCount",
+    .firstChildEatenKey = "FirstChildEatenCount",
+    .breedingPrices = {250, 600, 900},
+    .pendingBirthKey = "ChildIsComingLion",
+    .childSpacing = {0, 0, 0},
+    .grownChildSpacing = {0, 0, 2},
+    .extensionKey = "ExtendShrineLevel",
+    .extensionCosts = {150, 500, 1100},
+    .hugePreyFlags = {"GiraffeBigBonus", "RhinoBigBonus", "CrocodileBigBonus", "ElephantBigBonus"},
+    .places = kLionPlaces,
+    .slotKeySuffix = "Lion",
+    .profileLevelKey = "profileLevelLion",
+    .xpKey = "xpAmountLion",
+    .comingSoonIgnoresFlag = false,
+    .extensions = &kLionExtensions,
 };
 
 inline constexpr GameManagerTraits kBearManager{
-    "Bear",
-    "PowerAmountBear", 0,
-    "ChildLevelCostBear", "ChildCountBear", "ChildIndexBear", "GrownChildCountBear", "FirstChildEatenCountBear",
-    {150, 400, 750},
-    "ChildIsComingBear", {0, 0, 1}, {0, 0, 0},
-    "ExtendShrineLevelBear", {150, 600, 1000},
-    {"GiraffeBigBonusBear", "RhinoBigBonusBear", "CrocodileBigBonusBear", "ElephantBigBonusBear"},
-    kBearPlaces, nullptr,
-    nullptr, nullptr,
-    true,
-    &kBearExtensions,
+    .powerKey = "PowerAmountBear",
+    .firstRunPower = 0,
+    .childLevelKey = "ChildLevelCostBear",
+    .childCountKey = "ChildCountBear",
+    .childIndexKey = "ChildIndexBear",
+    .grownChildCountKey = "GrownChildCountBear",
+    .firstChildEatenKey = "FirstChildEatenCountBear",
+    .breedingPrices = {150, 400, 750},
+    .pendingBirthKey = "ChildIsComingBear",
+    .childSpacing = {0, 0, 1},
+    .grownChildSpacing = {0, 0, 0},
+    .extensionKey = "ExtendShrineLevelBear",
+    .extensionCosts = {150, 600, 1000},
+    .hugePreyFlags = {"GiraffeBigBonusBear", "RhinoBigBonusBear", "CrocodileBigBonusBear", "ElephantBigBonusBear"},
+    .places = kBearPlaces,
+    .slotKeySuffix = nullptr,
+    .profileLevelKey = nullptr,
+    .xpKey = nullptr,
+    .comingSoonIgnoresFlag = true,
+    .extensions = &kBearExtensions,
 };
 
 inline constexpr GameManagerTraits kCrocManager{
-    "Croc",
-    "PowerAmountCroc", 150,
-    "ChildLevelCostCroc", "ChildCountCroc", "ChildIndexCroc", "GrownChildCountCroc", "FirstChildEatenCountCroc",
-    {250, 750, 1300},
-    "ChildIsComingCroc", {2, 0, 0}, {4, 0, 0},
-    "ExtendShrineLevelCroc", {50, 350, 750},
-    {"GiraffeBigBonusCroc", "RhinoBigBonusCroc", "ElephantBigBonusCroc", nullptr},
-    kCrocPlaces, "",
-    "profileLevelCroc", "xpAmountCroc",
-    true,
-    &kCrocExtensions,
+    .powerKey = "PowerAmountCroc",
+    .firstRunPower = 150,
+    .childLevelKey = "ChildLevelCostCroc",
+    .childCountKey = "ChildCountCroc",
+    .childIndexKey = "ChildIndexCroc",
+    .grownChildCountKey = "GrownChildCountCroc",
+    .firstChildEatenKey = "FirstChildEatenCountCroc",
+    .breedingPrices = {250, 750, 1300},
+    .pendingBirthKey = "ChildIsComingCroc",
+    .childSpacing = {2, 0, 0},
+    .grownChildSpacing = {4, 0, 0},
+    .extensionKey = "ExtendShrineLevelCroc",
+    .extensionCosts = {50, 350, 750},
+    .hugePreyFlags = {"GiraffeBigBonusCroc", "RhinoBigBonusCroc", "ElephantBigBonusCroc", nullptr},
+    .places = kCrocPlaces,
+    .slotKeySuffix = "",
+    .profileLevelKey = "profileLevelCroc",
+    .xpKey = "xpAmountCroc",
+    .comingSoonIgnoresFlag = true,
+    .extensions = &kCrocExtensions,
 };
 
 // The bear keeps four named places instead of slot lists, in the order of kBearPlaces; their labels
@@ -236,10 +281,10 @@ struct BearPlace {
     int cost;
     const char* labelSuffix;
 };
-inline constexpr BearPlace kBearStone{"StoneAmountBear", 50, "/50"};
-inline constexpr BearPlace kBearBreed{"BreedAmountBear", 50, "/50"};
-inline constexpr BearPlace kBearShrine{"ShrineAmountBear", 50, "/50"};
-inline constexpr BearPlace kBearDangerFighter{"DangerFighterAmountBear", 150, "/150"};
+inline constexpr BearPlace kBearStone{.key = "StoneAmountBear", .cost = 50, .labelSuffix = "/50"};
+inline constexpr BearPlace kBearBreed{.key = "BreedAmountBear", .cost = 50, .labelSuffix = "/50"};
+inline constexpr BearPlace kBearShrine{.key = "ShrineAmountBear", .cost = 50, .labelSuffix = "/50"};
+inline constexpr BearPlace kBearDangerFighter{.key = "DangerFighterAmountBear", .cost = 150, .labelSuffix = "/150"};
 
 // Keys shared by every scene.
 inline constexpr const char* kTicketsKey = "ticketsCount";

@@ -34,7 +34,7 @@ using C = plat::AnimatorController;
 struct Rig {
     plat::Scene& scene;
     GameManagerCore& gm;
-    Animal animal;
+    const Animal& animal;
     plat::Transform* playerT;
     PlayerControllerCore* pc;
     plat::Rigidbody* playerRb;
@@ -454,20 +454,20 @@ void AddAnimals(plat::Scene& scene, GameManagerCore& gm) {
     scene.SetLayersCollide(kBulletLayer, kPlayerLayer, false);
     const Rig r{scene,
                 gm,
-                AnimalOf(*pc),
+                pc->animal,
                 &player->transform(),
                 pc,
                 player->GetComponent<plat::Rigidbody>(),
                 scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr,
                 scene.FindObjectOfType<plat::Ground>()};
-    if (r.animal == Animal::Lion) {
+    if (r.animal.Is(AnimalKind::Lion)) {
         if (GameObject* area = scene.Find("DangerFighter")) {
             MakeElephant<ElephantControllerLion, ElephantSensorLion, ElephantDamagerLion>(r, *area, Vec3(-27, 0, 6));
             MakeGiraffe<GiraffeControllerLion, GiraffeSensorLion>(r, *area, Vec3(-24, 0, 24));
             MakeRhino(r, *area, Vec3(-30, 0, -8));
         }
         MakeGroundEnemy(r, Vec3(28, 0, 8));
-    } else if (r.animal == Animal::Croc) {
+    } else if (r.animal.Is(AnimalKind::Croc)) {
         if (GameObject* safari = scene.Find("SafariEnv")) {
             const Vec3 middle = safari->transform().position();
             MakeElephant<ElephantControllerCroc, ElephantSensorCroc, ElephantDamagerCroc>(r, *safari, middle + Vec3(-4, 0, 10));

@@ -35,19 +35,19 @@ void BuildBearScene(plat::Scene& scene) {
 
     MakeShrine(scene, hud, gm);
     gm.secondPreyGroup = &MakeOff(scene, "SecondPreyGroup");
-    gm.meatType2UI = &MakeOff(scene, "MeatType2UI", &hud);
+    gm.meatType2UI = &MakeOff(scene, kMeatType2UI, &hud);
     gm.huntermans = &MakeOff(scene, "Huntermans");
     gm.preyDangers = &MakeOff(scene, "PreyDangers");
     gm.vultures = &MakeOff(scene, "Vultures");
     gm.secondPreyGrowManager = &MakeOff(scene, "SecondPreyGrowManager");
     gm.thirdPreyGroup = &MakeOff(scene, "ThirdPreyGroup");
-    gm.meatType3UI = &MakeOff(scene, "MeatType3UI", &hud);
+    gm.meatType3UI = &MakeOff(scene, kMeatType3UI, &hud);
     gm.dangerFighter = &MakeOff(scene, "DangerFighter");
     gm.animalChooser = &MakeOff(scene, "AnimalChooser");
     gm.tribes = &MakeOff(scene, "Tribes");
     gm.thirdPreyGrowManager = &MakeOff(scene, "ThirdPreyGrowManager");
-    AddPlayerRig(scene, PlayerAnimal::Bear, plat::Vec3(0), gm.joystickCanvas);
-    const HerdObjects herds = PlaceHerds(scene, PreyScene::Bear, gm.secondPreyGroup, gm.thirdPreyGroup);
+    AddPlayerRig(scene, gm.animal, plat::Vec3(0), gm.joystickCanvas);
+    const HerdObjects herds = PlaceHerds(scene, gm.animal, gm.secondPreyGroup, gm.thirdPreyGroup);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddServiceGlue(scene, hud);

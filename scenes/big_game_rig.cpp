@@ -79,12 +79,12 @@ plat::GameObject& Child(plat::Scene& scene, const std::string& name, plat::GameO
 }
 
 // The walk, the run, the meal and the strike loop of a huge prey; the strike's event lands halfway.
-std::shared_ptr<const plat::AnimatorController> HugePreyMachine(Animal animal, const char* strike) {
+std::shared_ptr<const plat::AnimatorController> HugePreyMachine(const Animal& animal, const char* strike) {
     using C = plat::AnimatorController;
     auto c = std::make_shared<C>();
     c->Trigger("Walk").Trigger("Run").Trigger("Eat").Bool("IsAttacking");
-    std::vector<plat::AnimEvent> events{{0.5f, animal == Animal::Bear ? dangers::kHitPlayer : strike, {}}};
-    if (animal == Animal::Bear) events.push_back({0.95f, dangers::kRunAgain, {}});
+    std::vector<plat::AnimEvent> events{{0.5f, animal.Is(AnimalKind::Bear) ? dangers::kHitPlayer : strike, {}}};
+    if (animal.Is(AnimalKind::Bear)) events.push_back({0.95f, dangers::kRunAgain, {}});
     c->State("Walk", 1.2f, true).State("Run", 0.8f, true).State("Eat", 2.0f, true).State("Attack", 1.5f, true, events);
     c->On("", "Attack", {C::If("IsAttacking")});
     c->transitions.back().canTransitionToSelf = false;
@@ -197,14 +197,9 @@ struct Players {
     PlayerSecondSensorCore* sensor = nullptr;
 };
 
-HugePreyControllerCore& AddHugePreyController(plat::GameObject& root, Animal animal, const Players& p) {
-    HugePreyControllerCore* c = nullptr;
-    if (animal == Animal::Bear)
-        c = &root.AddComponent<HugePreyControllerBear>();
-    else if (animal == Animal::Croc)
-        c = &root.AddComponent<HugePreyControllerCroc>();
-    else
-        c = &root.AddComponent<HugePreyController>();
+HugePreyControllerCore& AddHugePreyController(plat::GameObject& root, const Animal& animal, const Players& p) {
+    HugePreyControllerCore* c =
+        &AddNamed<HugePreyControllerCore, HugePreyController, HugePreyControllerBear, HugePreyControllerCroc>(root, animal);
     c->playerT = p.playerT;
     c->playerController = p.controller;
     c->remainTargetDistance = kReach;
@@ -212,7 +207,7 @@ HugePreyControllerCore& AddHugePreyController(plat::GameObject& root, Animal ani
     return *c;
 }
 
-void MakeHugePrey(plat::Scene& scene, plat::GameObject& slot, int number, Animal animal, const GroundArea& area,
+void MakeHugePrey(plat::Scene& scene, plat::GameObject& slot, int number, const Animal& animal, const GroundArea& area,
                   const Players& p, const Looks& looks) {
     const HugePreyKind& kind = kHugePrey[number - 1];
     const Vec3 centre = area.At(kind.spot);
@@ -228,7 +223,7 @@ void MakeHugePrey(plat::Scene& scene, plat::GameObject& slot, int number, Animal
     HugePreyControllerCore& controller = AddHugePreyController(root, animal, p);
     controller.agent = &agent;
 
-    const bool croc = animal == Animal::Croc;
+    const bool croc = animal.Is(AnimalKind::Croc);
     BigBody body = MakeBigBody(scene, root, std::string(kind.name) + (croc ? "Health" : "DangerSensor"),
                                croc ? "Enemy" : "DangerSensor", 1.4f);
     body.mesh->SetSharedMaterial(looks.normal);
@@ -270,7 +265,7 @@ void MakeHugePrey(plat::Scene& scene, plat::GameObject& slot, int number, Animal
         return;
     }
     DangerSensorCore* sensor = nullptr;
-    if (animal == Animal::Bear)
+    if (animal.Is(AnimalKind::Bear))
         sensor = &body.hitBox->AddComponent<DangerSensorBear>();
     else
         sensor = &body.hitBox->AddComponent<DangerSensor>();
@@ -374,7 +369,7 @@ void AddBigGame(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) 
     plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return;
-    const Animal animal = AnimalOf(*pc);
+    const Animal& animal = pc->animal;
     Players p;
     p.hud = &hud;
     p.playerT = &player->transform();
@@ -386,7 +381,7 @@ void AddBigGame(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) 
         plat::GameObject* slot = scene.Find("HugePrey" + std::to_string(number));
         if (slot) MakeHugePrey(scene, *slot, number, animal, area, p, looks);
     }
-    if (animal == Animal::Lion) MakeEnemyCrocodile(scene, gm, area, p, looks);
+    if (animal.Is(AnimalKind::Lion)) MakeEnemyCrocodile(scene, gm, area, p, looks);
 }
 
 }  // namespace scenes

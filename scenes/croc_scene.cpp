@@ -52,8 +52,8 @@ void BuildCrocScene(plat::Scene& scene) {
     gm.dangerManager = &MakeOff(scene, "DangerManager");
     MakeSharedAreas(scene, hud, gm);
     gm.tribes = &MakeOff(scene, "Tribes");
-    AddPlayerRig(scene, PlayerAnimal::Croc, plat::Vec3(0), gm.joystickCanvas);
-    const HerdObjects herds = PlaceHerds(scene, PreyScene::Croc, gm.ostriches, gm.buffalos);
+    AddPlayerRig(scene, gm.animal, plat::Vec3(0), gm.joystickCanvas);
+    const HerdObjects herds = PlaceHerds(scene, gm.animal, gm.ostriches, gm.buffalos);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddServiceGlue(scene, hud, gm);

@@ -22,7 +22,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     auto& hud = MakeSceneBase(scene, gm);
     AddTicketOffer(scene, hud, gm, "Bonus");
     MakeProfile(scene, hud, gm, ProfileTable());
-    AddPlayerRig(scene, PlayerAnimal::CrocSub, plat::Vec3(0), gm.joystickCanvas);
+    AddPlayerRig(scene, gm.animal, plat::Vec3(0), gm.joystickCanvas, /*itsMainScene=*/false);
     AddFightingBody(scene);
     AddVitalsUi(scene, hud, gm);
     AddFamily(scene, gm);

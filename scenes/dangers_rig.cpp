@@ -44,9 +44,6 @@ constexpr float kSpawnQuickWait = 2;
 constexpr float kSpawnLongWait = 30;
 constexpr float kRivalQuickWait = 5;
 constexpr float kRivalLongWait = 40;
-const std::array<const char*, 3> kLionMeat{"ZebraMeat", "OstrichMeat", "BuffaloMeat"};
-const std::array<const char*, 3> kBearMeat{"FishMeat", "ZebraMeat", "BuffaloMeat"};
-const std::array<const char*, 3> kCrocMeat{"ZebraMeat", "OstrichMeat", "BuffaloMeat"};
 
 Vec3 OnGround(const Scene& scene, const Vec3& at) {
     const auto* ground = scene.FindObjectOfType<plat::Ground>();
@@ -154,7 +151,7 @@ struct Wiring {
     Scene& scene;
     GameManagerCore& gm;
     GameObject& hud;
-    Animal animal;
+    const Animal& animal;
     plat::Transform* player = nullptr;
     PlayerControllerCore* playerController = nullptr;
     PlayerSecondSensorCore* sensor = nullptr;
@@ -162,12 +159,12 @@ struct Wiring {
     plat::Transform* eatingPlace = nullptr;
     DangerFighterControllerCore* ally = nullptr;
     CamCam* camCam = nullptr;
-    plat::Component* taskbar = nullptr;
+    TaskbarManagerCore* taskbar = nullptr;
     plat::GameObject* baseWarning = nullptr;
     plat::Transform* mother = nullptr;
     std::array<plat::Template, 3> meats;
 
-    Wiring(Scene& s, GameManagerCore& m, GameObject& h, Animal a) : scene(s), gm(m), hud(h), animal(a) {
+    Wiring(Scene& s, GameManagerCore& m, GameObject& h, const Animal& a) : scene(s), gm(m), hud(h), animal(a) {
         if (GameObject* p = s.Find("PlayerAndCamera/Player")) {
             player = &p->transform();
             playerController = p->GetComponent<PlayerControllerCore>();
@@ -177,45 +174,19 @@ struct Wiring {
         if (GameObject* cam = s.MainCamera()) camCam = cam->GetComponent<CamCam>();
         if (camCam) mother = camCam->mother;
         taskbar = s.FindObjectOfType<TaskbarManagerCore>();
-        const auto& names = a == Animal::Bear ? kBearMeat : a == Animal::Croc ? kCrocMeat : kLionMeat;
-        for (int k = 0; k < 3; ++k) meats[k] = DangerMeat(names[k]);
+        for (int k = 0; k < 3; ++k) meats[k] = DangerMeat(a.hunt.pieces[k]);
         eatingPlace = &At(s, "DangerEatingPlace", OnGround(s, kEatingPlace)).transform();
     }
 };
 
-DangerControllerCore& AddController(GameObject& o, Animal a) {
-    switch (a) {
-    case Animal::Bear: return o.AddComponent<DangerControllerBear>();
-    case Animal::Croc: return o.AddComponent<DangerControllerCroc>();
-    case Animal::Lion: break;
-    }
-    return o.AddComponent<DangerController>();
+void AddFirstSensor(GameObject& o, const Animal& a, DangerControllerCore& dc) {
+    AddNamed<EnemyFirstSensorCore, EnemyFirstSensor, EnemyFirstSensorBear, EnemyFirstSensorCroc>(o, a).dangerController = &dc;
 }
 
-void AddFirstSensor(GameObject& o, Animal a, DangerControllerCore& dc) {
-    switch (a) {
-    case Animal::Bear: o.AddComponent<EnemyFirstSensorBear>().dangerController = &dc; return;
-    case Animal::Croc: o.AddComponent<EnemyFirstSensorCroc>().dangerController = &dc; return;
-    case Animal::Lion: o.AddComponent<EnemyFirstSensor>().dangerController = &dc; return;
-    }
+void AddPreyFinder(GameObject& o, const Animal& a, DangerControllerCore& dc) {
+    AddNamed<DangerPreyFinderCore, DangerPreyFinder, DangerPreyFinderBear, DangerPreyFinderCroc>(o, a).dangerController = &dc;
 }
 
-void AddPreyFinder(GameObject& o, Animal a, DangerControllerCore& dc) {
-    switch (a) {
-    case Animal::Bear: o.AddComponent<DangerPreyFinderBear>().dangerController = &dc; return;
-    case Animal::Croc: o.AddComponent<DangerPreyFinderCroc>().dangerController = &dc; return;
-    case Animal::Lion: o.AddComponent<DangerPreyFinder>().dangerController = &dc; return;
-    }
-}
-
-DangerSensorCore& AddHealth(GameObject& o, Animal a) {
-    switch (a) {
-    case Animal::Bear: return o.AddComponent<DangerSensorBear>();
-    case Animal::Croc: return o.AddComponent<DangerSensorCroc>();
-    case Animal::Lion: break;
-    }
-    return o.AddComponent<DangerSensor>();
-}
 
 struct Role {
     bool family = false;
@@ -242,7 +213,7 @@ plat::Template DangerTemplate(std::shared_ptr<const Wiring> wiring, const std::s
         body.SetSize(Vec3(1, 1.5f, 2));
         body.SetCenter(Vec3(0, 0.75f, 0));
         body.SetEnabled(false);
-        DangerControllerCore& dc = AddController(root, w.animal);
+        DangerControllerCore& dc = AddNamed<DangerControllerCore, DangerController, DangerControllerBear, DangerControllerCroc>(root, w.animal);
         dc.remainTargetDistance = 2;
         dc.familyDanger = role.family;
         dc.havenDanger = role.haven;
@@ -258,7 +229,7 @@ plat::Template DangerTemplate(std::shared_ptr<const Wiring> wiring, const std::s
         dc.points = role.points;
         dc.meatTemplates = w.meats;
         dc.layLooseMeat = &LayDroppedMeat;
-        if (w.animal == Animal::Lion) dc.meatOnGround = &PointGuideAtMeat;
+        if (w.animal.Is(AnimalKind::Lion)) dc.meatOnGround = &PointGuideAtMeat;
         dc.agent = &agent;
         dc.containerCollider = &body;
         dc.preyDangersManager = role.rivals;
@@ -284,7 +255,7 @@ plat::Template DangerTemplate(std::shared_ptr<const Wiring> wiring, const std::s
         hitBox.transform().SetLocalPosition(Vec3(0, 0.75f, 0));
         TriggerBox(hitBox, Vec3(1.2f, 1.5f, 2.2f));
         AddKinematicBody(hitBox);
-        DangerSensorCore& health = AddHealth(hitBox, w.animal);
+        DangerSensorCore& health = AddNamed<DangerSensorCore, DangerSensor, DangerSensorBear, DangerSensorCroc>(hitBox, w.animal);
         health.maxHealth = 60;
         health.powerBonus = 25;
         health.dangerController = &dc;
@@ -319,30 +290,9 @@ plat::Template DangerTemplate(std::shared_ptr<const Wiring> wiring, const std::s
 
 // ---- The ally and its revive spot ----
 
-DangerFighterControllerCore& AddAllyController(GameObject& o, Animal a) {
-    switch (a) {
-    case Animal::Bear: return o.AddComponent<DangerFighterControllerBear>();
-    case Animal::Croc: return o.AddComponent<DangerFighterControllerCroc>();
-    case Animal::Lion: break;
-    }
-    return o.AddComponent<DangerFighterController>();
-}
-
-void AddAllyDetector(GameObject& o, Animal a, DangerFighterControllerCore& ally) {
-    switch (a) {
-    case Animal::Bear: o.AddComponent<DangerFighterDetectorBear>().dangerFighterController = &ally; return;
-    case Animal::Croc: o.AddComponent<DangerFighterDetectorCroc>().dangerFighterController = &ally; return;
-    case Animal::Lion: o.AddComponent<DangerFighterDetector>().dangerFighterController = &ally; return;
-    }
-}
-
-DangerFighterReviveManagerCore& AddReviveManager(GameObject& o, Animal a) {
-    switch (a) {
-    case Animal::Bear: return o.AddComponent<DangerFighterReviveManagerBear>();
-    case Animal::Croc: return o.AddComponent<DangerFighterReviveManagerCroc>();
-    case Animal::Lion: break;
-    }
-    return o.AddComponent<DangerFighterReviveManager>();
+void AddAllyDetector(GameObject& o, const Animal& a, DangerFighterControllerCore& ally) {
+    AddNamed<DangerFighterDetectorCore, DangerFighterDetector, DangerFighterDetectorBear, DangerFighterDetectorCroc>(o, a)
+        .dangerFighterController = &ally;
 }
 
 // The ally on the placeholder "AlliedFighter" that its unlock place switches on.
@@ -352,7 +302,8 @@ DangerFighterControllerCore* AddAlly(Wiring& w) {
     AddKinematicBody(*ally);
     auto& agent = ally->AddComponent<plat::NavMeshAgent>();
     ally->AddComponent<plat::Animator>().controller = AllyMachine();
-    DangerFighterControllerCore& fighter = AddAllyController(*ally, w.animal);
+    DangerFighterControllerCore& fighter = AddNamed<DangerFighterControllerCore, DangerFighterController, DangerFighterControllerBear,
+                                                         DangerFighterControllerCroc>(*ally, w.animal);
     fighter.agent = &agent;
     const Vec3 at = ally->transform().position();
     GameObject* area = ally->parent();
@@ -384,7 +335,8 @@ DangerFighterControllerCore* AddAlly(Wiring& w) {
     spot.SetActive(false);
     auto& zone = TriggerBox(spot, Vec3(3, 4, 3));
     zone.SetCenter(Vec3(0, 1, 0));
-    DangerFighterReviveManagerCore& revive = AddReviveManager(spot, w.animal);
+    DangerFighterReviveManagerCore& revive = AddNamed<DangerFighterReviveManagerCore, DangerFighterReviveManager, DangerFighterReviveManagerBear,
+                                                              DangerFighterReviveManagerCroc>(spot, w.animal);
     revive.gameManager = &w.gm;
     revive.playerSecondSensor = w.sensor;
     revive.dangerFighterController = &fighter;
@@ -392,7 +344,7 @@ DangerFighterControllerCore* AddAlly(Wiring& w) {
     auto& panel = MakeOff(w.scene, "DangerFighterRevivePanel", &w.hud);
     revive.dfRevivePanel = &panel;
     MakeButton(w.scene, "DFRevivePayButton", &panel, &revive,
-               w.animal == Animal::Bear ? "DangerFighterReviveIsClicked" : "DangerFighterRevived");
+               w.animal.Is(AnimalKind::Bear) ? "DangerFighterReviveIsClicked" : "DangerFighterRevived");
     MakeButton(w.scene, "DFReviveAdButton", &panel, &revive, "DFreviveWithRewardIsClicked");
     for (int k = 1; k <= 3; ++k) revive.meatImages.push_back(&MakeOff(w.scene, "DFReviveMeat" + std::to_string(k), &panel));
     fighter.reviveManager = &spot;
@@ -422,7 +374,7 @@ void FillSpawner(const std::shared_ptr<Wiring>& wiring, DangerManagerCore& spawn
     second.type1 = false;
     second.type2 = true;
     spawner.dangers.push_back(DangerTemplate(wiring, "RoamingDangerType2", second));
-    if (auto* bar = dynamic_cast<TaskbarManagerCore*>(w.taskbar); bar && missions) bar->dangerManager = &spawner;
+    if (w.taskbar && missions) w.taskbar->dangerManager = &spawner;
 }
 
 void AddRivals(const std::shared_ptr<Wiring>& wiring, GameObject* area) {
@@ -467,7 +419,7 @@ void AddFamilyDangers(const std::shared_ptr<Wiring>& wiring) {
 
 // The lion's first danger: a raider near the den, off until the guide's warner lets it go.
 void AddFirstDanger(const std::shared_ptr<Wiring>& wiring) {
-    if (wiring->animal != Animal::Lion || !wiring->den || wiring->scene.Find("FirstDanger")) return;
+    if (!wiring->animal.Is(AnimalKind::Lion) || !wiring->den || wiring->scene.Find("FirstDanger")) return;
     Role raider;
     raider.haven = true;
     GameObject& danger = DangerTemplate(wiring, "FirstDanger", raider).build(wiring->scene);
@@ -475,11 +427,11 @@ void AddFirstDanger(const std::shared_ptr<Wiring>& wiring) {
 }
 
 template <class Spawner>
-void AddAll(Scene& scene, GameManagerCore& gm, GameObject& hud, Animal animal, GameObject* spawnerObject,
+void AddAll(Scene& scene, GameManagerCore& gm, GameObject& hud, const Animal& animal, GameObject* spawnerObject,
             GameObject* rivalArea, bool missions) {
     // The templates share the wiring: it lives as long as they do.
     auto wiring = std::make_shared<Wiring>(scene, gm, hud, animal);
-    if (animal == Animal::Croc) wiring->baseWarning = scene.Find("BaseWarning");
+    if (animal.Is(AnimalKind::Croc)) wiring->baseWarning = scene.Find("BaseWarning");
     wiring->ally = AddAlly(*wiring);
     if (spawnerObject) FillSpawner(wiring, spawnerObject->AddComponent<Spawner>(), missions);
     AddRivals(wiring, rivalArea);
@@ -490,15 +442,15 @@ void AddAll(Scene& scene, GameManagerCore& gm, GameObject& hud, Animal animal, G
 }  // namespace
 
 void AddDangers(Scene& scene, GameManager& gm, GameObject& hud) {
-    AddAll<DangerManager>(scene, gm, hud, Animal::Lion, scene.Find("RoamingDangers"), gm.preyDangers, true);
+    AddAll<DangerManager>(scene, gm, hud, gm.animal, scene.Find("RoamingDangers"), gm.preyDangers, true);
 }
 
 void AddDangers(Scene& scene, GameManagerBear& gm, GameObject& hud) {
-    AddAll<DangerManagerBear>(scene, gm, hud, Animal::Bear, scene.Find("RoamingDangers"), gm.preyDangers, false);
+    AddAll<DangerManagerBear>(scene, gm, hud, gm.animal, scene.Find("RoamingDangers"), gm.preyDangers, false);
 }
 
 void AddDangers(Scene& scene, GameManagerCroc& gm, GameObject& hud) {
-    AddAll<DangerManagerCroc>(scene, gm, hud, Animal::Croc, gm.dangerManager, gm.preyDangers, true);
+    AddAll<DangerManagerCroc>(scene, gm, hud, gm.animal, gm.dangerManager, gm.preyDangers, true);
 }
 
 }  // namespace scenes

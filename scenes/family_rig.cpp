@@ -36,8 +36,6 @@ using plat::GameObject;
 using plat::Scene;
 using plat::Vec3;
 
-enum class Family { Lion, Bear, Croc };
-
 constexpr int kGrowIcons = 5;
 constexpr float kCubReach = 8.0f;  // the cub's meat trigger: every display piece from the waiting place
 constexpr int kSpecialCards = 3;
@@ -50,17 +48,19 @@ constexpr float kArrival = 0.5f;
 struct Wiring {
     Scene& scene;
     GameManagerCore& gm;
-    Family family;
+    const Animal& animal;
+    GameManagerCroc* gameManagerCroc;  // the crocodile's manager, which its grown children reach
     PlayerSecondSensorCore* sensor;
     PlayerControllerCore* pc;
     CamCam* cam;
     const plat::Ground* ground;
     GameObject* hud;
 
-    Wiring(Scene& s, GameManagerCore& m, Family f)
+    Wiring(Scene& s, GameManagerCore& m, GameManagerCroc* croc = nullptr)
         : scene(s),
           gm(m),
-          family(f),
+          animal(m.animal),
+          gameManagerCroc(croc),
           sensor(s.FindObjectOfType<PlayerSecondSensorCore>()),
           pc(s.FindObjectOfType<PlayerControllerCore>()),
           cam(s.FindObjectOfType<CamCam>()),
@@ -234,12 +234,13 @@ std::shared_ptr<const plat::AnimatorController> GrownChildMachine() {
 
 // What a grown child is wired to outside itself.
 struct GrownData {
-    Family family = Family::Lion;
+    const Animal* animal = &kLion;
     HerdObjects herds{};
     plat::Transform* haven = nullptr;
     plat::Transform* meatHole = nullptr;
     std::array<plat::Template, 3> meat;
     GameManagerCore* gm = nullptr;
+    GameManagerCroc* gameManagerCroc = nullptr;
 };
 
 // The grown child's own layer: its sensors never meet one another (a fish catcher would count the
@@ -262,26 +263,17 @@ plat::SphereCollider& PartTrigger(GameObject& part, float radius) {
     return SphereTrigger(part, radius);
 }
 
-GrownChildCore& AddGrownController(GameObject& o, Family family) {
-    if (family == Family::Lion) return o.AddComponent<GrownChildController>();
-    if (family == Family::Bear) return o.AddComponent<GrownChildControllerBear>();
-    return o.AddComponent<GrownChildControllerCroc>();
-}
-
 // The hunting range and its sensor (the bear's stand on its hunter object).
-void AddHunterRange(GrownChildCore& child, GameObject& holder, Family family) {
+void AddHunterRange(GrownChildCore& child, GameObject& holder, const Animal& animal) {
     auto& range = PartTrigger(holder, kHuntingRange);
     range.SetEnabled(false);  // on from the first tracking
     child.hunterCollider = &range;
-    HunterSensorCore& sensor = family == Family::Lion  ? holder.AddComponent<HunterSensor>()
-                               : family == Family::Bear ? static_cast<HunterSensorCore&>(holder.AddComponent<HunterSensorBear>())
-                                                        : holder.AddComponent<HunterSensorCroc>();
-    sensor.child = &child;
+    AddNamed<HunterSensorCore, HunterSensor, HunterSensorBear, HunterSensorCroc>(holder, animal).child = &child;
 }
 
 void AddFishing(Scene& s, GrownChildControllerBear& bear, GameObject& grown) {
     auto& hunter = GrownPart(s, "HunterObject", grown, Vec3(0.0f));
-    AddHunterRange(bear, hunter, Family::Bear);
+    AddHunterRange(bear, hunter, kBear);
     bear.hunterObject = &hunter;
     auto& catcherObject = GrownPart(s, "FishCatcherObject", grown, Vec3(0, 0, 1));
     PartTrigger(catcherObject, kFishCatcherReach);
@@ -295,12 +287,12 @@ void AddFishing(Scene& s, GrownChildControllerBear& bear, GameObject& grown) {
     bear.firstPreysParent = fish ? &fish->gameObject() : nullptr;
 }
 
-void AddSwimming(Scene& s, GrownChildControllerCroc& croc, GameObject& grown, GameManagerCore* gm) {
+void AddSwimming(Scene& s, GrownChildControllerCroc& croc, GameObject& grown, GameManagerCroc* gm) {
     auto& swimSensor = GrownPart(s, "SwimSensor", grown, Vec3(0, 0.3f, 0));
     PartTrigger(swimSensor, 0.5f);
     swimSensor.AddComponent<SwimmngSensor>().gChildControllerCroc = &croc;
     croc.waterExplosionPlace = &GrownPart(s, "WaterExplosionPlace", grown, Vec3(0, 0, 1.2f));
-    croc.gameManagerCroc = dynamic_cast<GameManagerCroc*>(gm);
+    croc.gameManagerCroc = gm;
 }
 
 // The grown child as the cub carries it and as the roster re-creates it: its agent and body, the
@@ -314,7 +306,8 @@ GameObject& BuildGrownChild(Scene& s, const GrownData& d, GameObject* parent) {
     auto& bite = SphereTrigger(grown, kBiteReach);
     bite.SetEnabled(false);
     grown.AddComponent<plat::Animator>().controller = GrownChildMachine();
-    GrownChildCore& child = AddGrownController(grown, d.family);
+    GrownChildCore& child =
+        AddNamed<GrownChildCore, GrownChildController, GrownChildControllerBear, GrownChildControllerCroc>(grown, *d.animal);
     child.agent = &agent;
     child.mainSensorCollider = &bite;
     child.preyContainers = d.herds;
@@ -328,29 +321,24 @@ GameObject& BuildGrownChild(Scene& s, const GrownData& d, GameObject* parent) {
     attacker.AddComponent<GchildAttackSensor>().gChildController = &child;
     child.gChildMouth = &GrownPart(s, "Mouth", grown, Vec3(0, 0.8f, 1)).transform();
 
-    if (d.family == Family::Bear)
+    if (d.animal->Is(AnimalKind::Bear))
         AddFishing(s, static_cast<GrownChildControllerBear&>(child), grown);
     else
-        AddHunterRange(child, GrownPart(s, "HunterRange", grown, Vec3(0.0f)), d.family);
-    if (d.family == Family::Croc) AddSwimming(s, static_cast<GrownChildControllerCroc&>(child), grown, d.gm);
+        AddHunterRange(child, GrownPart(s, "HunterRange", grown, Vec3(0.0f)), *d.animal);
+    if (d.animal->Is(AnimalKind::Croc))
+        AddSwimming(s, static_cast<GrownChildControllerCroc&>(child), grown, d.gameManagerCroc);
     return grown;
 }
 
 // What a cub copy is wired to outside itself.
 struct CubData {
-    Family family;
+    const Animal* animal;
     std::array<DenMeatStock*, 3> catchers{};
     std::array<plat::Transform*, 3> growPlaces{};
     plat::Transform* waitPlace = nullptr;
     PlayerSecondSensorCore* sensor = nullptr;
     GrownData grown;
 };
-
-ChildControllerCore& AddCub(GameObject& o, Family family) {
-    if (family == Family::Lion) return o.AddComponent<ChildController>();
-    if (family == Family::Bear) return o.AddComponent<ChildControllerBear>();
-    return o.AddComponent<ChildControllerCroc>();
-}
 
 // A cub container: its first child carries the cub, which holds its switched-off grown form.
 GameObject& BuildCub(Scene& s, const CubData& d, GameObject* parent) {
@@ -360,11 +348,11 @@ GameObject& BuildCub(Scene& s, const CubData& d, GameObject* parent) {
     KinematicBody(self);
     SphereTrigger(self, kCubReach).SetEnabled(false);
     self.AddComponent<plat::Animator>().controller = CubMachine();
-    ChildControllerCore& cub = AddCub(self, d.family);
+    ChildControllerCore& cub = AddNamed<ChildControllerCore, ChildController, ChildControllerBear, ChildControllerCroc>(self, *d.animal);
     cub.agent = &agent;
     cub.remainTargetDistance = kArrival;
     // The lion cub's mission bar is the scene's, which the missions rig adds after the family.
-    if (d.family == Family::Lion) cub.taskbarManager = s.FindObjectOfType<TaskbarManagerLion>();
+    if (d.animal->Is(AnimalKind::Lion)) cub.taskbarManager = s.FindObjectOfType<TaskbarManagerLion>();
     auto& body = s.CreateObject("ChildBody", &self);
     auto& bodyCollider = body.AddComponent<plat::BoxCollider>();
     bodyCollider.SetTrigger(true);
@@ -477,8 +465,8 @@ MotherController& AddMother(const Wiring& w, GameObject& breedZone) {
     mc.motherContainer = &mother.transform();
     mc.mainCollider = &body;
     mc.remainTargetDistance = kArrival;
-    mc.isCroc = w.family == Family::Croc;
-    mc.isBear = w.family == Family::Bear;
+    mc.isCroc = w.animal.Is(AnimalKind::Croc);
+    mc.isBear = w.animal.Is(AnimalKind::Bear);
     if (w.pc) mc.playerT = &w.pc->transform();
     auto& sensorObject = w.scene.CreateObject("MotherSensor", &mother);
     SphereTrigger(sensorObject, 2.5f);
@@ -518,7 +506,7 @@ void AddBreedPanel(const Wiring& w, GameObject& zoneObject) {
             if (auto* click = b->GetComponent<plat::Button>()) click->onClick.AddBinding(w.gm, method);
     };
     bind("BreedRewardButton", "BreedWithRewardIsClicked");
-    bind("BreedTicketButton", w.family == Family::Croc ? "BreedWithTicketIsClicked" : "BreedWithTicket");
+    bind("BreedTicketButton", w.animal.Is(AnimalKind::Croc) ? "BreedWithTicketIsClicked" : "BreedWithTicket");
     MakeButton(w.scene, "BreedPowerButton", panel, &w.gm, "StartBreedingProcess");
     zoneObject.transform().SetPosition(w.BreedPlace(4, 0));
     BoxTrigger(zoneObject, Vec3(3, 3, 3));
@@ -553,16 +541,16 @@ MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, const He
         w.cam->familyDangers = &familyDangers.transform();
     }
 
-    GrownData grown{w.family, herds, w.sensor ? w.sensor->haven : nullptr, w.sensor ? w.sensor->meatHole : nullptr,
-                    {}, &w.gm};
+    GrownData grown{&w.animal,          herds, w.sensor ? w.sensor->haven : nullptr,
+                    w.sensor ? w.sensor->meatHole : nullptr, {}, &w.gm, w.gameManagerCroc};
     if (w.sensor) grown.meat = w.sensor->meatTemplates;
     if (w.scene.LayerName(kGrownChildLayer).empty()) w.scene.SetLayerName(kGrownChildLayer, "GrownChild");
     w.scene.SetLayersCollide(kGrownChildLayer, kGrownChildLayer, false);
-    CubData cub{w.family, meat.catchers, meat.growPlaces, w.gm.waitForMeatPlace, w.sensor, grown};
+    CubData cub{&w.animal, meat.catchers, meat.growPlaces, w.gm.waitForMeatPlace, w.sensor, grown};
     w.gm.grownChild = GrownChildTemplate(grown);
     // The crocodile's cubs hatch from the egg, and its saved cubs come back from the cub template.
     w.gm.child = CubTemplate(cub);
-    if (w.family == Family::Croc) w.gm.crocEgg = EggTemplate(cub, w.gm, w.BreedPlace(-2, 4));
+    if (w.animal.Is(AnimalKind::Croc)) w.gm.crocEgg = EggTemplate(cub, w.gm, w.BreedPlace(-2, 4));
     return mc;
 }
 
@@ -575,7 +563,7 @@ void AddCards(Scene& scene, GameManagerCroc& gm) {
 }  // namespace
 
 void AddFamily(Scene& scene, GameManager& gm, const HerdObjects& herds) {
-    const Wiring w(scene, gm, Family::Lion);
+    const Wiring w(scene, gm);
     const MeatPlace meat = AddMeatPlace<ZebraGrowMeatManager, OstrichGrowMeatManager, BuffaloGrowMeatManager,
                                         ZebraMeatCatcher, OstrichMeatCatcher, BuffaloMeatCatcher>(
         w, scene.CreateObject("ZebraGrowManager"), *gm.ostrichGrowManager, *gm.buffaloGrowManager,
@@ -586,7 +574,7 @@ void AddFamily(Scene& scene, GameManager& gm, const HerdObjects& herds) {
 }
 
 void AddFamily(Scene& scene, GameManagerBear& gm, const HerdObjects& herds) {
-    const Wiring w(scene, gm, Family::Bear);
+    const Wiring w(scene, gm);
     const MeatPlace meat = AddMeatPlace<MeatType1ManagerBear, MeatType2ManagerBear, MeatType3ManagerBear,
                                         MeatType1CatcherBear, MeatType2CatcherBear, MeatType3CatcherBear>(
         w, scene.CreateObject("MeatType1GrowManager"), *gm.secondPreyGrowManager, *gm.thirdPreyGrowManager,
@@ -594,7 +582,7 @@ void AddFamily(Scene& scene, GameManagerBear& gm, const HerdObjects& herds) {
     BreedManagerBear* place = nullptr;
     MotherController& mc = AddFamilyCore<BreedManagerBear>(w, meat, herds, place);
     gm.breedManagerBear = place;
-    if (auto* sensor = dynamic_cast<PlayerSecondSensorBear*>(w.sensor)) {
+    if (auto* sensor = scene.FindObjectOfType<PlayerSecondSensorBear>()) {
         sensor->mother = &mc.gameObject();
         sensor->familyDangers = scene.Find("FamilyDangers");
     }
@@ -603,7 +591,7 @@ void AddFamily(Scene& scene, GameManagerBear& gm, const HerdObjects& herds) {
 void AddFamily(Scene& scene, GameManagerCroc& gm, const HerdObjects& herds) {
     AddCards(scene, gm);
     if (gm.notInMainScene) return;
-    const Wiring w(scene, gm, Family::Croc);
+    const Wiring w(scene, gm, &gm);
     const MeatPlace meat =
         AddMeatPlace<ZebraGrowMeatManagerCroc, OstrichGrowMeatManagerCroc, BuffaloGrowMeatManagerCroc,
                      ZebraMeatCatcherCroc, OstrichMeatCatcherCroc, BuffaloMeatCatcherCroc>(

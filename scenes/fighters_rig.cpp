@@ -38,7 +38,7 @@ using plat::Vec3;
 struct Wiring {
     plat::Scene& scene;
     GameManagerCore& gm;
-    Animal animal;
+    const Animal& animal;
     plat::Transform* playerT;
     PlayerControllerCore* pc;
     PlayerSecondSensorCore* sensor;
@@ -120,9 +120,9 @@ Health& MakeFighterBody(plat::Scene& scene, plat::GameObject& root, plat::Animat
 
 HealthControllerEnemyCore& AddHealth(plat::Scene& scene, plat::GameObject& root, plat::Animator& animator,
                                      const Wiring& w, float maxHealth, int powerBonus) {
-    if (w.animal == Animal::Bear)
+    if (w.animal.Is(AnimalKind::Bear))
         return MakeFighterBody<HealthControllerEnemyBear>(scene, root, animator, w, maxHealth, powerBonus);
-    if (w.animal == Animal::Croc)
+    if (w.animal.Is(AnimalKind::Croc))
         return MakeFighterBody<HealthControllerEnemyCroc>(scene, root, animator, w, maxHealth, powerBonus);
     return MakeFighterBody<HealthControllerEnemy>(scene, root, animator, w, maxHealth, powerBonus);
 }
@@ -162,18 +162,6 @@ plat::Template BulletTemplate() {
                           }};
 }
 
-HuntermanCore& AddHunterman(plat::GameObject& o, Animal a) {
-    if (a == Animal::Bear) return o.AddComponent<HuntermanBear>();
-    if (a == Animal::Croc) return o.AddComponent<HuntermanCroc>();
-    return o.AddComponent<Hunterman>();
-}
-
-HuntermanShootingSensorCore& AddShootingSensor(plat::GameObject& o, Animal a) {
-    if (a == Animal::Bear) return o.AddComponent<HuntermanShootingSensorBear>();
-    if (a == Animal::Croc) return o.AddComponent<HuntermanShootingSensorCroc>();
-    return o.AddComponent<HuntermanShootingSensor>();
-}
-
 void MakeHunters(const Wiring& w, plat::GameObject& area) {
     plat::Scene& scene = w.scene;
     scene.SetLayerName(kBulletLayer, "Bullet");
@@ -191,7 +179,7 @@ void MakeHunters(const Wiring& w, plat::GameObject& area) {
         animator.controller = HunterMachine();
         auto& agent = root.AddComponent<plat::NavMeshAgent>();
         agent.SetSpeed(1.2f);
-        HuntermanCore& hunter = AddHunterman(root, w.animal);
+        HuntermanCore& hunter = AddNamed<HuntermanCore, Hunterman, HuntermanBear, HuntermanCroc>(root, w.animal);
         HealthControllerEnemyCore& health = AddHealth(scene, root, animator, w, 150, 40);
         health.agent = &agent;
         hunter.healthControllerEnemy = &health;
@@ -213,7 +201,7 @@ void MakeHunters(const Wiring& w, plat::GameObject& area) {
             hunter.points.push_back(&point.transform());
         }
         auto& trigger = SensingTrigger(scene, root, "ShootingSensor", 12);
-        HuntermanShootingSensorCore& sensor = AddShootingSensor(trigger.gameObject(), w.animal);
+        HuntermanShootingSensorCore& sensor = AddNamed<HuntermanShootingSensorCore, HuntermanShootingSensor, HuntermanShootingSensorBear, HuntermanShootingSensorCroc>(trigger.gameObject(), w.animal);
         sensor.hunterman = &hunter;
         sensor.thisCollider = &trigger;
         hunter.sensorCollider = &trigger;
@@ -248,18 +236,6 @@ std::shared_ptr<const plat::AnimatorController> FighterMachine() {
     return c;
 }
 
-TribeControllerCore& AddTribeController(plat::GameObject& o, Animal a) {
-    if (a == Animal::Bear) return o.AddComponent<TribeControllerBear>();
-    if (a == Animal::Croc) return o.AddComponent<TribeControllerCroc>();
-    return o.AddComponent<TribeController>();
-}
-
-TribeSensorCore& AddTribeSensor(plat::GameObject& o, Animal a) {
-    if (a == Animal::Bear) return o.AddComponent<TribeSensorBear>();
-    if (a == Animal::Croc) return o.AddComponent<TribeSensorCroc>();
-    return o.AddComponent<TribeSensor>();
-}
-
 void MakeTribes(const Wiring& w, plat::GameObject& area, const Vec3& at) {
     plat::Scene& scene = w.scene;
     auto& managerObject = Child(scene, "TribesManager", &area, Vec3(0));
@@ -277,7 +253,7 @@ void MakeTribes(const Wiring& w, plat::GameObject& area, const Vec3& at) {
         auto& animator = root.AddComponent<plat::Animator>();
         animator.controller = FighterMachine();
         auto& agent = root.AddComponent<plat::NavMeshAgent>();
-        TribeControllerCore& man = AddTribeController(root, wiring.animal);
+        TribeControllerCore& man = AddNamed<TribeControllerCore, TribeController, TribeControllerBear, TribeControllerCroc>(root, wiring.animal);
         HealthControllerEnemyCore& health = AddHealth(s, root, animator, wiring, 100, 30);
         health.agent = &agent;
         man.playerT = wiring.playerT;
@@ -289,7 +265,7 @@ void MakeTribes(const Wiring& w, plat::GameObject& area, const Vec3& at) {
         man.tribesManager = spawner;
         if (auto* bar = s.FindObjectOfType<TaskbarManagerCore>()) man.taskbarManager = bar;
         auto& trigger = SensingTrigger(s, root, "TribeSensor", 6);
-        TribeSensorCore& sensor = AddTribeSensor(trigger.gameObject(), wiring.animal);
+        TribeSensorCore& sensor = AddNamed<TribeSensorCore, TribeSensor, TribeSensorBear, TribeSensorCroc>(trigger.gameObject(), wiring.animal);
         sensor.tribeController = &man;
         sensor.thisCollider = &trigger;
         man.sensorCollider = &trigger;
@@ -396,16 +372,6 @@ void MakeVillage(const Wiring& w, plat::GameObject& area) {
 
 // ---- Vultures ----
 
-VultureSensorCore& AddVultureSensor(plat::GameObject& o, Animal a) {
-    if (a == Animal::Bear) return o.AddComponent<VultureSensorBear>();
-    if (a == Animal::Croc) return o.AddComponent<VultureSensorCroc>();
-    return o.AddComponent<VultureSensor>();
-}
-
-const FighterTraits& FightersOf(Animal a) {
-    return a == Animal::Bear ? kBearFighters : a == Animal::Croc ? kCrocFighters : kLionFighters;
-}
-
 void MakeVultures(const Wiring& w, plat::GameObject& area, const std::array<std::string, 3>& pieces) {
     plat::Scene& scene = w.scene;
     auto& managerObject = Child(scene, "VulturesManager", &area, Vec3(0));
@@ -415,7 +381,7 @@ void MakeVultures(const Wiring& w, plat::GameObject& area, const std::array<std:
     manager.playerT = w.playerT;
     manager.firstZoneIsEmpty = manager.secondZoneIsEmpty = manager.thirdZoneIsEmpty = true;
     const Vec3 spots[3] = {w.At(0.1f, 0.6f), w.At(0.9f, 0.6f), w.At(0.5f, 0.05f)};
-    const FighterTraits* traits = &FightersOf(w.animal);
+    const FighterTraits* traits = &w.animal.fighters;
     plat::Handle<VulturesManager> spawner(&manager);
     for (int z = 0; z < 3; ++z) {
         auto& zone = Child(scene, "VultureZone" + std::to_string(z + 1), &managerObject, Vec3(0));
@@ -459,7 +425,7 @@ void MakeVultures(const Wiring& w, plat::GameObject& area, const std::array<std:
             pelvis.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.4f, 0.3f, 0.6f));
             auto& mesh = Child(s, "Mesh", &root, Vec3(0)).AddComponent<plat::Renderer>();
             mesh.SetSharedMaterial(wiring.normal);
-            VultureSensorCore& sensor = AddVultureSensor(hit, wiring.animal);
+            VultureSensorCore& sensor = AddNamed<VultureSensorCore, VultureSensor, VultureSensorBear, VultureSensorCroc>(hit, wiring.animal);
             sensor.vultureController = &bird;
             sensor.playerSecondSensor = wiring.sensor;
             sensor.playerController = wiring.pc;
@@ -478,7 +444,7 @@ std::optional<Wiring> WiringOf(plat::Scene& scene, GameManagerCore& gm) {
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return std::nullopt;
     const plat::Ground* ground = scene.FindObjectOfType<plat::Ground>();
-    return Wiring{scene, gm, AnimalOf(*pc), &player->transform(), pc, scene.FindObjectOfType<PlayerSecondSensorCore>(),
+    return Wiring{scene, gm, pc->animal, &player->transform(), pc, scene.FindObjectOfType<PlayerSecondSensorCore>(),
                   scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr, ground,
                   ground ? ground->settings().origin : Vec3(-40, 0, -40),
                   ground ? ground->settings().size : plat::Vec2(80, 80)};
@@ -498,22 +464,20 @@ void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud)
     const std::optional<Wiring> wiring = WiringOf(scene, gm);
     if (!wiring) return;
     const Wiring& w = *wiring;
-    const Animal animal = w.animal;
+    const Animal& animal = w.animal;
 
     if (plat::GameObject* huntermans = scene.Find("Huntermans")) {
         MakeHunters(w, *huntermans);
         AimBulletTaker(w, *huntermans);
     }
-    const std::array<std::string, 3> pieces = animal == Animal::Bear
-                                                  ? std::array<std::string, 3>{"FishMeat", "ZebraMeat", "BuffaloMeat"}
-                                                  : std::array<std::string, 3>{"ZebraMeat", "OstrichMeat", "BuffaloMeat"};
+    const std::array<std::string, 3> pieces{animal.hunt.pieces[0], animal.hunt.pieces[1], animal.hunt.pieces[2]};
     if (plat::GameObject* vultures = scene.Find("Vultures")) MakeVultures(w, *vultures, pieces);
-    plat::GameObject* tribes = scene.Find(animal == Animal::Lion ? "TribeHouseRealModel" : "Tribes");
+    plat::GameObject* tribes = scene.Find(animal.Is(AnimalKind::Lion) ? "TribeHouseRealModel" : "Tribes");
     if (tribes) {
-        const Vec3 at = animal == Animal::Lion ? tribes->transform().position() : w.At(0.15f, 0.85f);
+        const Vec3 at = animal.Is(AnimalKind::Lion) ? tribes->transform().position() : w.At(0.15f, 0.85f);
         MakeTribes(w, *tribes, at);
     }
-    if (animal == Animal::Croc)
+    if (animal.Is(AnimalKind::Croc))
         if (plat::GameObject* village = scene.Find("VillageEnv")) MakeVillage(w, *village);
 }
 

@@ -335,7 +335,7 @@ void AddForaging(Scene& scene, GameManager& gm, GameObject&) {
 void AddForaging(Scene& scene, GameManagerBear&, GameObject& hud) {
     GameObject* player = scene.Find(kPlayerPath);
     auto* bear = player ? player->GetComponent<PlayerControllerBear>() : nullptr;
-    auto* sensor = bear ? dynamic_cast<PlayerSecondSensorBear*>(bear->playerSecondSensor) : nullptr;
+    auto* sensor = player ? player->GetComponentInChildren<PlayerSecondSensorBear>(true) : nullptr;
     if (bear && sensor) {
         AddFish(scene, &player->transform());
 

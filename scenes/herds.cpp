@@ -162,9 +162,9 @@ plat::GameObject& MakePreyAnimal(plat::Scene& scene, const HerdSpec& plan, HerdM
     sensor.modelRederer = &renderer;
     sensor.shineMaterial = looks.shine;
     sensor.normalMaterial = looks.normal;
-    sensor.LionLevel = plan.scene == PreyScene::Lion;
-    sensor.crocLevel = plan.scene == PreyScene::Croc;
-    sensor.bearLevel = plan.scene == PreyScene::Bear;
+    sensor.LionLevel = plan.scene->Is(AnimalKind::Lion);
+    sensor.crocLevel = plan.scene->Is(AnimalKind::Croc);
+    sensor.bearLevel = plan.scene->Is(AnimalKind::Bear);
     return root;
 }
 
@@ -261,26 +261,10 @@ HerdManager& MakeHerd(plat::Scene& scene, const HerdSpec& plan, plat::Transform*
     return herd;
 }
 
-HerdObjects PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
-                plat::GameObject* thirdHerdArea) {
+HerdObjects PlaceHerds(plat::Scene& scene, const Animal& animal, plat::GameObject* secondHerdArea,
+                       plat::GameObject* thirdHerdArea) {
     const auto* controller = scene.FindObjectOfType<PlayerControllerCore>();
     plat::Transform* player = controller ? &controller->transform() : nullptr;
-    struct Kind {
-        HerdType type;
-        const char* animal;
-        const char* corpseTag;
-        int meatPower;
-    };
-    static const Kind kLion[3] = {{HerdType::Zebras, "Zebra", "ZebraCorpse", 25},
-                                  {HerdType::Ostriches, "Ostrich", "OstrichCorpse", 30},
-                                  {HerdType::Buffalos, "Buffalo", "BuffaloCorpse", 35}};
-    static const Kind kCroc[3] = {{HerdType::Deers, "Deer", "DeerCorpse", 25},
-                                  {HerdType::Ostriches, "Ostrich", "OstrichCorpse", 30},
-                                  {HerdType::Buffalos, "Buffalo", "BuffaloCorpse", 35}};
-    static const Kind kBear[3] = {{HerdType::Preys, "Prey", "Meat1Corpse", 25},
-                                  {HerdType::Zebras, "Zebra", "Meat2Corpse", 30},
-                                  {HerdType::Buffalos, "Buffalo", "Meat3Corpse", 35}};
-    const Kind* kinds = which == PreyScene::Lion ? kLion : which == PreyScene::Croc ? kCroc : kBear;
 
     // The herds roam three corners of the ground, away from its middle where the player starts.
     const plat::Ground* ground = scene.FindObjectOfType<plat::Ground>();
@@ -297,11 +281,12 @@ HerdObjects PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* se
     for (int i = 0; i < 3; ++i) {
         const Vec3 centre = OnGround(ground, origin + Vec3(size.x * spots[i].x, 0, size.y * spots[i].y));
         HerdSpec plan;
-        plan.type = kinds[i].type;
-        plan.scene = which;
-        plan.animal = kinds[i].animal;
-        plan.corpseTag = kinds[i].corpseTag;
-        plan.meatPower = kinds[i].meatPower;
+        const SceneHerd& kind = animal.herds[static_cast<size_t>(i)];
+        plan.type = kind.type;
+        plan.scene = &animal;
+        plan.animal = kind.animal;
+        plan.corpseTag = kind.corpseTag;
+        plan.meatPower = kind.meatPower;
         plan.centre = centre;
         plan.loop = RingLoop(centre, radius, 6);
         for (auto& w : plan.loop) w.position = OnGround(ground, w.position);

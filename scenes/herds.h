@@ -10,13 +10,13 @@
 
 #include "platform/mathx.h"
 #include "platform/scene.h"
+#include "player/animal.h"
 
 class HerdManager;
 
 namespace scenes {
 
-enum class HerdType { Zebras, Ostriches, Buffalos, Deers, Preys };
-enum class PreyScene { Lion, Croc, Bear };
+using ::HerdType;
 
 struct Waypoint {
     std::string name;  // a name containing "eat" makes a grazing point
@@ -28,7 +28,7 @@ std::vector<Waypoint> RingLoop(const plat::Vec3& centre, float radius, int n);
 
 struct HerdSpec {
     HerdType type = HerdType::Zebras;
-    PreyScene scene = PreyScene::Lion;
+    const Animal* scene = &kLion;  // the animal whose scene the herd lives in
     std::string animal = "Zebra";  // the animals' name
     std::string corpseTag = "ZebraCorpse";
     int meatPower = 25;             // what a rival's bite of one of its corpses costs the player
@@ -59,7 +59,7 @@ using HerdObjects = std::array<plat::GameObject*, 3>;
 
 // Places the scene's three herds on its ground; the second and third go into the given areas (null:
 // the scene root). Called after the player's rig is made: the herds watch the player's distance.
-HerdObjects PlaceHerds(plat::Scene& scene, PreyScene which, plat::GameObject* secondHerdArea,
-                plat::GameObject* thirdHerdArea);
+HerdObjects PlaceHerds(plat::Scene& scene, const Animal& animal, plat::GameObject* secondHerdArea,
+                       plat::GameObject* thirdHerdArea);
 
 }  // namespace scenes

@@ -21,8 +21,6 @@
 #include "player/player_second_sensor_bear.h"
 #include "player/player_second_sensor_croc.h"
 #include "player/swim_and_water_sensors.h"
-#include "progression/game_manager_bear.h"
-#include "progression/game_manager_profile.h"
 #include "scenes/fighters_rig.h"
 #include "scenes/scene_common.h"
 
@@ -32,28 +30,6 @@ namespace {
 
 using plat::Vec3;
 
-
-// The names that differ between the animals' HUDs and meat.
-struct HuntNames {
-    std::array<const char*, 3> kinds;      // in counter and offer names
-    std::array<const char*, 3> pieces;     // the meat pieces (their names carry the kind word)
-    std::array<const char*, 3> offerMethods;
-    int damageNumbers;                     // the size of the damage-number pool
-};
-
-const HuntNames& NamesOf(Animal animal) {
-    static const HuntNames savanna{{"Zebra", "Ostrich", "Buffalo"},
-                                   {"ZebraMeat", "OstrichMeat", "BuffaloMeat"},
-                                   {"MultipleZberaMeatWithRewardIsClicked", "MultipleOstrichMeatWithRewardIsClicked",
-                                    "MultipleBuffaloMeatWithRewardIsClicked"},
-                                   40};
-    static const HuntNames bear{{"Type1", "Type2", "Type3"},
-                                {"FishMeat", "ZebraMeat", "BuffaloMeat"},
-                                {"MultipleMeatType1WithRewardIsClicked", "MultipleMeatType2WithRewardIsClicked",
-                                 "MultipleMeatType3WithRewardIsClicked"},
-                                20};
-    return animal == Animal::Bear ? bear : savanna;
-}
 
 const char* const kTicketMethods[3] = {"AddMultipleMeatType1WithTicket", "AddMultipleMeatType2WithTicket",
                                        "AddMultipleMeatType3WithTicket"};
@@ -68,7 +44,7 @@ plat::ParticleSystem& MakeBurst(plat::Scene& scene, const std::string& name, pla
 // The player's animations: the swing, the two danger blows (their event deals the blow well inside
 // its 0.5 s), the fight loop (one blow per loop), the eating pose and, by animal, the fish strike,
 // the jeep bite and the prop break.
-std::shared_ptr<const plat::AnimatorController> CombatMachine(const plat::AnimatorController& base, Animal animal) {
+std::shared_ptr<const plat::AnimatorController> CombatMachine(const plat::AnimatorController& base, const Animal& animal) {
     using C = plat::AnimatorController;
     auto c = std::make_shared<C>(base);
     const std::string rest = base.initialState.empty() && !base.states.empty() ? base.states.front().name
@@ -91,65 +67,62 @@ std::shared_ptr<const plat::AnimatorController> CombatMachine(const plat::Animat
     triggered("Hit", "Hit", 0.5f, {{0.5f, "HitDangerTarget", {}}});
     held("isFighting", "Fight", 0.6f, {{0.5f, "HitEnemy", {}}});
     held("IsEating", "Eat", 1.0f, {});
-    if (animal == Animal::Bear) triggered("AttackFish", "AttackFish", 0.6f, {{0.5f, "GrabFish", {}}});
-    if (animal == Animal::Croc) {
+    if (animal.Is(AnimalKind::Bear)) triggered("AttackFish", "AttackFish", 0.6f, {{0.5f, "GrabFish", {}}});
+    if (animal.Is(AnimalKind::Croc)) {
         triggered("Bite", "Bite", 0.5f, {{0.5f, "BiteSafari", {}}});
         triggered("break", "Break", 1.0f, {{0.4f, "BreakProp", {}}, {0.9f, "EnableSecondCollider", {}}});
     }
     return c;
 }
 
-PlayerSecondSensorCore& AddBodySensor(plat::GameObject& body, Animal animal, PlayerControllerCore& pc,
+PlayerSecondSensorCore& AddBodySensor(plat::GameObject& body, const Animal& animal, PlayerControllerCore& pc,
                                       CamCam* camCam) {
-    switch (animal) {
-    case Animal::Bear: {
+    switch (animal.kind) {
+    case AnimalKind::Bear: {
         auto& s = body.AddComponent<PlayerSecondSensorBear>();
         s.playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
         s.camCam = camCam;
         return s;
     }
-    case Animal::Croc: {
+    case AnimalKind::Croc: {
         auto& s = body.AddComponent<PlayerSecondSensorCroc>();
         s.playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
         s.camCam = camCam;
         return s;
     }
-    case Animal::Lion: break;
+    case AnimalKind::Lion: break;
     }
     auto& s = body.AddComponent<PlayerSecondSensor>();
     s.playerController = static_cast<PlayerController*>(&pc);
     return s;
 }
 
-void AddAttackRange(plat::GameObject& range, Animal animal, PlayerControllerCore& pc) {
-    switch (animal) {
-    case Animal::Lion: range.AddComponent<PlayerFirstSensor>().attackerController = static_cast<PlayerController*>(&pc); break;
-    case Animal::Bear:
+void AddAttackRange(plat::GameObject& range, const Animal& animal, PlayerControllerCore& pc) {
+    switch (animal.kind) {
+    case AnimalKind::Lion: range.AddComponent<PlayerFirstSensor>().attackerController = static_cast<PlayerController*>(&pc); break;
+    case AnimalKind::Bear:
         range.AddComponent<PlayerFirstSensorBear>().playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
         break;
-    case Animal::Croc:
+    case AnimalKind::Croc:
         range.AddComponent<PlayerFirstSensorCroc>().playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
         break;
     }
 }
 
-// The HUD groups in which the second and third kinds' counters live (shown by the map extensions).
-std::array<plat::GameObject*, 3> CounterGroups(GameManagerCore& gm, plat::GameObject& hud) {
+// The HUD groups in which the kinds' counters live (shown by the map extensions), the HUD itself
+// where the scene has none.
+std::array<plat::GameObject*, 3> CounterGroups(plat::GameObject& hud, const HuntNames& names) {
     std::array<plat::GameObject*, 3> groups{&hud, &hud, &hud};
-    if (auto* savanna = dynamic_cast<GameManagerWithProfile*>(&gm)) {
-        if (savanna->ostrichMeatUI) groups[1] = savanna->ostrichMeatUI;
-        if (savanna->buffaloMeatUI) groups[2] = savanna->buffaloMeatUI;
-    } else if (auto* bear = dynamic_cast<GameManagerBear*>(&gm)) {
-        if (bear->meatType2UI) groups[1] = bear->meatType2UI;
-        if (bear->meatType3UI) groups[2] = bear->meatType3UI;
-    }
+    for (size_t k = 0; k < groups.size(); ++k)
+        if (plat::GameObject* group = names.counterGroups[k] ? hud.FindChild(names.counterGroups[k]) : nullptr)
+            groups[k] = group;
     return groups;
 }
 
 // The wallet's counters, offers, level labels, gift slots, icons and messages.
 void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm, PlayerSecondSensorCore& sensor,
                    const HuntNames& names) {
-    const auto groups = CounterGroups(gm, hud);
+    const auto groups = CounterGroups(hud, names);
     for (int k = 0; k < 3; ++k) {
         const std::string kind = names.kinds[k];
         sensor.meatCountTexts[k] = &MakeText(scene, "MeatCountText" + kind, groups[k], "0");
@@ -216,14 +189,14 @@ plat::Collider& MakeBodyTrigger(plat::Scene& scene, plat::GameObject& player) {
 
 // What the controller strikes with: damage numbers, hit effect, sounds, rage glow and button.
 void ArmController(plat::Scene& scene, plat::GameObject& player, plat::GameObject& hud, PlayerControllerCore& pc,
-                   Animal animal, plat::Transform& hitPlace, const HuntNames& names) {
+                   const Animal& animal, plat::Transform& hitPlace, const HuntNames& names) {
     auto& numbers = scene.CreateObject("DamageNumbers");
     for (int i = 0; i < names.damageNumbers; ++i)
         pc.damageParticles.push_back(&MakeOff(scene, "DamageNumber" + std::to_string(i), &numbers));
     pc.hitParticle = &MakeBurst(scene, "PlayerHitParticle", nullptr);
     pc.hitPlaceT = &hitPlace;
     pc.audioClips = {{"Attack1", 0.5f}, {"Attack2", 0.5f}};
-    if (animal == Animal::Croc) {
+    if (animal.Is(AnimalKind::Croc)) {
         auto& croc = static_cast<PlayerControllerCroc&>(pc);
         for (int i = 0; i < 3; ++i) croc.metalParticles.push_back(&MakeOff(scene, "MetalParticle" + std::to_string(i)));
         for (int i = 0; i < 5; ++i) croc.randomPowers.push_back(&MakeOff(scene, "RandomPower" + std::to_string(i), &hud));
@@ -249,9 +222,9 @@ void AddBulletTaker(plat::Scene& scene, plat::GameObject& taker, PlayerControlle
 }
 
 // The crocodile's swim sensor and hit receiver, the bear's water detector and fish place.
-void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, Animal animal,
-                      plat::Transform& mouth) {
-    if (animal == Animal::Croc) {
+void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, const Animal& animal,
+                      PlayerSecondSensorCore* sensor, plat::Transform& mouth) {
+    if (animal.Is(AnimalKind::Croc)) {
         auto& croc = static_cast<PlayerControllerCroc&>(pc);
         auto& swim = scene.CreateObject("SwimSensor", &player);
         swim.transform().SetLocalPosition(Vec3(0, 0.5f, 0));
@@ -264,7 +237,7 @@ void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerContro
         croc.recieverSensor = &receiverSensor;
         // Bullets and spears take the crocodile where it shows above the water.
         AddBulletTaker<BulletTakerCroc>(scene, receiver, pc);
-    } else if (animal == Animal::Bear) {
+    } else if (animal.Is(AnimalKind::Bear)) {
         auto& bear = static_cast<PlayerControllerBear&>(pc);
         auto& taker = scene.CreateObject("BulletTaker", &player);
         taker.transform().SetLocalPosition(Vec3(0, 1, 0));
@@ -284,15 +257,15 @@ void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerContro
         bear.fishCatcherCollider = &AddTriggerSphere(catcherObject, 1.0f);
         auto& catcher = catcherObject.AddComponent<FishCatcher>();
         catcher.playerControllerBear = &bear;
-        catcher.playerSecondSensorBear = dynamic_cast<PlayerSecondSensorBear*>(pc.playerSecondSensor);
         catcher.secondCollider = pc.secondCollider;
-        if (catcher.playerSecondSensorBear) {
-            catcher.fillingCanvas = catcher.playerSecondSensorBear->fillingCanvas;
-            catcher.fillingCircle = catcher.playerSecondSensorBear->fillingCircle;
+        if (sensor) {
+            catcher.playerSecondSensorBear = static_cast<PlayerSecondSensorBear*>(sensor);
+            catcher.fillingCanvas = sensor->fillingCanvas;
+            catcher.fillingCircle = sensor->fillingCircle;
         }
         bear.attackFishParticle = &MakeBurst(scene, "AttackFishParticle", nullptr);
     }
-    if (animal == Animal::Lion) {
+    if (animal.Is(AnimalKind::Lion)) {
         auto& taker = scene.CreateObject("BulletTaker", &player);
         taker.transform().SetLocalPosition(Vec3(0, 1, 0));
         AddTriggerSphere(taker, 0.8f);
@@ -306,8 +279,8 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return;
-    const Animal animal = AnimalOf(*pc);
-    const HuntNames& names = NamesOf(animal);
+    const Animal& animal = pc->animal;
+    const HuntNames& names = animal.hunt;
     if (auto* animator = player->GetComponent<plat::Animator>(); animator && animator->controller)
         animator->controller = CombatMachine(*animator->controller, animal);
     if (plat::GameObject* cam = scene.MainCamera(); cam && !cam->GetComponent<plat::CameraShake>())
@@ -334,7 +307,7 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     sensor.fillingCanvas = &filling;
     sensor.fillingCircle = &circle;
     MakeWalletHud(scene, hud, gm, sensor, names);
-    if (animal == Animal::Croc) static_cast<PlayerSecondSensorCroc&>(sensor).missionArrow = &MakeOff(scene, "MissionArrow", &hud);
+    if (animal.Is(AnimalKind::Croc)) static_cast<PlayerSecondSensorCroc&>(sensor).missionArrow = &MakeOff(scene, "MissionArrow", &hud);
     MakeDen(scene, sensor, player->transform().position());
     pc->secondCollider = &trigger;
     pc->playerSecondSensor = &sensor;
@@ -347,7 +320,7 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     AddAttackRange(range, animal, *pc);
 
     ArmController(scene, *player, hud, *pc, animal, hitPlace.transform(), names);
-    AddAnimalSensors(scene, *player, *pc, animal, mouth.transform());
+    AddAnimalSensors(scene, *player, *pc, animal, &sensor, mouth.transform());
 }
 
 void AddFightingBody(plat::Scene& scene) {
@@ -357,7 +330,7 @@ void AddFightingBody(plat::Scene& scene) {
     pc->secondCollider = &MakeBodyTrigger(scene, *player);
     auto& mouth = scene.CreateObject("Mouth", player);
     mouth.transform().SetLocalPosition(Vec3(0, 1.2f, 1.1f));
-    AddAnimalSensors(scene, *player, *pc, AnimalOf(*pc), mouth.transform());
+    AddAnimalSensors(scene, *player, *pc, pc->animal, nullptr, mouth.transform());
 }
 
 }  // namespace scenes

@@ -40,8 +40,8 @@ void BuildLionScene(plat::Scene& scene) {
     MakeShrine(scene, hud, gm);
     MakeSharedAreas(scene, hud, gm);
     gm.pond = &MakeOff(scene, "Pond");
-    AddPlayerRig(scene, PlayerAnimal::Lion, plat::Vec3(0), gm.joystickCanvas);
-    const HerdObjects herds = PlaceHerds(scene, PreyScene::Lion, gm.ostriches, gm.buffalos);
+    AddPlayerRig(scene, gm.animal, plat::Vec3(0), gm.joystickCanvas);
+    const HerdObjects herds = PlaceHerds(scene, gm.animal, gm.ostriches, gm.buffalos);
     AddHunt(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddServiceGlue(scene, hud);

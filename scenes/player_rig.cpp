@@ -10,6 +10,7 @@
 #include "player/player_controller.h"
 #include "player/player_controller_bear.h"
 #include "player/player_controller_croc.h"
+#include "scenes/scene_common.h"
 
 namespace scenes {
 
@@ -29,22 +30,8 @@ std::shared_ptr<const plat::AnimatorController> AnimalMachine() {
     return machine;
 }
 
-PlayerControllerCore& AddController(plat::GameObject& player, PlayerAnimal animal) {
-    switch (animal) {
-        case PlayerAnimal::Lion: return player.AddComponent<PlayerController>();
-        case PlayerAnimal::Bear: return player.AddComponent<PlayerControllerBear>();
-        case PlayerAnimal::Croc: return player.AddComponent<PlayerControllerCroc>();
-        case PlayerAnimal::CrocSub: {
-            auto& croc = player.AddComponent<PlayerControllerCroc>();
-            croc.itsMainScene = false;
-            return croc;
-        }
-    }
-    return player.AddComponent<PlayerController>();
-}
-
-void AddRunEffects(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, PlayerAnimal animal) {
-    if (animal != PlayerAnimal::Lion && animal != PlayerAnimal::Bear) return;
+void AddRunEffects(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc) {
+    if (!pc.traits.runEffects) return;
     pc.dustParticle = &scene.CreateObject("Dust", &player).transform();
     pc.dustParticle->SetLocalScale(plat::Vec3(0.0f));
     auto& wind = scene.CreateObject("Wind", &player).AddComponent<plat::ParticleSystem>();
@@ -56,7 +43,7 @@ void AddRunEffects(plat::Scene& scene, plat::GameObject& player, PlayerControlle
         trail.emitting = false;
         pc.footTrails.push_back(&trail);
     }
-    if (animal == PlayerAnimal::Bear) {
+    if (pc.animal.Is(AnimalKind::Bear)) {
         auto& splash = scene.CreateObject("WaterSplash", &player).transform();
         splash.SetLocalScale(plat::Vec3(0.0f));
         static_cast<PlayerControllerBear&>(pc).waterSplashParticle = &splash;
@@ -82,7 +69,8 @@ JoystickManager& AddJoystick(plat::Scene& scene, plat::GameObject* canvas) {
 
 }  // namespace
 
-PlayerRig AddPlayerRig(plat::Scene& scene, PlayerAnimal animal, const plat::Vec3& at, plat::GameObject* joystickCanvas) {
+PlayerRig AddPlayerRig(plat::Scene& scene, const Animal& animal, const plat::Vec3& at, plat::GameObject* joystickCanvas,
+                       bool itsMainScene) {
     if (scene.LayerName(kPlayerLayer).empty()) scene.SetLayerName(kPlayerLayer, "Player");
     if (scene.LayerName(kWorldButtonLayer).empty()) scene.SetLayerName(kWorldButtonLayer, "WorldButton");
 
@@ -93,13 +81,15 @@ PlayerRig AddPlayerRig(plat::Scene& scene, PlayerAnimal animal, const plat::Vec3
     auto& player = scene.CreateObject("Player", out.rig);
     player.SetLayer(kPlayerLayer);
     player.SetTag("Player");
-    PlayerControllerCore& pc = AddController(player, animal);
+    PlayerControllerCore& pc =
+        AddNamed<PlayerControllerCore, PlayerController, PlayerControllerBear, PlayerControllerCroc>(player, animal);
+    auto* croc = animal.Is(AnimalKind::Croc) ? &static_cast<PlayerControllerCroc&>(pc) : nullptr;
+    if (croc) croc->itsMainScene = itsMainScene;
     out.player = &player;
     out.controller = &pc;
     player.AddComponent<plat::Animator>().controller = AnimalMachine();
     auto& spine = player.AddComponent<plat::SpineBender>();
-    if (animal == PlayerAnimal::Croc || animal == PlayerAnimal::CrocSub)
-        static_cast<PlayerControllerCroc&>(pc).spineAnimator = &spine;
+    if (croc) croc->spineAnimator = &spine;
     player.AddComponent<plat::AudioSource>();
     // The body stands clear of the ground it is fitted to, so that only what it walks into touches it.
     auto& body = player.AddComponent<plat::CapsuleCollider>();
@@ -114,7 +104,7 @@ PlayerRig AddPlayerRig(plat::Scene& scene, PlayerAnimal animal, const plat::Vec3
     auto& head = scene.CreateObject("Head", &player);
     head.transform().SetLocalPosition(plat::Vec3(0, 1.2f, 1.0f));
     pc.headT = &head.transform();
-    AddRunEffects(scene, player, pc, animal);
+    AddRunEffects(scene, player, pc);
 
     plat::GameObject* cam = scene.MainCamera();
     if (!cam) {
@@ -129,11 +119,11 @@ PlayerRig AddPlayerRig(plat::Scene& scene, PlayerAnimal animal, const plat::Vec3
     out.camCam = &director;
     director.target = director.playerT = &player.transform();
     director.playerAndCamera = &out.rig->transform();
-    director.lionLevel = animal == PlayerAnimal::Lion;
-    director.crocLevel = animal == PlayerAnimal::Croc || animal == PlayerAnimal::CrocSub;
-    director.fullCrocLevel = director.itsMainScene = animal == PlayerAnimal::Croc;
-    if (animal == PlayerAnimal::Lion) director.playerController = static_cast<PlayerController*>(&pc);
-    if (director.crocLevel) director.playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
+    director.lionLevel = animal.Is(AnimalKind::Lion);
+    director.crocLevel = croc != nullptr;
+    director.fullCrocLevel = director.itsMainScene = croc && itsMainScene;
+    if (animal.Is(AnimalKind::Lion)) director.playerController = static_cast<PlayerController*>(&pc);
+    director.playerControllerCroc = croc;
 
     JoystickManager& joystick = AddJoystick(scene, joystickCanvas);
     out.joystick = &joystick;

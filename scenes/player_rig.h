@@ -4,6 +4,7 @@
 // bender and run effects, the camera director on the main camera, and the floating joystick in the
 // joystick canvas.
 #include "platform/scene.h"
+#include "player/animal.h"
 #include "player/cam_cam.h"
 #include "player/joystick_manager.h"
 #include "player/player_controller_core.h"
@@ -12,8 +13,6 @@ namespace scenes {
 
 inline constexpr int kPlayerLayer = 8;
 inline constexpr int kWorldButtonLayer = 12;
-
-enum class PlayerAnimal { Lion, Bear, Croc, CrocSub };
 
 struct PlayerRig {
     plat::GameObject* rig = nullptr;  // "PlayerAndCamera"
@@ -25,7 +24,8 @@ struct PlayerRig {
 
 // Adds the rig for an animal at a point on the ground. The main camera is the scene's (made if there
 // is none); the joystick goes into the given canvas, or into a canvas of its own that is shown at once.
-PlayerRig AddPlayerRig(plat::Scene& scene, PlayerAnimal animal, const plat::Vec3& at,
-                       plat::GameObject* joystickCanvas = nullptr);
+// The crocodile's sub-scene behind the portal is not its main scene.
+PlayerRig AddPlayerRig(plat::Scene& scene, const Animal& animal, const plat::Vec3& at,
+                       plat::GameObject* joystickCanvas = nullptr, bool itsMainScene = true);
 
 }  // namespace scenes

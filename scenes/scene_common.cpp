@@ -1,8 +1,5 @@
 #include "scenes/scene_common.h"
 
-#include "player/player_controller_bear.h"
-#include "player/player_controller_croc.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -14,12 +11,6 @@
 #include "platform/physics.h"
 
 namespace scenes {
-
-Animal AnimalOf(const PlayerControllerCore& player) {
-    if (dynamic_cast<const PlayerControllerBear*>(&player)) return Animal::Bear;
-    if (dynamic_cast<const PlayerControllerCroc*>(&player)) return Animal::Croc;
-    return Animal::Lion;
-}
 
 plat::GameObject& MakeSceneBase(plat::Scene& scene, GameManagerCore& gm) {
     gm.audioSource = &gm.gameObject().AddComponent<plat::AudioSource>();
@@ -231,14 +222,14 @@ void MakeShrine(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm) 
 
 void MakeSharedAreas(plat::Scene& scene, plat::GameObject& hud, GameManagerWithProfile& gm) {
     gm.ostriches = &MakeOff(scene, "Ostriches");
-    gm.ostrichMeatUI = &MakeOff(scene, "OstrichMeatUI", &hud);
+    gm.ostrichMeatUI = &MakeOff(scene, kOstrichMeatUI, &hud);
     gm.huntermans = &MakeOff(scene, "Huntermans");
     gm.preyDangers = &MakeOff(scene, "PreyDangers");
     gm.vultures = &MakeOff(scene, "Vultures");
     gm.ostrichGrowManager = &MakeOff(scene, "OstrichGrowManager");
     gm.animalChooser = &MakeOff(scene, "AnimalChooser");
     gm.buffalos = &MakeOff(scene, "Buffalos");
-    gm.buffaloMeatUI = &MakeOff(scene, "BuffaloMeatUI", &hud);
+    gm.buffaloMeatUI = &MakeOff(scene, kBuffaloMeatUI, &hud);
     gm.dangerFighter = &MakeOff(scene, "DangerFighter");
     gm.buffaloGrowManager = &MakeOff(scene, "BuffaloGrowManager");
 }

@@ -9,16 +9,23 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "player/animal.h"
 #include "progression/game_manager_core.h"
 #include "progression/game_manager_profile.h"
 
-class PlayerControllerCore;
-
 namespace scenes {
 
-// Which animal a scene's player is, read once by the rigs that place per-animal objects.
-enum class Animal { Lion, Bear, Croc };
-Animal AnimalOf(const PlayerControllerCore& player);
+// Adds the scene's animal's copy of a component (the lion's, the bear's or the crocodile's named
+// class), seen through the core they share.
+template <class Core, class Lion, class Bear, class Croc>
+Core& AddNamed(plat::GameObject& o, const Animal& animal) {
+    switch (animal.kind) {
+    case AnimalKind::Bear: return o.AddComponent<Bear>();
+    case AnimalKind::Croc: return o.AddComponent<Croc>();
+    case AnimalKind::Lion: break;
+    }
+    return o.AddComponent<Lion>();
+}
 
 // A slot of the lion's and crocodile's unlock places: its label's name and its price.
 struct SlotData {

@@ -50,12 +50,17 @@ void Bind(GameObject* object, plat::Component& target, const std::string& method
 
 GameObject* FindUnder(GameObject& root, const std::string& name) { return root.FindChild(name); }
 
-}  // namespace
+// The scene's manager under its own named class: exactly one of the three is set.
+struct Managers {
+    GameManager* lion = nullptr;
+    GameManagerCroc* croc = nullptr;
+    GameManagerBear* bear = nullptr;
+};
 
-void AddSceneFlow(Scene& scene, GameObject& hud, GameManagerCore& gm) {
-    auto* lion = dynamic_cast<GameManager*>(&gm);
-    auto* croc = dynamic_cast<GameManagerCroc*>(&gm);
-    auto* bear = dynamic_cast<GameManagerBear*>(&gm);
+void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers& managers) {
+    GameManager* lion = managers.lion;
+    GameManagerCroc* croc = managers.croc;
+    GameManagerBear* bear = managers.bear;
     const bool subScene = croc && croc->notInMainScene;
     auto* sensor = scene.FindObjectOfType<PlayerSecondSensorCore>();
     const Vec3 den = sensor && sensor->meatHole ? sensor->meatHole->position() : Vec3(0);
@@ -80,8 +85,8 @@ void AddSceneFlow(Scene& scene, GameObject& hud, GameManagerCore& gm) {
         auto& zone = Zone(scene, "AnimalChoser", den + Vec3(-6, 0, 0), Vec3(4, 3, 4), "");
         zone.AddComponent<AnimalChoser>().animalChoserButton = panel;
         // The zone comes with the map extension that brings the chooser.
-        if (auto* profile = dynamic_cast<GameManagerWithProfile*>(&gm); profile && profile->animalChooser)
-            zone.transform().SetParent(profile->animalChooser, true);
+        GameManagerWithProfile* profile = lion ? static_cast<GameManagerWithProfile*>(lion) : croc;
+        if (profile && profile->animalChooser) zone.transform().SetParent(profile->animalChooser, true);
     } else if (bear) {
         auto& panel = MakeOff(scene, "AnimalChooserPanel", &hud);
         Bind(&scene.CreateObject("LionPlayButton", &panel), gm, "ChooseLevel", kLionSceneIndex);
@@ -130,5 +135,11 @@ void AddSceneFlow(Scene& scene, GameObject& hud, GameManagerCore& gm) {
         }
     }
 }
+
+}  // namespace
+
+void AddSceneFlow(Scene& scene, GameObject& hud, GameManager& gm) { AddFlow(scene, hud, gm, {.lion = &gm}); }
+void AddSceneFlow(Scene& scene, GameObject& hud, GameManagerBear& gm) { AddFlow(scene, hud, gm, {.bear = &gm}); }
+void AddSceneFlow(Scene& scene, GameObject& hud, GameManagerCroc& gm) { AddFlow(scene, hud, gm, {.croc = &gm}); }
 
 }  // namespace scenes

@@ -4,13 +4,17 @@
 #include "platform/mathx.h"
 #include "platform/scene.h"
 
-class GameManagerCore;
+class GameManager;
+class GameManagerBear;
+class GameManagerCroc;
 
 namespace scenes {
 
 // Where the water to drink lies, from the den.
 inline plat::Vec3 WaterFromDen() { return plat::Vec3(6, 0, -6); }
 
-void AddSceneFlow(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm);
+void AddSceneFlow(plat::Scene& scene, plat::GameObject& hud, GameManager& gm);
+void AddSceneFlow(plat::Scene& scene, plat::GameObject& hud, GameManagerBear& gm);
+void AddSceneFlow(plat::Scene& scene, plat::GameObject& hud, GameManagerCroc& gm);
 
 }  // namespace scenes

@@ -149,7 +149,7 @@ void AddShop(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& pc
         {"Health", pc.healthLevelText, pc.healthPayButtons, pc.HealthLevelCap()},
         {"Energy", pc.energyLevelText, pc.energyPayButtons, pc.EnergyLevelCap()},
     };
-    auto* sensor = pc.playerSecondSensor ? dynamic_cast<PlayerSecondSensorCore*>(pc.playerSecondSensor) : nullptr;
+    auto* sensor = pc.gameObject().GetComponentInChildren<PlayerSecondSensorCore>(true);
     for (const auto& s : stats) {
         s.label = &MakeText(scene, std::string(s.stat) + "LevelText", &shop, "Lvl. 1");
         auto& group = scene.CreateObject(std::string(s.stat) + "PayButtons", &shop);

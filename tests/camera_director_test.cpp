@@ -25,13 +25,13 @@ using plat::Vec3;
 
 class CameraDirectorTest : public GameTest {
 protected:
-    void Build(scenes::PlayerAnimal animal = scenes::PlayerAnimal::Lion,
-               const std::function<void(plat::Scene&, scenes::PlayerRig&)>& extra = {}) {
+    void Build(const Animal& animal = kLion, const std::function<void(plat::Scene&, scenes::PlayerRig&)>& extra = {},
+               bool itsMainScene = true) {
         Play([&](plat::Scene& s) {
             auto& floor = s.CreateObject("Floor");
             floor.transform().SetPosition(Vec3(0, -0.5f, 0));
             floor.AddComponent<plat::BoxCollider>().SetSize(Vec3(400, 1, 400));
-            rig_ = scenes::AddPlayerRig(s, animal, Vec3(0));
+            rig_ = scenes::AddPlayerRig(s, animal, Vec3(0), nullptr, itsMainScene);
             s.CreateObject("TargetA").transform().SetPosition(Vec3(30, 0, 30));
             s.CreateObject("TargetB").transform().SetPosition(Vec3(-30, 0, 30));
             if (extra) extra(s, rig_);
@@ -208,7 +208,7 @@ class Shots : public CameraDirectorTest, public ::testing::WithParamInterface<Sh
 
 TEST_P(Shots, TakeTheCameraHoldOnWhatTheyShowAndGiveThePlayerBack) {
     const ShotCase& c = GetParam();
-    Build(scenes::PlayerAnimal::Lion, [](plat::Scene& s, scenes::PlayerRig& rig) {
+    Build(kLion, [](plat::Scene& s, scenes::PlayerRig& rig) {
         plat::Transform& shown = s.Find("TargetA")->transform();
         CamCam& director = *rig.camCam;
         director.taskTargets.assign(21, nullptr);
@@ -305,7 +305,7 @@ TEST_F(CameraDirectorTest, TheEggShotFollowsTheEggUntilTheFlagIsCleared) {
 }
 
 TEST_F(CameraDirectorTest, ShotOfATargetNextToThePlayerStillReleasesIt) {
-    Build(scenes::PlayerAnimal::Lion, [](plat::Scene& s, scenes::PlayerRig&) { s.CreateObject("AtHome"); });
+    Build(kLion, [](plat::Scene& s, scenes::PlayerRig&) { s.CreateObject("AtHome"); });
     cam().ShowUnlockPlace(&Get("AtHome").transform());
     const Timeline t = Watch(Vec3(0));
     ASSERT_GT(t.endedAt, 0);
@@ -314,7 +314,7 @@ TEST_F(CameraDirectorTest, ShotOfATargetNextToThePlayerStillReleasesIt) {
 }
 
 TEST_F(CameraDirectorTest, InTheBearSceneAShotMovesTheCameraButNeverStopsThePlayer) {
-    Build(scenes::PlayerAnimal::Bear);
+    Build(kBear);
     Press(Vec2(540, 500));
     Step(1);
     DragTo(Vec2(540, 600));
@@ -351,7 +351,7 @@ TEST_F(CameraDirectorTest, HugePreyButtonShowsTheMissionTargetUntilItsExtensionI
         SCOPED_TRACE(c.button);
         StartGame();
         store().SetInt("ExtendShrineLevelBear", c.level);
-        Build(scenes::PlayerAnimal::Bear, [](plat::Scene& s, scenes::PlayerRig& rig) {
+        Build(kBear, [](plat::Scene& s, scenes::PlayerRig& rig) {
             std::vector<Vec3> at = {{0, 0, 40}, {40, 0, 0}, {-40, 0, 0}, {0, 0, -40}};
             for (int i = 0; i < 4; ++i) {
                 auto& o = s.CreateObject("Spot" + std::to_string(i));
@@ -383,7 +383,7 @@ TEST_F(CameraDirectorTest, HugePreyButtonShowsTheMissionTargetUntilItsExtensionI
 }
 
 TEST_F(CameraDirectorTest, PreyButtonShowsTheFirstLiveAnimalOfTheHerd) {
-    Build(scenes::PlayerAnimal::Lion, [](plat::Scene& s, scenes::PlayerRig& rig) {
+    Build(kLion, [](plat::Scene& s, scenes::PlayerRig& rig) {
         auto& herd = s.CreateObject("Herd");
         auto& dead = s.CreateObject("Dead", &herd);
         dead.transform().SetPosition(Vec3(-20, 0, 20));
@@ -408,11 +408,12 @@ TEST_F(CameraDirectorTest, PreyButtonShowsTheFirstLiveAnimalOfTheHerd) {
 
 struct ReturnCase {
     const char* name;
-    scenes::PlayerAnimal animal;
+    const Animal* animal;
     bool testing;
     std::optional<int> stored;
     Vec3 rigAt;
     std::optional<int> after;  // the stored index afterwards
+    bool itsMainScene = true;
 };
 
 class PortalReturn : public CameraDirectorTest, public ::testing::WithParamInterface<ReturnCase> {};
@@ -421,14 +422,14 @@ TEST_P(PortalReturn, StoredIndexPlacesTheRigOnceAndResetsToTheFirstPoint) {
     const ReturnCase& c = GetParam();
     StartGame();
     if (c.stored) store().SetInt("playerPositionIndexCroc", *c.stored);
-    Build(c.animal, [&](plat::Scene& s, scenes::PlayerRig& rig) {
+    Build(*c.animal, [&](plat::Scene& s, scenes::PlayerRig& rig) {
         rig.camCam->testing = c.testing;
         for (int i = 0; i < 2; ++i) {
             auto& point = s.CreateObject("ReturnPoint" + std::to_string(i));
             point.transform().SetPosition(Vec3(10.0f * static_cast<float>(i + 1), 0, 5));
             rig.camCam->posOnMap.push_back(&point.transform());
         }
-    });
+    }, c.itsMainScene);
     EXPECT_EQ(rig_.rig->transform().position(), c.rigAt);
     EXPECT_EQ(store().HasKey("playerPositionIndexCroc"), c.after.has_value());
     if (c.after) {
@@ -438,13 +439,13 @@ TEST_P(PortalReturn, StoredIndexPlacesTheRigOnceAndResetsToTheFirstPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Indices, PortalReturn,
-    ::testing::Values(ReturnCase{"FirstRun", scenes::PlayerAnimal::Croc, false, std::nullopt, Vec3(0), std::nullopt},
-                      ReturnCase{"AfterATrip", scenes::PlayerAnimal::Croc, false, 1, Vec3(20, 0, 5), 0},
-                      ReturnCase{"LaterStart", scenes::PlayerAnimal::Croc, false, 0, Vec3(10, 0, 5), 0},
-                      ReturnCase{"IndexPastTheList", scenes::PlayerAnimal::Croc, false, 5, Vec3(0), 0},
-                      ReturnCase{"NegativeIndex", scenes::PlayerAnimal::Croc, false, -1, Vec3(0), 0},
-                      ReturnCase{"Testing", scenes::PlayerAnimal::Croc, true, 1, Vec3(0), 1},
-                      ReturnCase{"SubScene", scenes::PlayerAnimal::CrocSub, false, 1, Vec3(0), 1}),
+    ::testing::Values(ReturnCase{"FirstRun", &kCroc, false, std::nullopt, Vec3(0), std::nullopt},
+                      ReturnCase{"AfterATrip", &kCroc, false, 1, Vec3(20, 0, 5), 0},
+                      ReturnCase{"LaterStart", &kCroc, false, 0, Vec3(10, 0, 5), 0},
+                      ReturnCase{"IndexPastTheList", &kCroc, false, 5, Vec3(0), 0},
+                      ReturnCase{"NegativeIndex", &kCroc, false, -1, Vec3(0), 0},
+                      ReturnCase{"Testing", &kCroc, true, 1, Vec3(0), 1},
+                      ReturnCase{"SubScene", &kCroc, false, 1, Vec3(0), 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,7 +22,7 @@ class DamageNumberWindow : public CombatPart, public ::testing::WithParamInterfa
 
 TEST_P(DamageNumberWindow, FiveBlowsGoRoundTheWindowAndNeverLeaveThePool) {
     const NumberCase& c = GetParam();
-    Build(kLionPlayer);
+    Build(::kLion);
     Growth& growth = P().growth;
     growth.damageParticleMinIdex = growth.damageParticleIndex = c.firstEntry;
     growth.damageParticleMaxIndex = c.firstEntry + 3;
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageNumberWindow,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CombatPart, NoPoolOrNothingStruckShowsNoNumberAndKeepsTheWindow) {
-    Build(kBearPlayer);
+    Build(::kBear);
     Combat& combat = P().combat;
     combat.PlayDamageParticle(&scene().CreateObject("Struck").transform());
     combat.damageParticles.push_back(&scene().CreateObject("DamageNumber0"));

@@ -14,7 +14,7 @@ class EnergyPart : public PlayerPartsTest {};
 
 struct DrainCase {
     const char* name;
-    const PlayerTraits& animal;
+    const Animal& animal;
     bool onLand;       // the crocodile's drain out of the water; otherwise the running drain
     bool offer;        // the refill offer goes with the panel (not in the lion's first-run tutorial)
     double lowAt;      // seconds until the low-energy panel
@@ -49,7 +49,7 @@ TEST_P(Drain, ShowsTheLowEnergyPanelAtAQuarterAndExhaustsTheAnimalAtOneTwentieth
     EXPECT_EQ(TextOf("Hud/EnergyNumberText"), std::to_string(static_cast<int>(std::ceil(energy.energyAmount * 120))));
     EXPECT_FLOAT_EQ(FillOf("Hud/EnergyCanvas/EnergyRing"), energy.energyAmount);
     EXPECT_TRUE(IsActive("Player/LowEnergyParticle"));
-    EXPECT_FLOAT_EQ(movement.maxSpeed, c.animal.maxSpeed / 2);
+    EXPECT_FLOAT_EQ(movement.maxSpeed, c.animal.player.maxSpeed / 2);
     EXPECT_FLOAT_EQ(movement.slowFactor, 0.4f);
 
     // Exhausted: the drain stops just below 0.05.
@@ -61,9 +61,9 @@ TEST_P(Drain, ShowsTheLowEnergyPanelAtAQuarterAndExhaustsTheAnimalAtOneTwentieth
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, Drain,
-                         ::testing::Values(DrainCase{"Lion", kLionPlayer, false, false, 60, 76},
-                                           DrainCase{"Bear", kBearPlayer, false, true, 50, 63.33},
-                                           DrainCase{"Croc", kCrocPlayer, true, true, 50, 63.33}),
+                         ::testing::Values(DrainCase{"Lion", ::kLion, false, false, 60, 76},
+                                           DrainCase{"Bear", ::kBear, false, true, 50, 63.33},
+                                           DrainCase{"Croc", ::kCroc, true, true, 50, 63.33}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,7 +17,7 @@ class GrowthPart : public PlayerPartsTest {};
 
 struct StrengthCase {
     const char* name;
-    const PlayerTraits& animal;
+    const Animal& animal;
     int levels;
     int damageStep;
     float scaleStep;
@@ -64,9 +64,9 @@ TEST_P(StrengthLevels, RaiseDamageScaleAndTheDamageNumberWindowAndStoreThemFlush
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, StrengthLevels,
-                         ::testing::Values(StrengthCase{"Lion", kLionPlayer, 10, 25, 0.035f, 1.0f, {}},
-                                           StrengthCase{"Bear", kBearPlayer, 5, 50, 0.075f, 1.45f, {"IncreaseLine"}},
-                                           StrengthCase{"Croc", kCrocPlayer, 10, 25, 0.045f, 1.45f, {"SetMinHeight"}}),
+                         ::testing::Values(StrengthCase{"Lion", ::kLion, 10, 25, 0.035f, 1.0f, {}},
+                                           StrengthCase{"Bear", ::kBear, 5, 50, 0.075f, 1.45f, {"IncreaseLine"}},
+                                           StrengthCase{"Croc", ::kCroc, 10, 25, 0.045f, 1.45f, {"SetMinHeight"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -150,10 +150,7 @@ protected:
             auto& floor = s.CreateObject("Floor");
             floor.transform().SetPosition(Vec3(0, -0.5f, 0));
             floor.AddComponent<plat::BoxCollider>().SetSize(Vec3(400, 1, 400));
-            const auto rigAnimal = animal == Animal::Lion   ? scenes::PlayerAnimal::Lion
-                                   : animal == Animal::Bear ? scenes::PlayerAnimal::Bear
-                                                            : scenes::PlayerAnimal::Croc;
-            rig_ = scenes::AddPlayerRig(s, rigAnimal, Vec3(0));
+            rig_ = scenes::AddPlayerRig(s, gm->animal, Vec3(0));
             scenes::AddHunt(s, *gm, hud);
             if (extra) extra(s);
         });

@@ -28,7 +28,7 @@ protected:
             auto& floor = s.CreateObject("Floor");
             floor.transform().SetPosition(Vec3(0, -0.5f, 0));
             floor.AddComponent<plat::BoxCollider>().SetSize(Vec3(400, 1, 400));
-            rig_ = scenes::AddPlayerRig(s, scenes::PlayerAnimal::Lion, Vec3(0));
+            rig_ = scenes::AddPlayerRig(s, kLion, Vec3(0));
             // The rig turns the camera with it: the view looks along the rig's yaw.
             rig_.rig->transform().SetRotation(plat::Euler(0, cameraYaw, 0));
             rig_.player->transform().SetRotation(plat::Identity());

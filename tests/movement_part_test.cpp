@@ -13,7 +13,7 @@ class MovementPart : public PlayerPartsTest {};
 
 struct SpeedCase {
     const char* name;
-    const PlayerTraits& animal;
+    const Animal& animal;
     int levelsBefore;   // bought before exhaustion
     int levelsTired;    // bought while exhausted
     float tiredSpeed;   // the top speed while exhausted, after those
@@ -40,10 +40,10 @@ TEST_P(TopSpeed, IsHalvedWhileExhaustedAndEveryLevelBoughtMeanwhileComesBackWhol
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, TopSpeed,
-                         ::testing::Values(SpeedCase{"LionFresh", kLionPlayer, 0, 0, 5.3f / 2, 5.3f},
-                                           SpeedCase{"LionBoughtTired", kLionPlayer, 0, 1, 5.55f / 2, 5.55f},
-                                           SpeedCase{"BearBoughtBothWays", kBearPlayer, 2, 2, 8.1f / 2, 8.1f},
-                                           SpeedCase{"CrocBoughtBefore", kCrocPlayer, 3, 0, 6.85f / 2, 6.85f}),
+                         ::testing::Values(SpeedCase{"LionFresh", ::kLion, 0, 0, 5.3f / 2, 5.3f},
+                                           SpeedCase{"LionBoughtTired", ::kLion, 0, 1, 5.55f / 2, 5.55f},
+                                           SpeedCase{"BearBoughtBothWays", ::kBear, 2, 2, 8.1f / 2, 8.1f},
+                                           SpeedCase{"CrocBoughtBefore", ::kCroc, 3, 0, 6.85f / 2, 6.85f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

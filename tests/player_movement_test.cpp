@@ -46,12 +46,12 @@ void Plane(plat::Scene& s) { Slab(s, "Plane", Vec3(0, 0, 0), Vec3(400, 1, 400));
 
 class PlayerMovementTest : public GameTest {
 protected:
-    PlayerControllerCore& Build(const GroundBuilder& ground, scenes::PlayerAnimal animal = scenes::PlayerAnimal::Lion,
-                                const Vec3& at = Vec3(0), float yaw = 0,
-                                const std::function<void(plat::Scene&, scenes::PlayerRig&)>& extra = {}) {
+    PlayerControllerCore& Build(const GroundBuilder& ground, const Animal& animal = kLion, const Vec3& at = Vec3(0),
+                                float yaw = 0, const std::function<void(plat::Scene&, scenes::PlayerRig&)>& extra = {},
+                                bool itsMainScene = true) {
         Play([&](plat::Scene& s) {
             ground(s);
-            rig_ = scenes::AddPlayerRig(s, animal, at);
+            rig_ = scenes::AddPlayerRig(s, animal, at, nullptr, itsMainScene);
             rig_.player->transform().SetRotation(plat::Euler(0, yaw, 0));
             if (extra) extra(s, rig_);
         });
@@ -124,7 +124,7 @@ class GroundFitting : public PlayerMovementTest, public ::testing::WithParamInte
 
 TEST_P(GroundFitting, StandsAtTheHitPlusOffsetAndTiltsAtTheFittingRate) {
     const GroundCase& c = GetParam();
-    Build(c.ground, scenes::PlayerAnimal::Lion, Vec3(0), 0,
+    Build(c.ground, kLion, Vec3(0), 0,
           [&](plat::Scene&, scenes::PlayerRig& rig) { rig.controller->LookAheadRaycast = c.lookAhead; });
     // The tilt closes dt × FittingSpeed = 0.12 of what remains in each physics step.
     int done = 0;
@@ -161,7 +161,7 @@ TEST_F(PlayerMovementTest, RunningOffALedgeFallsUnderGravityAndLandsOnTheFloorBe
     Build([](plat::Scene& s) {
         Slab(s, "Ledge", Vec3(0, 0, -45), Vec3(40, 1, 100));  // its edge at z = 5
         Slab(s, "Below", Vec3(0, -10, 0), Vec3(200, 1, 200));
-    }, scenes::PlayerAnimal::Lion, Vec3(0, 0, 3));
+    }, kLion, Vec3(0, 0, 3));
     Hold(300);  // screen up: the camera looks along +z
 
     ASSERT_TRUE(StepUntil([&] { return pc().inAir; }, 600));
@@ -194,7 +194,7 @@ TEST_F(PlayerMovementTest, RunningOffALedgeFallsUnderGravityAndLandsOnTheFloorBe
 }
 
 TEST_F(PlayerMovementTest, HeadingBlendsAlongTheShorterArc) {
-    Build(Plane, scenes::PlayerAnimal::Lion, Vec3(0), 350);
+    Build(Plane, kLion, Vec3(0), 350);
     PhysicsSteps(1);
     EXPECT_NEAR(pc().RotationYAxis, 350, 1e-3f);
     Hold(300, 10);  // 10 degrees right of the camera's view
@@ -290,7 +290,7 @@ TEST_F(PlayerMovementTest, RunEffectsStopWhenTheFingerLiftsButNotWhenItRestsAtTh
 TEST_F(PlayerMovementTest, StoppedAnimalNeitherSteersNorFallsButItsFightStillEnds) {
     plat::GameObject* enemy = nullptr;
     Build([](plat::Scene& s) { Slab(s, "FarBelow", Vec3(0, -40, 0), Vec3(60, 1, 60)); },
-          scenes::PlayerAnimal::Lion, Vec3(0), 0, [&](plat::Scene& s, scenes::PlayerRig& rig) {
+          kLion, Vec3(0), 0, [&](plat::Scene& s, scenes::PlayerRig& rig) {
               enemy = &s.CreateObject("Enemy");
               enemy->SetTag("Enemy");
               enemy->transform().SetPosition(Vec3(5, 0, 0));
@@ -326,7 +326,7 @@ TEST_F(PlayerMovementTest, CrocodileTurnValueLeansTowardTheSideOfTheDrag) {
     };
     for (const Case& c : {Case{90, 1}, Case{-90, -1}, Case{0, 0}}) {
         SCOPED_TRACE(c.degrees);
-        Build(Plane, scenes::PlayerAnimal::Croc);
+        Build(Plane, kCroc);
         auto& croc = static_cast<PlayerControllerCroc&>(pc());
         Hold(100, c.degrees);
         PhysicsSteps(1);
@@ -341,7 +341,7 @@ TEST_F(PlayerMovementTest, CrocodileTurnValueLeansTowardTheSideOfTheDrag) {
 }
 
 TEST_F(PlayerMovementTest, BearInWaterSplashesInsteadOfRaisingDustAndStandsUpToWalk) {
-    Build(Plane, scenes::PlayerAnimal::Bear);
+    Build(Plane, kBear);
     auto& bear = static_cast<PlayerControllerBear&>(pc());
     bear.IsStanding = true;
     rig_.player->GetComponent<plat::Animator>()->SetBool("IsStanding", true);
@@ -363,7 +363,7 @@ TEST_F(PlayerMovementTest, BearInWaterSplashesInsteadOfRaisingDustAndStandsUpToW
 
 struct AnimalCase {
     const char* name;
-    scenes::PlayerAnimal animal;
+    const Animal* animal;
     std::string suffix;
     float firstRunScale;
     int speedCap, statCap;
@@ -371,16 +371,16 @@ struct AnimalCase {
 };
 
 const AnimalCase kAnimals[] = {
-    {"Lion", scenes::PlayerAnimal::Lion, "", 1, 10, 10, 5.3f, 0.25f},
-    {"Bear", scenes::PlayerAnimal::Bear, "Bear", 1.45f, 5, 5, 6.5f, 0.4f},
-    {"Croc", scenes::PlayerAnimal::Croc, "Croc", 1.45f, 10, 10, 6.1f, 0.25f},
+    {"Lion", &kLion, "", 1, 10, 10, 5.3f, 0.25f},
+    {"Bear", &kBear, "Bear", 1.45f, 5, 5, 6.5f, 0.4f},
+    {"Croc", &kCroc, "Croc", 1.45f, 10, 10, 6.1f, 0.25f},
 };
 
 class Vitals : public PlayerMovementTest, public ::testing::WithParamInterface<AnimalCase> {
 protected:
     // Labels and buy buttons of the three stats, as the shop's scene data gives them.
     void BuildWithLabels() {
-        Build(Plane, GetParam().animal, Vec3(0), 0, [](plat::Scene& s, scenes::PlayerRig& rig) {
+        Build(Plane, *GetParam().animal, Vec3(0), 0, [](plat::Scene& s, scenes::PlayerRig& rig) {
             auto& shop = s.CreateObject("Shop");
             auto label = [&](const char* name) { return &s.CreateObject(name, &shop).AddComponent<plat::Text>(); };
             auto button = [&](const char* name) { return &s.CreateObject(name, &shop); };
@@ -476,7 +476,7 @@ TEST_F(PlayerMovementTest, CrocodileBehindThePortalStartsWithFullHealth) {
     store().SetFloat("HealthCroc", 0.3f);
     store().SetFloat("MaxHealthCroc", 160);
     store().SetInt("SpeedLevelCroc", 2);
-    Build(Plane, scenes::PlayerAnimal::CrocSub);
+    Build(Plane, kCroc, Vec3(0), 0, {}, /*itsMainScene=*/false);
     EXPECT_FLOAT_EQ(pc().healthAmount, 1);
     EXPECT_FLOAT_EQ(pc().maxHealth, 160);
     EXPECT_NEAR(pc().maxSpeed, 6.35f, 1e-4f);

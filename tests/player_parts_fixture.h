@@ -34,7 +34,7 @@ public:
 class PlayerPartsTest : public AnimalSceneTest {
 protected:
     struct Parts {
-        Parts(PartHost& host, const PlayerTraits& t)
+        Parts(PartHost& host, const Animal& t)
             : movement(host, t, links, host, host),
               energy(host, t, links, movement),
               health(host, t, links),
@@ -51,7 +51,7 @@ protected:
     ~PlayerPartsTest() override { EndGame(); }
 
     // Plays the small scene and makes the parts for the animal.
-    void Build(const PlayerTraits& traits) {
+    void Build(const Animal& animal) {
         Play([this](plat::Scene& s) {
             plat::GameObject& player = s.CreateObject("Player");
             host_ = &player.AddComponent<PartHost>();
@@ -69,7 +69,7 @@ protected:
             s.CreateObject("Model", &player).AddComponent<plat::Renderer>();
             s.CreateObject("HealParticle", &player).AddComponent<plat::ParticleSystem>().playOnAwake = false;
         });
-        parts_ = std::make_unique<Parts>(*host_, traits);
+        parts_ = std::make_unique<Parts>(*host_, animal);
         host_->movement = &parts_->movement;
         host_->energy = &parts_->energy;
         Vitals& h = parts_->health;

@@ -37,7 +37,7 @@ class HitKillLine : public VitalsPart, public ::testing::WithParamInterface<HitC
 
 TEST_P(HitKillLine, LeaveTheAnimalAliveOrKillItAtATenthAndStoreWhatIsLeft) {
     const HitCase& c = GetParam();
-    Build(kLionPlayer);
+    Build(::kLion);
     EXPECT_EQ(Hit(c.points), c.kills);
     EXPECT_EQ(H().healthAmount, c.kills ? 0.0f : 1 - c.points / 120);
     EXPECT_EQ(TextOf("Hud/HealthNumberText"), std::to_string(static_cast<int>(std::ceil(120 * H().healthAmount))));
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Points, HitKillLine,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VitalsPart, HealingAddsTenPointsUpToTheMaximum) {
-    Build(kBearPlayer);
+    Build(::kBear);
     Hit(30);  // 90 of 120
     H().Heal();
     EXPECT_EQ(TextOf("Hud/HealthNumberText"), "100");
@@ -66,7 +66,7 @@ TEST_F(VitalsPart, HealingAddsTenPointsUpToTheMaximum) {
 // ---- The trailing red bar ----
 
 TEST_F(VitalsPart, TheRedBarWaitsOneAndAHalfSecondsThenFallsAtPointEightPerSecond) {
-    Build(kLionPlayer);
+    Build(::kLion);
     Hit(60);  // to 0.5
     EXPECT_FLOAT_EQ(FillOf("Hud/HealthLine"), 0.5f);
     Step(89);
@@ -80,7 +80,7 @@ TEST_F(VitalsPart, TheRedBarWaitsOneAndAHalfSecondsThenFallsAtPointEightPerSecon
 }
 
 TEST_F(VitalsPart, HitsDuringTheWaitJoinTheRunningAnimation) {
-    Build(kLionPlayer);
+    Build(::kLion);
     Hit(30);  // 0.75
     Step(60);
     Hit(30);  // 0.5, one second into the wait
@@ -91,7 +91,7 @@ TEST_F(VitalsPart, HitsDuringTheWaitJoinTheRunningAnimation) {
 }
 
 TEST_F(VitalsPart, AHitFlashesTheMeshWhiteForAMoment) {
-    Build(kLionPlayer);
+    Build(::kLion);
     Hit(10);
     EXPECT_EQ(Get<plat::Renderer>("Player/Model").materialName(), "Shine");
     Step(9);  // 0.15 s

@@ -1,0 +1,53 @@
+#pragma once
+// What the lion's, the bear's and the crocodile's upgrade shops keep apart, side by side: the names
+// of the ticket operations, whether speed, health and energy are paid with meat at fixed prices by
+// level step, and the mission and guide steps of a strength upgrade.
+#include <array>
+
+// The five stats the shop sells, in the order of its payment lists.
+enum ShopStat : int { kShopSpeed, kShopCapacity, kShopStrength, kShopHealth, kShopEnergy, kShopStats };
+
+// The ticket operations of a shop by stat, as its ticket buttons name them.
+using ShopTicketNames = std::array<const char*, kShopStats>;
+inline constexpr ShopTicketNames kWithTicketNames{"UpgradeSpeedWithTicket", "UpgradeCapacityWithTicket",
+                                                  "UpgradeStrengthWithTicket", "UpgradeHealthWithTicket",
+                                                  "UpgradeEnergyWithTicket"};
+inline constexpr ShopTicketNames kWithTicketIsClickedNames{
+    "UpgradeSpeedWithTicketIsClicked", "UpgradeCapacityWithTicketIsClicked", "UpgradeStrengthWithTicketIsClicked",
+    "UpgradeHealthWithTicketIsClicked", "UpgradeEnergyWithTicketIsClicked"};
+
+struct ShopTraits {
+    const ShopTicketNames* ticketNames;  // the names of the ticket operations
+    // Speed, health and energy are paid with meat at the fixed prices by level step, and their reward
+    // and ticket paths move the shown set on by the capacity's rule.
+    bool fixedMeatPrices;
+    // A strength upgrade to level 2 takes the guide's closing-hand step and this mission step; one to
+    // level 3 this one.
+    const char* strengthGuideAt2;
+    const char* strengthMissionAt2;
+    const char* strengthMissionAt3;
+};
+
+inline constexpr ShopTraits kLionShop{
+    .ticketNames = &kWithTicketNames,
+    .fixedMeatPrices = false,
+    .strengthGuideAt2 = "ShowCloseHandTut",
+    .strengthMissionAt2 = "ProgressInTask2",
+    .strengthMissionAt3 = "ProgressInTask12",
+};
+
+inline constexpr ShopTraits kBearShop{
+    .ticketNames = &kWithTicketNames,
+    .fixedMeatPrices = true,
+    .strengthGuideAt2 = nullptr,
+    .strengthMissionAt2 = nullptr,
+    .strengthMissionAt3 = nullptr,
+};
+
+inline constexpr ShopTraits kCrocShop{
+    .ticketNames = &kWithTicketIsClickedNames,
+    .fixedMeatPrices = false,
+    .strengthGuideAt2 = "ShowCloseHandTut",
+    .strengthMissionAt2 = "ProgressInTask2",
+    .strengthMissionAt3 = "ProgressInTask15",
+};
