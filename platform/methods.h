@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "platform/handle.h"
@@ -68,6 +69,11 @@ public:
         calls_[name] = [method](Component& c, const Arg& a) {
             (static_cast<C&>(c).*method)(detail::ArgAs<A>(a));
         };
+        return *this;
+    }
+    // A call served by a function of the component rather than by a method of its class.
+    MethodTable& AddFunction(const std::string& name, Call call) {
+        calls_[name] = std::move(call);
         return *this;
     }
     template <class C>

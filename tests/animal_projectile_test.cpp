@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Throws,
                          ::testing::Values(ThrowCase{"AheadLight", Vec3(0, 0, 8), 1, 12},
                                            ThrowCase{"SidewaysHeavy", Vec3(6, -1, 0), 4, 12},
                                            ThrowCase{"StraightUnder", Vec3(0, -0.7f, 0.001f), 1, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Coconuts ----
 
@@ -86,7 +86,7 @@ TEST_F(Projectiles, ACoconutHurtsTenOnlyOnTheBulletTakerAndIsSpentOnAnything) {
     // The first falls on open ground.
     Hold(Coconut(1), Ground(Launch().position() + Vec3(3, 0, 3)));
     const float before = Lost();
-    PhysicsStepsFor(2);
+    PhysicsSteps(2);
     EXPECT_FALSE(Coconut(1).activeSelf());
     EXPECT_TRUE(Coconut(1).GetComponent<plat::Rigidbody>()->isKinematic());
     EXPECT_TRUE(Get("MonkeyLandEnv/CoconutManager/CoconutHit1").activeSelf());
@@ -139,11 +139,11 @@ TEST_F(Projectiles, AMelonFliesThroughEnemiesBurstsOnAnythingElseAndGoesOffFiveS
     auto& m = *melon.GetComponent<MelonController>();
     dangers::ThrowPooled(melon, m.rb, Get("MonkeyLandEnv/Hippo/MelonPlace").transform(), Player().transform().position(), 1);
     Hold(melon, Get("MonkeyLandEnv/Gorilla").transform().position() + Vec3(0, 1, 0));
-    PhysicsStepsFor(3);
+    PhysicsSteps(3);
     EXPECT_TRUE(m.thisCollider->enabled()) << "an enemy lets it pass";
     EXPECT_FALSE(Get("MonkeyLandEnv/Melons/Melon1/BrokenMelon").activeSelf());
     Hold(melon, Ground(melon.transform().position() + Vec3(4, 0, 0)));
-    PhysicsStepsFor(2);
+    PhysicsSteps(2);
     EXPECT_FALSE(m.thisCollider->enabled());
     EXPECT_FALSE(m.thisRenderer->enabled());
     EXPECT_TRUE(Get("MonkeyLandEnv/Melons/Melon1/BrokenMelon").activeSelf());
@@ -209,7 +209,7 @@ TEST_F(Projectiles, TheAcidBallOnTheGroundLeavesItsZoneUprightAtTheRootAndGoesOf
     place.SetParent(nullptr);
     place.SetRotation(plat::Euler(20, 30, 0));
     place.SetPosition(Ground(place.position() + Vec3(0, 0, 3)));
-    PhysicsStepsFor(2);
+    PhysicsSteps(2);
     EXPECT_FALSE(ball.activeSelf());
     plat::GameObject* zone = nullptr;
     for (const auto& o : scene().objects())
@@ -225,12 +225,12 @@ TEST_F(Projectiles, TheHitZoneHurtsTwentyOncePerEntryAndGoesOffAfterAFifthOfASec
     zone.transform().SetPosition(Player().transform().position());
     const float before = Lost();
     zone.SetActive(true);
-    PhysicsStepsFor(3);
+    PhysicsSteps(3);
     EXPECT_NEAR(Lost() - before, 20, 1e-3);
     Player().transform().SetPosition(Player().transform().position() + Vec3(0, 0, 8));
-    PhysicsStepsFor(2);
+    PhysicsSteps(2);
     Player().transform().SetPosition(zone.transform().position());
-    PhysicsStepsFor(2);
+    PhysicsSteps(2);
     EXPECT_NEAR(Lost() - before, 40, 1e-3) << "a new entry";
     StepSeconds(0.1);
     EXPECT_FALSE(zone.activeSelf());

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveKeysCase{"ABoolean", "{\"PowerAmountCroc\": 10, \"tutorial\": true}", "\"tutorial\""},
                       SaveKeysCase{"AList", "{\"unlocks\": [1]}", "\"unlocks\""},
                       SaveKeysCase{"TooBigAnInteger", "{\"PowerAmountCroc\": 99999999999}", "\"PowerAmountCroc\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST(AppRun, PreparedKeysGoIntoANewSaveBeforeTheRun) {
     testkit::TempDir dir;
@@ -311,6 +311,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a danger's death", &T::dangerDeaths}}},
         GoldenCase{"croc_portal", 1, "croc-portal", 4,
                    {{"the snakes' deaths", &T::enemyDeaths}, {"the trip there and the way back", &T::trips, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace

@@ -55,11 +55,6 @@ protected:
         }
         return frames / 60.0;
     }
-    // Steps frames until n more physics steps have run.
-    void PhysicsStepsFor(int n) {
-        const int64_t target = game().time().physicsStepCount + n;
-        StepUntil([&] { return game().time().physicsStepCount >= target; }, 10 * n + 10);
-    }
 };
 
 }  // namespace testkit

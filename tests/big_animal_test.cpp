@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"run again", &BigAnimalCore::runStarted, -1}}},
         CycleCase{"Monkey", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Monkey", 6,
                   {{"aim", &BigAnimalCore::isCasting, 1 / 0.6}, {"aim again", &BigAnimalCore::isCasting, 1 / 0.6}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(BigAnimals, TheElephantChargesAtSevenWithItsTusksOutAndHitsOncePerChargeThrowingThePlayerUp) {
     OpenArea(kLionSceneIndex, "DangerFighter");
@@ -126,7 +126,7 @@ TEST_F(BigAnimals, TheElephantChargesAtSevenWithItsTusksOutAndHitsOncePerChargeT
     auto inTheWay = [&] {
         const Vec3 offset = body.position() - Player().transform().position();
         Player().transform().SetPosition(tusks.position() + e.transform().forward() * 1.5f - offset);
-        PhysicsStepsFor(2);
+        PhysicsSteps(2);
     };
     ASSERT_TRUE(body.gameObject().GetComponent<plat::Collider>()->enabled());
     inTheWay();
@@ -170,7 +170,7 @@ TEST_F(BigAnimals, AnAimBrokenOffByALeaveResumesFromItsProgressAtTheNextFight) {
     Step(1);
     ASSERT_FALSE(e.playerIsNear);
     EXPECT_FLOAT_EQ(e.shootDelta, kept);
-    PhysicsStepsFor(2);  // out of the sensor's reach while it is on again
+    PhysicsSteps(2);  // out of the sensor's reach while it is on again
     EXPECT_FLOAT_EQ(e.shootDelta, kept);
     Engage(e, 6);
     EXPECT_NEAR(SecondsWhile([&] { return e.castStarted; }), (1 - kept) / 0.6, 0.05);
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"GorillaSlamWithin", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Gorilla", "EnableImpact", 3.99f, 3},
                       RangeCase{"GorillaSlamAtFour", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Gorilla", "EnableImpact", 4, 0},
                       RangeCase{"HippoBiteAnywhere", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Hippo", "HitPlayer", 40, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(BigAnimals, TheGorillasLeapGoesStraightAlongItsStartingForwardAndStopsAtThirty) {
     OpenArea(kCrocSceneIndex, "MonkeyLandEnv");
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Deaths,
                                            DeathCase{"Rhino", kLionSceneIndex, "DangerFighter", "DangerFighter/Rhino", true},
                                            DeathCase{"Gorilla", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Gorilla", true},
                                            DeathCase{"Monkey", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Monkey", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Scene data that cannot be used ----
 

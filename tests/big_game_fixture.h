@@ -22,31 +22,13 @@ using hunttest::Animal;
 using plat::Vec3;
 
 // Whatever the health components call by name: it records each call and reports a current mission.
-class NamedCalls : public plat::Component, public MissionLevel {
+class NamedCalls : public testkit::NameRecorder, public MissionLevel {
 public:
+    NamedCalls()
+        : NameRecorder({"InvokeMission", "EnableAchievement", "FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
+                        "ThirdHugePreyIsKilled", "MakeDangerDead"}) {}
     int mission = 1;
-    std::vector<std::string> calls;
     int CurrentMission() const override { return mission; }
-    void InvokeMission(int n) { calls.push_back("InvokeMission" + std::to_string(n)); }
-    void EnableAchievement(int n) { calls.push_back("EnableAchievement" + std::to_string(n)); }
-    void FirstHugePreyIsKilled() { calls.push_back("FirstHugePreyIsKilled"); }
-    void SecondHugePreyIsKilled() { calls.push_back("SecondHugePreyIsKilled"); }
-    void ThirdHugePreyIsKilled() { calls.push_back("ThirdHugePreyIsKilled"); }
-    void MakeDangerDead() { calls.push_back("MakeDangerDead"); }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable table = [] {
-            using N = NamedCalls;
-            plat::MethodTable t;
-            t.Add("InvokeMission", &N::InvokeMission)
-                .Add("EnableAchievement", &N::EnableAchievement)
-                .Add("FirstHugePreyIsKilled", &N::FirstHugePreyIsKilled)
-                .Add("SecondHugePreyIsKilled", &N::SecondHugePreyIsKilled)
-                .Add("ThirdHugePreyIsKilled", &N::ThirdHugePreyIsKilled)
-                .Add("MakeDangerDead", &N::MakeDangerDead);
-            return t;
-        }();
-        return &table;
-    }
 };
 
 // The parts of a body that falls as a ragdoll: under its root the armature (animator and ragdoll)

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DangerDeaths,
                                            StrikeCase{"HugePreyByAlly", Kind::HugePrey, true, 0},
                                            StrikeCase{"CrocodileByPlayer", Kind::Crocodile, false, 1.0f},
                                            StrikeCase{"CrocodileByAlly", Kind::Crocodile, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- First kills ----
 
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstKillCase{"CrocEnemy3", Animal::Croc, true, false, 3, "RhinoBigBonusCroc", 300, {"EnableAchievement2"}},
         FirstKillCase{"CrocEnemy0", Animal::Croc, true, false, 0, "RhinoBigBonusCroc", 300, {}},
         FirstKillCase{"CrocEnemyLater", Animal::Croc, true, true, 2, "RhinoBigBonusCroc", 30, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- Enemy health: missions, the interstitial, death effects, the red trail, the corpse ----
 
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnemyMissions,
                                            MissionCase{"CrocAt16", Animal::Croc, 16, {"InvokeMission16"}},
                                            MissionCase{"CrocAt17", Animal::Croc, 17, {}},
                                            MissionCase{"BearNone", Animal::Bear, 1, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 struct BossCase {
     const char* name;
@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BossCase{"Boss", true, false, true, false, true, false},
                       BossCase{"HugePrey", false, true, true, false, true, false},
                       BossCase{"BossWithoutRagdoll", true, false, false, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(BigGameTest, AnEnemyCorpseSinksStraightDownAtPointThreePerSecondAndGoesOffNearMinusThree) {
     HealthControllerEnemyCore* enemy = nullptr;

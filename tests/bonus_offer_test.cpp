@@ -82,7 +82,7 @@ TEST_F(AnimalSceneTest, TheSubSceneOfferKeepsTheTicketWithNothingToPayInto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BonusOffer, ::testing::ValuesIn(kOffers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

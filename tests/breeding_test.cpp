@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingPayment,
                          ::testing::Values(PriceRow{"Lion", kLion, {250, 600, 900, 900}},
                                            PriceRow{"Bear", kBear, {150, 400, 750, 750}},
                                            PriceRow{"Croc", kCroc, {250, 750, 1300, 1300}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Breeding, FortyPowerShowsTheNoPowerMessageAndChangesNothing) {
     OpenWithMate(kLion, {{"PowerAmount", 40}});
@@ -149,7 +149,7 @@ TEST_P(BreedingWalk, TheBirthComesThreeSecondsAfterTheLaterArrivalAndOnce) {
 INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingWalk,
                          ::testing::Values(WalkRow{"Lion", kLion, true}, WalkRow{"Bear", kBear, false},
                                            WalkRow{"Croc", kCroc, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 
 // ---- Cubs ----
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindRow{"LionThreeExtensions", kLion, 3, {18, 18, 18}, {42, 42, 42}},
                       KindRow{"BearThreeExtensions", kBear, 3, {10, 10, 33}, {35, 35, 57}},
                       KindRow{"CrocThreeExtensions", kCroc, 3, {10, 10, 33}, {35, 35, 57}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // A lion save with cubs waiting, the den's zebra stock and count, and no map extension (zebra cubs).
 class Cubs : public Breeding {
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RosterRow{"Lion", kLion, {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}},
                       RosterRow{"Bear", kBear, {{0, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
                       RosterRow{"Croc", kCroc, {{0, 0, 0}, {2, 0, 0}}, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Breeding, ABreedingPaidButNotBornIsACubAtTheNextLoad) {
     OpenWithMate(kLion);
@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissionRow{"CrocAtThirteen", kCroc, 13, false, true},
                       MissionRow{"CrocAtFourteen", kCroc, 14, false, false},
                       MissionRow{"CrocInTheTutorial", kCroc, 3, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

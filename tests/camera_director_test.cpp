@@ -41,10 +41,6 @@ protected:
     CamCam& cam() { return *rig_.camCam; }
     Vec3 CamPos() { return cam().transform().position(); }
     Vec3 FollowPos() { return rig_.player->transform().position() + cam().offset; }
-    void PhysicsSteps(int n) {
-        const int64_t target = game().time().physicsStepCount + n;
-        StepUntil([&] { return game().time().physicsStepCount >= target; }, 10 * n + 10);
-    }
     int Haptics() { return game().Get<plat::Haptics>().Count(plat::HapticImpact::Medium); }
 
     // A shot's timeline, sampled once per frame until the director shows the player again.
@@ -287,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  0.5, 1.5, 1},
         ShotCase{"ShowHavenToChooseAnimal", [](CamCam& d, plat::Transform&) { d.ShowHavenToChooseAnimal(); }, 0.5, 1.5, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(CameraDirectorTest, TheEggShotFollowsTheEggUntilTheFlagIsCleared) {
     Build();
@@ -446,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"NegativeIndex", &kCroc, false, -1, Vec3(0), 0},
                       ReturnCase{"Testing", &kCroc, true, 1, Vec3(0), 1},
                       ReturnCase{"SubScene", &kCroc, false, 1, Vec3(0), 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RageCase{"Above250TakesTheTopWindow", 200, 16, 1, 120, 275, 36, 300, 300, 120},
                       RageCase{"UpTo250MovesOneWindow", 150, 4, 1, 120, 225, 8, 300, 300, 120},
                       RageCase{"HalfHealthKeepsItsFraction", 50, 0, 0.5f, 240, 125, 4, 420, 210, 120}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Cards, TheTailCardHoldsTheCrocodileUntilItsAnimationEndsAndSweepsBetweenItsEvents) {
     Load();

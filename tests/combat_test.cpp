@@ -98,7 +98,7 @@ TEST_P(Swing, AStrikeLocksTheNextSwingForFourSecondsAMissForOne) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Swing,
                          ::testing::Values(SwingCase{"StruckAPrey", true, 240}, SwingCase{"StruckNothing", false, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Combat, OneSwingKillsOnePrey) {
     Build(Animal::Lion, [&](plat::Scene& s) {
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DangerCase{"BearBehind", Animal::Bear, true, false, 0},
                       DangerCase{"BearInFront", Animal::Bear, false, true, 30},
                       DangerCase{"CrocBehind", Animal::Croc, true, true, 48}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Combat, ABlowEventAfterTheBlowHasRunOutDoesNothing) {
     Build(Animal::Lion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
@@ -240,7 +240,7 @@ TEST_P(DamageNumbers, FiveBlowsGoRoundTheWindowAndNeverLeaveThePool) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamageNumbers,
                          ::testing::Values(NumberCase{"FirstRunWindow", 0, {0, 1, 2, 3, 0}},
                                            NumberCase{"Negative", -3, {37, 38, 39, 0, 37}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Rage ----
 
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RageCase{"LionAbove250TakesTheLastWindow", Animal::Lion, 200, 16, 275, 36, 300, 0.195f, 150},
                       RageCase{"BearUpTo250MovesOneWindow", Animal::Bear, 150, 4, 200, 8, 240, 0.075f, 120},
                       RageCase{"BearAbove250KeepsTheWindow", Animal::Bear, 250, 16, 300, 16, 240, 0.075f, 120}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Combat, WithoutARewardedAdTheRageButtonChangesNothing) {
     Build(Animal::Lion);

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"CrocAtStep7", kCroc.index, {{"ArrowTargetIndexCroc", 7}}, true},
                       GateCase{"BearWithoutGuide", kBear.index, {}, true},
                       GateCase{"CrocSubSceneWithoutGuide", scenes::kCrocSubSceneIndex, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- The upgrade zone ----
 

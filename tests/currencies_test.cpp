@@ -66,7 +66,7 @@ std::vector<PowerCase> PowerCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PowerOperation, ::testing::ValuesIn(PowerCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(AnimalSceneTest, EachSceneKeepsItsOwnPower) {
     Open(kLion.index, {{"PowerAmount", 300}, {"PowerAmountCroc", 20}});
@@ -127,7 +127,7 @@ std::vector<TicketCase> TicketCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TicketOperation, ::testing::ValuesIn(TicketCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(AnimalSceneTest, TicketsGrantedAndSpentPersistAcrossScenes) {
     Open(kCroc.index);
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GemShop,
                                            ShopCase{"PackBExactly", kBear, "BuyMeatTypeBButton", 6, 0, false},
                                            ShopCase{"PackBOneShort", kBear, "BuyMeatTypeBButton", 5, 5, true},
                                            ShopCase{"PackBOneShortCroc", kCroc, "BuyMeatTypeBButton", 5, 5, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Experience ----
 
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Experience,
                                            XpCase{"UpToTheLastLevel", kCroc, 9, 998, 10, 3, "3/1200"},
                                            XpCase{"LastLevelStaysFull", kLion, 10, 1198, 10, 1200, "1200/1200"},
                                            XpCase{"LastLevelAlreadyFull", kCroc, 10, 1200, 10, 1200, "1200/1200"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(AnimalSceneTest, ExperienceIconsShowTheFirstNWithALightImpact) {
     Open(kCroc.index);
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return t.Sensor().meatCounts[2];
                    },
                    30}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

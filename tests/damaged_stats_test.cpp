@@ -21,9 +21,7 @@ class DamagedStats : public VitalsSceneTest {
 protected:
     // A lion that has saved its vitals before, with one stored value replaced.
     void OpenWith(const std::function<void(plat::KeyValueStore&)>& damage) {
-        EndGame();
-        std::error_code ec;
-        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(savePath() + end, ec);
+        DeleteSave();
         StartGame(scenes::GameScenes());
         plat::KeyValueStore& s = store();
         s.SetInt("PowerAmount", 10);

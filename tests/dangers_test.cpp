@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RaiderTheft,
                          ::testing::Values(RaidCase{"MeatAndPower", 2, 30, 1, 5},
                                            RaidCase{"MeatButLittlePower", 2, 20, 1, 20},
                                            RaidCase{"NoMeat", 0, 30, 0, 30}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Dangers, TheRemovalTakesARaiderBeyondTenAndChecksEveryFiveSecondsWithinIt) {
     Load(kLion);
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Chase,
                          ::testing::Values(ChaseCase{"LionInFront", kLion, false, true},
                                            ChaseCase{"LionBehind", kLion, true, false},
                                            ChaseCase{"BearBehind", kBear, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Dangers, AChaseLetsGoBeyondEightOrWhenThePlayerDiesAndTheRaiderRaidsAgain) {
     for (int way = 0; way < 2; ++way) {
@@ -679,7 +679,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReviveCase{"ShortOfPower", 199, 10, 10, false, 199, 10, "NoPowerPanel"},
                       ReviveCase{"ShortOfTheAskedMeat", 200, 2, 10, false, 200, 2, "NotEnoughMeatPanel"},
                       ReviveCase{"Paid", 250, 3, 0, true, 50, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 struct AdCase {
     const char* name;
@@ -708,7 +708,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdRevival,
                          ::testing::Values(AdCase{"Lion", kLion, "DangerFighterIsDead", 40, 40},
                                            AdCase{"BearShort", kBear, "DangerFighterIsDeadBear", 40, 40},
                                            AdCase{"BearHeld", kBear, "DangerFighterIsDeadBear", 140, 40}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Letting go, blows and deaths ----
 
@@ -814,7 +814,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DangerMissions,
                                            MissionCase{"LionType2AtThree", kLion, false, 3, false, true, 0},
                                            MissionCase{"CrocType1AtThree", kCroc, false, 3, true, false, 3},
                                            MissionCase{"CrocInTheTutorial", kCroc, true, 3, true, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Theft, ThePatrolAdvancesBelowTwoAndCorpsesAreIgnoredWhileCarrying) {
     Load(kLion, 100);
@@ -910,7 +910,7 @@ TEST_P(DenArrival, ARaiderStopsWithinItsSceneArrivalRadiusOfTheDen) {
 INSTANTIATE_TEST_SUITE_P(Cases, DenArrival,
                          ::testing::Values(ArrivalCase{"Lion", kLion, false}, ArrivalCase{"Bear", kBear, true},
                                            ArrivalCase{"Croc", kCroc, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Theft, ARivalThatLetsGoOfThePlayerPatrolsAgain) {
     Load(kLion, 100);
@@ -953,7 +953,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorpseReach,
                          ::testing::Values(CorpseReachCase{"Zebra", "ZebraCorpse", true},
                                            CorpseReachCase{"Ostrich", "OstrichCorpse", false},
                                            CorpseReachCase{"Buffalo", "BuffaloCorpse", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Dangers, TheRemovalCheckKeepsItsScheduleThroughAFight) {
     Load(kLion);

@@ -60,7 +60,7 @@ TEST_P(DenStock, SettingAndTakingShowExactlyTheStockAndStoreIt) {
     };
     for (const Step& s : {Step{5, 2, "110000", true}, Step{4, 0, "000000", false}, Step{1, -1, "000000", false}}) {
         SCOPED_TRACE(std::to_string(s.saved) + " -> " + std::to_string(s.setTo));
-        NewSave();
+        DeleteSave();
         MeatCatcherCore* catcher = nullptr;
         {
             std::array<int, 3> counts{};
@@ -109,7 +109,7 @@ TEST_P(DenStock, AFullStockLetsPiecesVanishAndOnlyThePlayersOwnBodyLaysMeat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NineStocks, DenStock, ::testing::ValuesIn(kStocks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 class DenRaid : public FamilySceneTest, public ::testing::WithParamInterface<StockCase> {};
 
@@ -127,14 +127,14 @@ TEST_P(DenRaid, ARaidOnTheLastLaidPieceEmptiesTheStock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstKinds, DenRaid, ::testing::Values(kStocks[0], kStocks[3], kStocks[6]),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Damaged saves ----
 
 TEST_F(FamilySceneTest, ADamagedStockLoadsAsTheNearestStockThePlaceCanHold) {
     for (int saved : {-4, 40}) {
         SCOPED_TRACE(saved);
-        NewSave();
+        DeleteSave();
         Open(kLion, LaterRun(kLion, {50, 0, 0}, {{"GrowMeatAmount", saved}}));
         OpenMeatPlace();
         MeatCatcherCore& catcher = Catcher("ZebraGrowManager");
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowCase{"BearFourBuffaloOnOne", kBear, 2, 4, 1, nullptr, false, 4, 4, 3},
                       GrowCase{"CrocFishlessZebraOnNothing", kCroc, 0, 2, 0, nullptr, false, 2, 2, 2},
                       GrowCase{"CountBelowTheStock", kLion, 0, 3, 5, nullptr, false, 5, 3, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(FamilySceneTest, OneIconInFlightAtATimeNeverFillsThePlacePastTheCount) {
     Open(kLion, LaterRun(kLion, {4, 0, 0}));

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GivingUp,
                                            GiveUpCase{"WalkingUpAt13_2", false, 13.2f, true},
                                            GiveUpCase{"ChasingAt7_9", true, 7.9f, false},
                                            GiveUpCase{"ChasingAt8_2", true, 8.2f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(LionCrocodile, ABiteThatLandsOutOfReachDealsNothingAndTheNextBiteWaitsForRunAgain) {
     EnemyCrocController& croc = Croc();

@@ -369,6 +369,6 @@ const Probe kProbes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Probes, LifetimeTest, ::testing::ValuesIn(kProbes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace

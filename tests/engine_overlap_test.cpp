@@ -78,7 +78,7 @@ TEST_P(EngineOverlapTest, ATriggerTouchesExactlyWhenTheShapesOverlap) {
         Make(sensor, c.sensor);
         Body(sensor, true);
     });
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), c.touches ? "Zone.TriggerEnter(Sensor)" : "");
 }
 
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"CapsuleAboveTheGround", kPill, {0, 1.6f, 0}, {}, kGround, {}, false},
         ContactCase{"CapsuleOnTheGround", kPill, {0, 1.45f, 0}, {}, kGround, {}, true},
         ContactCase{"LyingCapsuleAlongTheGround", kPill, {0, 0.45f, 0}, {0, 0, 90}, kGround, {}, true}),
-    [](const auto& info) { return info.param.name; });
+    testkit::ParamName());
 
 // Random volumes of every kind, compared with the general convex search.
 class EngineOverlapAgreementTest : public ::testing::Test {

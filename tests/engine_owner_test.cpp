@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"RoutineOnOtherHostObject", Kind::RoutineOnOtherHost, true},
                       OwnerCase{"ConditionOnOtherHost", Kind::ConditionOnOtherHost, true},
                       OwnerCase{"ButtonListener", Kind::ButtonListener, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(GameTest, CallbacksOfTheRunningGameAreNeverDropped) {
     Play([](Scene& s) { s.CreateObject("Nothing"); });

@@ -55,7 +55,7 @@ TEST_F(EngineSpeedTest, ADynamicBodyWrittenBackByTheStepIsNotRebuilt) {
         Body(crate, false);
     });
     const size_t before = Rebuilds();
-    StepPhysics(150);
+    PhysicsSteps(150);
     EXPECT_EQ(Rebuilds(), before);
     // And it came to rest on the floor with its lid on top.
     EXPECT_NEAR(Get("Crate").transform().position().y, 0.5f, 0.05f);

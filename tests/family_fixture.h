@@ -2,7 +2,6 @@
 // Plays the family in the animal scenes: the den's meat place and its stocks, the mate, breeding and
 // the cubs, on saves seeded as a later run left them.
 #include <array>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -70,12 +69,6 @@ protected:
         StartGame(Scenes());
         game().Get<plat::Resources>().AddFolder(std::string(VANTARO_SOURCE_DIR) + "/app/resources");
         Quorvel::InstallLoadHooks(game());
-    }
-    // Ends the game, if any, and removes its save.
-    void NewSave() {
-        EndGame();
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(savePath() + suffix, ec);
     }
     PlayerSecondSensorCore& Body() { return Get<PlayerSecondSensorCore>("PlayerAndCamera/Player/PlayerSecondSensor"); }
     // Opens the den's meat place as the first newborn's arrival would.

@@ -21,18 +21,6 @@ using plat::Vec3;
 
 namespace {
 
-// The bear's milestone bar as far as the hive needs it.
-class MilestoneBar : public plat::Component {
-public:
-    int secondHugePrey = 0;
-    void SecondHugePreyIsKilled() { ++secondHugePrey; }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable t =
-            plat::MethodTable().Add("SecondHugePreyIsKilled", &MilestoneBar::SecondHugePreyIsKilled);
-        return &t;
-    }
-};
-
 class BearForaging : public GameTest {
 protected:
     void SetUp() override {
@@ -138,7 +126,8 @@ protected:
         BearForaging::SetUp();
         if (HasFatalFailure()) return;
         // A recording bar in place of the scene's.
-        milestones = &scene().CreateObject("MilestoneBar").AddComponent<MilestoneBar>();
+        milestones = &scene().CreateObject("MilestoneBar").AddComponent<NameRecorder>(
+            std::vector<std::string>{"SecondHugePreyIsKilled"});
         bear->taskbarManagerBear = milestones;
         for (HiveManager* hive : scene().FindObjectsOfType<HiveManager>()) hive->taskbarManagerBear = milestones;
     }
@@ -148,7 +137,7 @@ protected:
         hive.transform().SetPosition(player->transform().position() + player->transform().forward() * 1.0f);
         return hive;
     }
-    MilestoneBar* milestones = nullptr;
+    NameRecorder* milestones = nullptr;
 };
 
 TEST_F(HoneyTest, TheCircleFillsThenTheBearRearsUpAndEatsTheHiveInAboutTenSeconds) {
@@ -205,7 +194,7 @@ TEST_P(HoneyBonus, AnEmptiedHivePaysItsBonusOncePerName) {
     StepSeconds(2);
     EXPECT_EQ(gm->powerAmount - before, c.paid);
     EXPECT_EQ(store().GetInt(hive.hugePreyname + "BigBonusBear"), 1);
-    EXPECT_EQ(milestones->secondHugePrey, c.milestones);
+    EXPECT_EQ(milestones->Count("SecondHugePreyIsKilled"), c.milestones);
     EXPECT_TRUE(IsActive("HUD/MoreBonusCanvas"));
     EXPECT_EQ(hive.gameObject().tag(), "Untagged");
     EXPECT_FALSE(bear->isFishing);
@@ -213,7 +202,7 @@ TEST_P(HoneyBonus, AnEmptiedHivePaysItsBonusOncePerName) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoneyBonus,
                          ::testing::Values(BonusCase{"FirstTime", false, 25, 1}, BonusCase{"SameNameAgain", true, 5, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(HoneyTest, HalfEatenTheHiveKeepsItsHealthAndTheBearStartsOverWithTheCircle) {
     HiveManager& hive = HiveAtBear();
@@ -430,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestockCase{"ANearZoneIsSkippedOnceAndTheNextUsedEvenIfNear", 4, {kA, {5, 0, 0}, kC}, {0, 0, 0},
                     {{5, 0, 0}, kC, {5, 0, 0}, kC}},
         RestockCase{"OnlyXCounts", 4, {{0, 0, 90}, kB}, {0, 0, 0}, {kB, kB, kB, kB}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(GameTest, AStockWithoutZonesOrTemplateDoesNothingAndWarnsOnce) {
     FishesManager* manager = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 // Plays the animal scenes headless with a fresh save in a temporary folder.
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,9 +28,7 @@ protected:
     }
     // Ends the game, if any, and opens a scene on a new save.
     void OpenFresh(int index, const Keys& saved = {}) {
-        EndGame();
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(savePath() + suffix, ec);
+        DeleteSave();
         Open(index, saved);
     }
     // Ends the game in order and opens a scene on the same save.

@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kCannotBeRead},
         UnreadableCase{"UnknownType", "UPDATE kv SET type = 9 WHERE key = 'PowerAmount'", kCannotBeRead},
         UnreadableCase{"Missing", "DELETE FROM kv WHERE key = 'PowerAmount'", kHoldsNone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 struct PriceCase {
     SceneCase scene;

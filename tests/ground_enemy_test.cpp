@@ -105,7 +105,7 @@ TEST_P(Guide, TheGuideIsShownTheCarriedMeatOnlyDuringTheTutorial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Guide, ::testing::Values(GuideCase{"InTheTutorial", true}, GuideCase{"After", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(GroundEnemy, DroppedMeatFallsWhereTheEnemyStandsAndThePlayerPicksItUp) {
     EnemyController& e = Enemy();

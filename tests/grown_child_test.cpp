@@ -114,7 +114,7 @@ TEST_P(GrownChildLostCorpse, WalkingBackToAGoneCorpseStartsANewHunt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrownChildLostCorpse,
                          ::testing::Values(LostCorpseRow{"EatenByAnother", true}, LostCorpseRow{"FallenThroughTheGround", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // Another eater takes the last bite during the child's 2-s meal: the child still gets its piece.
 TEST_F(GrownChildScene, ACorpseEatenUpDuringTheMealStillGivesThePiece) {
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The bear's land kinds: its second kind's piece is named for the zebra.
                       LoopRow{"BearOnLand", kBear, 2, {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}, {25, 30, 35},
                               {"meatCountType1Bear", "meatCountType2Bear", "meatCountType3Bear"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(ByLevel, GrownChildKind,
                          ::testing::Values(KindRow{"NoExtension", 0, {1}}, KindRow{"OneExtension", 1, {1, 2}},
                                            KindRow{"TwoExtensions", 2, {1, 2, 3}},
                                            KindRow{"ThreeExtensions", 3, {1, 2, 3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(GrownChildScene, TheTargetIsTheFirstLivingAnimalInChildOrder) {
     GrownChildCore& child = OpenWithChild(kLion, 0);
@@ -444,7 +444,7 @@ TEST_P(GrownChildSecondKill, NoSecondKill) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrownChildSecondKill,
                          ::testing::Values(SecondKillRow{"AfterTheKill", false}, SecondKillRow{"WhileCarrying", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Corpses met in passing ----
 

@@ -65,7 +65,7 @@ TEST_P(Maxima, FollowTheTableToTheTopKeepTheFractionAndStoreTheBoughtMaximum) {
     const MaximumCase& c = GetParam();
     OpenScene(c.scene);
     PlayerControllerCore& pc = Pc();
-    StepRecorder& bar = Recorder("TaskBar");
+    NameRecorder& bar = Recorder("TaskBar");
     pc.taskbarManager = &bar;
     pc.PlayerLoseHealth(60);  // half the bar
     pc.energyAmount = 0.25f;
@@ -90,14 +90,14 @@ TEST_P(Maxima, FollowTheTableToTheTopKeepTheFractionAndStoreTheBoughtMaximum) {
     }
     EXPECT_FALSE(IsOn("HealthPayButtons"));
     EXPECT_FALSE(IsOn("EnergyPayButtons"));
-    EXPECT_EQ(bar.steps, c.healthSteps);
+    EXPECT_EQ(bar.calls, c.healthSteps);
 
     // At the top a further upgrade changes nothing.
     pc.UpgradeHealth();
     pc.UpgradeEnergy();
     EXPECT_EQ(pc.maxHealth, c.perLevel.back());
     EXPECT_EQ(pc.healthLevel, top);
-    EXPECT_EQ(bar.steps.size(), c.healthSteps.size());
+    EXPECT_EQ(bar.calls.size(), c.healthSteps.size());
 
     Reopen(c.scene.index);
     EXPECT_EQ(Pc().maxHealth, c.perLevel.back());

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"Step9", 9, 14, {}, {{"Zebras", true}}, true, true, true, true},
         RestartCase{"Step10", 10, 15, {7}, {{"Zebras", true}}, true, true, true, true},
         RestartCase{"Step11", 11, 16, {8}, {{"ShrinePlace", true}}, true, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Guide, AStoredStepTheCourseNeverStoresReadsAsTheOneBelowIt) {
     struct Case {
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrocRestartCase{"Step7", 7, 9, {}, {{"BreedSensor", false}, {"Deers", true}}, true},
         CrocRestartCase{"Step8", 8, 10, {}, {{"BreedSensor", false}}, true},
         CrocRestartCase{"Step9", 9, 11, {6}, {{"BreedSensor", true}, {"ShrinePlace", true}}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Guide, TheCrocodilesStoneAndShrineComeWithTheirSteps) {
     OpenFresh(kCroc.index);

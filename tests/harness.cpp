@@ -20,6 +20,22 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+NameRecorder::NameRecorder(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        table_.AddFunction(name, [name](plat::Component& c, const plat::Arg& arg) {
+            auto& self = static_cast<NameRecorder&>(c);
+            const int* n = std::get_if<int>(&arg);
+            self.calls.push_back(n ? name + std::to_string(*n) : name);
+            self.Recorded(self.calls.back());
+        });
+}
+
+int NameRecorder::Count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& c : calls) n += c == call;
+    return n;
+}
+
 plat::DateTime DefaultStart() { return plat::DateTime::Make(2026, 6, 1, 9, 0, 0); }
 
 void GameTest::StartGame(plat::SceneRegistry registry, GameSetup setup) {
@@ -45,6 +61,13 @@ plat::Scene& GameTest::Play(const plat::SceneBuilder& builder) {
 void GameTest::Restart(plat::SceneRegistry registry) {
     game_.reset();
     StartGame(std::move(registry), setup_);
+}
+
+void GameTest::DeleteSave() {
+    EndGame();
+    std::error_code ec;
+    // The database and the journal files SQLite keeps beside it.
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(savePath() + end, ec);
 }
 
 plat::GameObject& GameTest::Get(const std::string& nameOrPath) {

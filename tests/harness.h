@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/game.h"
 #include "platform/methods.h"
@@ -41,6 +42,31 @@ inline int WarningsWith(const plat::Log& log, const std::string& fragment) {
     return n;
 }
 
+// Names each case of a parameterised suite after its parameter's `name` field.
+struct ParamName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        return std::string(info.param.name);
+    }
+};
+
+// Stands in for a component that others call by name: it answers each name it was made with and
+// records the calls in order, each as the name followed by its int argument, if any ("InvokeMission14").
+class NameRecorder : public plat::Component {
+public:
+    explicit NameRecorder(const std::vector<std::string>& names);
+    std::vector<std::string> calls;
+    int Count(const std::string& call) const;
+    const plat::MethodTable* Methods() const override { return &table_; }
+
+protected:
+    // Runs after each call is recorded.
+    virtual void Recorded(const std::string& /*call*/) {}
+
+private:
+    plat::MethodTable table_;
+};
+
 // The instant the fake clock starts at, unless a test chooses another.
 plat::DateTime DefaultStart();
 
@@ -63,6 +89,8 @@ protected:
     // Ends the running game in order (flushing the store) and starts a new one on the same save.
     void Restart(plat::SceneRegistry registry = {});
     void EndGame() { game_.reset(); }
+    // Ends the running game, if any, and deletes its save, so that the next game starts on a new one.
+    void DeleteSave();
 
     plat::Game& game() { return *game_; }
     plat::Scene& scene() { return *game_->scene(); }
@@ -76,6 +104,11 @@ protected:
     void StepSeconds(double s) { game_->StepSeconds(s); }
     bool StepUntil(const std::function<bool()>& cond, int64_t maxFrames = 60 * 60) {
         return game_->StepUntil(cond, maxFrames);
+    }
+    // Steps frames until n more physics steps have run (false if they did not within 10 n + 10 frames).
+    bool PhysicsSteps(int n = 1) {
+        const int64_t target = game_->time().physicsStepCount + n;
+        return StepUntil([&] { return game_->time().physicsStepCount >= target; }, 10 * static_cast<int64_t>(n) + 10);
     }
 
     plat::GameObject* Find(const std::string& nameOrPath) { return scene().Find(nameOrPath); }

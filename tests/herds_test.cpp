@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"PreysPlayer", HerdType::Preys, "PlayerAttacker", true},
                       TagCase{"PreysGrownChild", HerdType::Preys, "ChildAttacker", true},
                       TagCase{"PreysOnlyExactTags", HerdType::Preys, "Attacker", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(HerdTest, TheGenericHerdWatchesItsFirstMemberAndEndsTheAlarmWhenNoneIsLeft) {
     PlayHerd(StillHerd(HerdType::Preys, 2), [](plat::Scene& s) { MakeAttacker(s, "Lion", "PlayerAttacker"); });
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"DeerOneLeftPlayerNear", HerdType::Deers, 3, 2, true, Outcome::Refill, true},
                       RefillCase{"DeerNoneLeftPlayerNear", HerdType::Deers, 2, 2, true, Outcome::Refill, true},
                       RefillCase{"DeerTwoLeftPlayerNear", HerdType::Deers, 3, 1, true, Outcome::Retry, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(HerdTest, ARefillEndsAnAlarmAndItsWatch) {
     PlayHerd(StillHerd(HerdType::Zebras, 4), [](plat::Scene& s) { MakeAttacker(s, "Lion", "PlayerAttacker"); });
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"}},
                       SceneHerdsCase{"Bear", scenes::kBearSceneIndex, {&kPreyHerd, &kZebraHerd, &kBuffaloHerd},
                                      {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- The rival spawner ----
 

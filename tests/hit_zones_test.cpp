@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitZoneDamage,
                          ::testing::Values(DamageCase{"TailSeven", "Tail", 7, 35}, DamageCase{"SpikeSeven", "Spike", 7, 35},
                                            DamageCase{"TailNothingStored", "Tail", -1, 0},
                                            DamageCase{"SpikeNothingStored", "Spike", -1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(HitZones, TheDamageIsReadAgainAtEachSwitchOn) {
     Build();
@@ -283,7 +283,7 @@ TEST_P(RageTimer, ShowsTheButtonNinetySecondsAfterTheShrineOpensForTenSeconds) {
 INSTANTIATE_TEST_SUITE_P(Scenes, RageTimer,
                          ::testing::Values(RageTimerCase{"Lion", scenes::kLionSceneIndex, "ShrineUnlockedLion"},
                                            RageTimerCase{"Bear", scenes::kBearSceneIndex, "ShrineUnlockedCroc"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

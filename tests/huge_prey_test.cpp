@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StrikeCase{"BearInReach", kBearSceneIndex, 2, "Rhino", "HitPlayer", false, 2, 20},
                       StrikeCase{"BearOutOfReach", kBearSceneIndex, 2, "Rhino", "HitPlayer", false, 5, 0},
                       StrikeCase{"BearHasNoGiraffeStrike", kBearSceneIndex, 1, "Giraffe", "HitAttacker", true, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- Standing at the player ----
 
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Standing,
                          ::testing::Values(StandCase{"Lion", kLionSceneIndex, false, 1},
                                            StandCase{"Croc", kCrocSceneIndex, false, 1},
                                            StandCase{"Bear", kBearSceneIndex, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(HugePreyScene, ThePlayersDeathSendsTheChargingAnimalBackToItsRoute) {
     OpenWith(kLionSceneIndex, 1, "Giraffe");
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HugePreyDeaths,
                          ::testing::Values(PreyCase{"Lion", kLionSceneIndex, 1, "Giraffe"},
                                            PreyCase{"Bear", kBearSceneIndex, 3, "Elephant"},
                                            PreyCase{"Croc", kCrocSceneIndex, 3, "Elephant"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -85,52 +85,19 @@ public:
 };
 
 // The mission bar: its current mission and the advances it was called with.
-class StandInMissions : public plat::Component, public MissionLevel {
+class StandInMissions : public testkit::NameRecorder, public MissionLevel {
 public:
+    StandInMissions() : NameRecorder({"ProgressInTask1", "ProgressInTask8", "ProgressInTask14", "ProgressInTask17"}) {}
     int mission = 1;
-    std::vector<std::string> calls;
     int CurrentMission() const override { return mission; }
-    void ProgressInTask1() { calls.push_back("ProgressInTask1"); }
-    void ProgressInTask8() { calls.push_back("ProgressInTask8"); }
-    void ProgressInTask14() { calls.push_back("ProgressInTask14"); }
-    void ProgressInTask17() { calls.push_back("ProgressInTask17"); }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable table = [] {
-            plat::MethodTable t;
-            t.Add("ProgressInTask1", &StandInMissions::ProgressInTask1)
-                .Add("ProgressInTask8", &StandInMissions::ProgressInTask8)
-                .Add("ProgressInTask14", &StandInMissions::ProgressInTask14)
-                .Add("ProgressInTask17", &StandInMissions::ProgressInTask17);
-            return t;
-        }();
-        return &table;
-    }
 };
 
 // The first-run guide: its flags and the steps it was called with.
-class StandInGuide : public plat::Component, public HuntGuideFlags {
+class StandInGuide : public testkit::NameRecorder, public HuntGuideFlags {
 public:
-    std::vector<std::string> calls;
-    void TargetIsLake() { calls.push_back("TargetIsLake"); }
-    void TargetIsUpgradeStone() { calls.push_back("TargetIsUpgradeStone"); }
-    void TargetIsPrey() { calls.push_back("TargetIsPrey"); }
-    void TargetIsMeat() { calls.push_back("TargetIsMeat"); }
-    void TargetIsMeatPlaceAgain() { calls.push_back("TargetIsMeatPlaceAgain"); }
-    void TargetIsHaven(int step) { calls.push_back("TargetIsHaven" + std::to_string(step)); }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable table = [] {
-            using G = StandInGuide;
-            plat::MethodTable t;
-            t.Add("TargetIsLake", &G::TargetIsLake)
-                .Add("TargetIsUpgradeStone", &G::TargetIsUpgradeStone)
-                .Add("TargetIsPrey", &G::TargetIsPrey)
-                .Add("TargetIsMeat", &G::TargetIsMeat)
-                .Add("TargetIsMeatPlaceAgain", &G::TargetIsMeatPlaceAgain)
-                .Add("TargetIsHaven", &G::TargetIsHaven);
-            return t;
-        }();
-        return &table;
-    }
+    StandInGuide()
+        : NameRecorder({"TargetIsLake", "TargetIsUpgradeStone", "TargetIsPrey", "TargetIsMeat", "TargetIsMeatPlaceAgain",
+                        "TargetIsHaven"}) {}
 };
 
 class HuntTest : public testkit::GameTest {
@@ -177,12 +144,6 @@ protected:
     plat::Transform& player() { return rig_.player->transform(); }
     // A point in front of the player (+z) at body height, in world space.
     Vec3 Ahead(float z, float x = 0) { return player().TransformPoint(Vec3(x, 1, z)); }
-
-    // Steps frames until n more physics steps have run.
-    void PhysicsSteps(int n) {
-        const int64_t target = game().time().physicsStepCount + n;
-        StepUntil([&] { return game().time().physicsStepCount >= target; }, 10 * n + 10);
-    }
 
     // A small kinematic trigger with a tag, parked far away until a test moves it in.
     plat::GameObject& Thing(plat::Scene& s, const std::string& name, const std::string& tag, float size = 0.3f) {

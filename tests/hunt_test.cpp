@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         HuntCase{"LionOstrich", scenes::kLionSceneIndex, "Ostrich", "OstrichCorpse", 1, 2, 1, 35, "PowerAmount"},
         HuntCase{"LionBuffalo", scenes::kLionSceneIndex, "Buffalo", "BuffaloCorpse", 2, 3, 2, 45, "PowerAmount"},
         HuntCase{"CrocZebraMeatFromADeer", scenes::kCrocSceneIndex, "Deer", "DeerCorpse", 0, 1, 0, 25, "PowerAmountCroc"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -74,7 +74,7 @@ TEST_P(HunterRange, AHunterStaysEngagedUpToSeventeenAndLetsGoBeyond) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HunterRange,
                          ::testing::Values(RangeCase{"Within17", 16.9f, true}, RangeCase{"Beyond17", 17.3f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Hunters, AStoppedGameDisengagesOnThatFrameAndTheFiringEndsOnTheNext) {
     OpenWithHunters();
@@ -151,7 +151,7 @@ TEST_P(Bullets, ABulletHitsOnceCostsItsDamageSparksAndBlinksTheModel) {
 INSTANTIATE_TEST_SUITE_P(Cases, Bullets,
                          ::testing::Values(BulletCase{"Lion", scenes::kLionSceneIndex, 0, 20},
                                            BulletCase{"Bear", scenes::kBearSceneIndex, 0, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Hunters, ADeadHunterLeavesTheCameraFightOnceAndStandsStill) {
     OpenWithHunters();

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"Up300", {0, 300}, {0, 0, 1}, {0, 100}},
                       DragCase{"Right80", {80, 0}, {0.8f, 0, 0}, {80, 0}},
                       DragCase{"DownLeft300", {-300, -300}, {-0.70710678f, 0, -0.70710678f}, {-70.710678f, -70.710678f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(JoystickTest, TheDragRadiusFollowsTheObjectsScale) {
     Build();
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Views, SteerRelativeToCamera,
                                            SteerCase{"UpWithTheViewTurned", 90, {0, 100}, {1, 0, 0}},
                                            SteerCase{"RightWithTheViewTurned", 90, {100, 0}, {0, 0, -1}},
                                            SteerCase{"DownWithTheViewBehind", 180, {0, -100}, {0, 0, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(JoystickTest, APressOnAWorldButtonClicksItOnceAndDoesNotSteer) {
     Build();

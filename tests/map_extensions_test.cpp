@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissionCase{"CrocFirst", kCroc.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 0, 4},
                       MissionCase{"CrocSecond", kCroc.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 1, 16},
                       MissionCase{"CrocThird", kCroc.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 2, 23}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(AnimalSceneTest, TheCrocodilesFirstExtensionEndsWithTheReviewOffer) {
     Open(kCroc.index, {{"PowerAmountCroc", 50}, {"ShrineUnlockedCroc", 1}});

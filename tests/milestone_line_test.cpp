@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Each milestone counts once.
                       LineCase{"RepeatedFirst", "UUUUU11", 5, 0.22f, 0.42f, 0.13f, true, 2, false, false},
                       LineCase{"RepeatedSecond", "UU1UU22", 4, 0.22f, 0.58f, 0, true, 0, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(AnimalSceneTest, TheBearsFirstRunStoresZerosAndLeavesTheLineAlone) {
     OpenFresh(kBear.index);

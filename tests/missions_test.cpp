@@ -21,25 +21,6 @@
 namespace testkit {
 namespace {
 
-// Records what the mission bar asks the danger and tribes spawners to create.
-class SpawnerRecorder : public plat::Component {
-public:
-    std::vector<std::string> calls;
-    void CreateEnemyType1() { calls.push_back(kCreateEnemyType1); }
-    void CreateEnemyType2() { calls.push_back(kCreateEnemyType2); }
-    void CreateTribesForMission() { calls.push_back(kCreateTribesForMission); }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable table = [] {
-            plat::MethodTable t;
-            t.Add(kCreateEnemyType1, &SpawnerRecorder::CreateEnemyType1)
-                .Add(kCreateEnemyType2, &SpawnerRecorder::CreateEnemyType2)
-                .Add(kCreateTribesForMission, &SpawnerRecorder::CreateTribesForMission);
-            return t;
-        }();
-        return &table;
-    }
-};
-
 struct BarScene {
     const char* name;
     int index;
@@ -68,7 +49,8 @@ protected:
     }
     // Before the first frame, whose restore may already ask for enemies.
     void RecordSpawners() {
-        spawner_ = &scene().CreateObject("TestSpawners").AddComponent<SpawnerRecorder>();
+        spawner_ = &scene().CreateObject("TestSpawners").AddComponent<NameRecorder>(
+            std::vector<std::string>{kCreateEnemyType1, kCreateEnemyType2, kCreateTribesForMission});
         Bar().dangerManager = spawner_;
         Bar().tribesManager = spawner_;
         Step();
@@ -114,7 +96,7 @@ protected:
     }
 
     const BarScene* scene_ = nullptr;
-    SpawnerRecorder* spawner_ = nullptr;
+    NameRecorder* spawner_ = nullptr;
 };
 
 // ---- Completing missions ----
@@ -153,7 +135,7 @@ TEST_P(FirstMission, ThreeZebraDeliveriesCompleteIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FirstMission, ::testing::Values(kLionBar, kCrocBar),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(MissionBar, StrengthBoughtDuringTheFirstMissionCompletesTheSecondThroughTheFill) {
     OpenBar(kLionBar, {{"PowerAmount", 500}});
@@ -351,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"Croc20", &kCrocBar, 20, {0, 1, 2}, {Tribes}, {}},
                       RestoreCase{"Croc29", &kCrocBar, 29, {0, 1, 2, 3, 4, 5}, {}, {"AnimalButton"}},
                       RestoreCase{"Croc30", &kCrocBar, 30, {0, 1, 2, 3, 4, 5}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- Stored values out of range ----
 
@@ -391,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadStore,
                                            BadStoreCase{"TargetZero", 1, 1, 0, 1, "1 / 3"},
                                            BadStoreCase{"TargetUnlikeTheTable", 1, 2, 5, 1, "2 / 3"},
                                            BadStoreCase{"AmountNegative", 2, -3, 1, 2, "0 / 1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

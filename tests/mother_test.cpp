@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SleepRow{"Lion", kLion, {}, "EnableStepText12", false},
                       SleepRow{"Croc", kCroc, {"MotherIsInSleepPlaceCroc"}, nullptr, false},
                       SleepRow{"Bear", kBear, {"MotherIsInSleepPlaceBear", "motherTutBear"}, nullptr, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Mate, HerKeyWithValueZeroStillPutsHerAsleepAtOnce) {
     Open(kCroc, LaterRun(kCroc, {0, 0, 0}, {{"MotherIsInSleepPlaceCroc", 0}}));
@@ -224,7 +224,7 @@ TEST_F(Mate, ABearReloadBeforeSheSleepsShowsHerAgainWithHerDangers) {
     Open(kBear, LaterRun(kBear, {0, 0, 0}, {{"motherTutBear", 1}}));
     EXPECT_TRUE(IsActive("Mother"));
     EXPECT_TRUE(IsActive("FamilyDangers"));
-    NewSave();
+    DeleteSave();
     Open(kBear, LaterRun(kBear, {0, 0, 0}, {{"motherTutBear", 1}, {"MotherIsInSleepPlaceBear", 1}}));
     EXPECT_TRUE(IsActive("Mother"));
     EXPECT_FALSE(IsActive("FamilyDangers"));

@@ -41,7 +41,7 @@ TEST_P(PhysicsPushTest, ChangesVelocityByTheModesRule) {
     auto& b = Get<Rigidbody>("Body");
     b.AddForce(c.push, c.mode);
     EXPECT_EQ(b.velocity(), c.atOnce);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_NEAR(b.velocity().x, c.afterStep.x, 1e-5f);
     EXPECT_NEAR(b.velocity().y, c.afterStep.y, 1e-5f);
 }
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 0, 0}},
         PushCase{"NothingOnAKinematicBody", ForceMode::Impulse, {4, 1, 0}, true, true, {0, 0, 0}, {0, 0, 0}},
         PushCase{"NothingOnAnInactiveObject", ForceMode::Impulse, {4, 1, 0}, false, false, {0, 0, 0}, {0, 0, 0}}),
-    [](const auto& info) { return info.param.name; });
+    testkit::ParamName());
 
 TEST_F(PhysicsBodyTest, GravityPullsDynamicBodiesOnly) {
     Play([&](Scene& s) {
@@ -64,7 +64,7 @@ TEST_F(PhysicsBodyTest, GravityPullsDynamicBodiesOnly) {
         Body(Place(s, "Floating", Vec3(3, 5, 0)), false, false);
         Body(Place(s, "Kinematic", Vec3(6, 5, 0)), true);
     });
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_NEAR(Get<Rigidbody>("Falling").velocity().y, -9.81f * 0.02f, 1e-5f);
     EXPECT_LT(Get("Falling").transform().position().y, 5.0f);
     EXPECT_EQ(Get("Floating").transform().position(), Vec3(3, 5, 0));
@@ -93,7 +93,7 @@ TEST_F(PhysicsBodyTest, TorqueAddedOverTwoFramesBeforeOneStepAddsUp) {
     EXPECT_NEAR(twice.angularVelocity().y, once.angularVelocity().y, 1e-6f);
     // Torques are cleared after the step they act in.
     const float spin = once.angularVelocity().y;
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_NEAR(once.angularVelocity().y, spin / (1 + 0.05f * 0.02f), 1e-5f);
 }
 
@@ -105,14 +105,14 @@ TEST_F(PhysicsBodyTest, AKinematicBodyIgnoresGravityAndFollowsItsParentAtOnce) {
         Ball(sensor, 0.5f, true);
         Body(sensor, true);
     });
-    StepPhysics(3);
+    PhysicsSteps(3);
     EXPECT_EQ(Get("Sensor").transform().position(), Vec3(0, 0, 0));
     Get("Animal").transform().SetPosition(Vec3(10, 0, 0));
     // At once: queries see the sensor at its new place before any step.
     const auto found = plat::Physics::OverlapSphere(scene(), Vec3(10, 0, 0), 0.1f);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1]->gameObject().name(), "Sensor");
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Zone.TriggerEnter(Sensor)");
 }
 
@@ -138,12 +138,12 @@ TEST_F(PhysicsBodyTest, ADynamicBodyWrittenByCodeStillIntegratesAnImpulseAndStop
     Step();
     Get<Rigidbody>("Player").AddForce(Vec3(5, 0, 0), ForceMode::Impulse);
     float last = 0;
-    StepPhysics(10);
+    PhysicsSteps(10);
     last = Get("Player").transform().position().x;
     EXPECT_NEAR(last, 5 * 0.02f * 10, 0.02f);  // integrates 5 units per second
     float most = last;
     for (int i = 0; i < 60; ++i) {
-        StepPhysics();
+        PhysicsSteps();
         most = std::max(most, Get("Player").transform().position().x);
     }
     EXPECT_GT(most, 1.8f);
@@ -176,15 +176,15 @@ TEST_F(PhysicsBodyTest, SwitchingKinematicKeepsThePoseAndLetsTheBodyFall) {
         Box(bone, Vec3(0.5f), false);
         Body(bone, true);
     });
-    StepPhysics(5);
+    PhysicsSteps(5);
     EXPECT_EQ(Get("Bone").transform().position(), Vec3(0, 3, 0));
     Get<Rigidbody>("Bone").SetKinematic(false);
     EXPECT_EQ(Get("Bone").transform().position(), Vec3(0, 3, 0));
-    StepPhysics(100);
+    PhysicsSteps(100);
     EXPECT_NEAR(Get("Bone").transform().position().y, 0.25f, 0.02f);  // lying on the floor
     Get<Rigidbody>("Bone").SetKinematic(true);
     const Vec3 rest = Get("Bone").transform().position();
-    StepPhysics(5);
+    PhysicsSteps(5);
     EXPECT_EQ(Get("Bone").transform().position(), rest);
 }
 
@@ -195,12 +195,12 @@ TEST_F(PhysicsBodyTest, ASleepingBodyStillReportsStaysAndCodeWakesIt) {
         Box(piece, Vec3(0.5f), false);
         Body(piece, false, false);
     });
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Zone.TriggerEnter(Piece)");
     auto& rb = Get<Rigidbody>("Piece");
     rb.Sleep();
     EXPECT_TRUE(rb.IsSleeping());
-    StepPhysics(3);
+    PhysicsSteps(3);
     EXPECT_TRUE(rb.IsSleeping());
     EXPECT_EQ(Events(), "Zone.TriggerStay(Piece) Zone.TriggerStay(Piece) Zone.TriggerStay(Piece)");
     rb.AddForce(Vec3(0, 0, 1), ForceMode::Impulse);
@@ -214,7 +214,7 @@ TEST_F(PhysicsBodyTest, ChildCollidersMakeUpTheirBodyAndMoveWithIt) {
         Body(prop, false);
         Box(Place(s, "Part", Vec3(0, 2, 0), &prop), Vec3(1), false);
     });
-    StepPhysics(120);
+    PhysicsSteps(120);
     // The child's box rests on the floor, and the child moved with its body.
     EXPECT_NEAR(Get("Prop").transform().position().y, 0.5f, 0.03f);
     EXPECT_NEAR(Get("Part").GetComponent<plat::Collider>()->bounds().min().y, 0.0f, 0.03f);

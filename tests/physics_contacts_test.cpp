@@ -30,40 +30,40 @@ protected:
 
 TEST_F(PhysicsContactTest, EnterThenStayThenExitWithNoStayInTheStepOfTheEnter) {
     TwoZonesAndMover(Vec3(-0.5f, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "A.TriggerEnter(M) M.TriggerEnter(A)");
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "A.TriggerStay(M) M.TriggerStay(A)");
     Move("M", Vec3(-5, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "A.TriggerExit(M) M.TriggerExit(A)");
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "");
 }
 
 TEST_F(PhysicsContactTest, TwoTriggersOverOneColliderEnterInTheOrderTheirCollidersWereMade) {
     TwoZonesAndMover(Vec3(0.75f, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "A.TriggerEnter(M) M.TriggerEnter(A) B.TriggerEnter(M) M.TriggerEnter(B)");
 }
 
 TEST_F(PhysicsContactTest, LeavingOneOfTwoTriggersGivesTheStayOfTheOtherBeforeTheExit) {
     TwoZonesAndMover(Vec3(0.75f, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     Events();
     Move("M", Vec3(-0.5f, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "A.TriggerStay(M) M.TriggerStay(A) B.TriggerExit(M) M.TriggerExit(B)");
 }
 
 TEST_F(PhysicsContactTest, PairsComeInTheOrderTheyBeganOverlappingBeforeCreationOrder) {
     TwoZonesAndMover(Vec3(2.0f, 0, 0));  // inside B only
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "B.TriggerEnter(M) M.TriggerEnter(B)");
     Move("M", Vec3(0.75f, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "B.TriggerStay(M) M.TriggerStay(B) A.TriggerEnter(M) M.TriggerEnter(A)");
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "B.TriggerStay(M) M.TriggerStay(B) A.TriggerStay(M) M.TriggerStay(A)");
 }
 
@@ -77,7 +77,7 @@ TEST_F(PhysicsContactTest, OneTriggerOverTwoCollidersGoesToTheTriggerFirstForEac
             Record(m);
         }
     });
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Zone.TriggerEnter(M1) M1.TriggerEnter(Zone) Zone.TriggerEnter(M2) M2.TriggerEnter(Zone)");
 }
 
@@ -92,10 +92,10 @@ class PhysicsSwitchTest : public PhysicsContactTest, public ::testing::WithParam
 
 TEST_P(PhysicsSwitchTest, JudgesOverlapsAfreshAfterASwitch) {
     TwoZonesAndMover(Vec3(-0.5f, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     ASSERT_EQ(Events(), "A.TriggerEnter(M) M.TriggerEnter(A)");
     GetParam().between(Get("M"));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), GetParam().nextStep);
 }
 
@@ -124,30 +124,30 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"Destroyed", [](GameObject& m) { m.scene().Destroy(m); }, ""},
         SwitchCase{"ColliderDestroyed", [](GameObject& m) { m.scene().Destroy(*m.GetComponent<plat::Collider>()); },
                    ""}),
-    [](const auto& info) { return info.param.name; });
+    testkit::ParamName());
 
 TEST_F(PhysicsContactTest, SwitchedOnThenOffBeforeTheStepGivesNothing) {
     TwoZonesAndMover(Vec3(-0.5f, 0, 0));
     Get("M").GetComponent<plat::Collider>()->SetEnabled(false);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "");
     auto* c = Get("M").GetComponent<plat::Collider>();
     c->SetEnabled(true);
     c->SetEnabled(false);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "");
     c->SetEnabled(true);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), kEnterAgain);
 }
 
 TEST_F(PhysicsContactTest, DestroyingLeavesNoPairBehind) {
     TwoZonesAndMover(Vec3(0.75f, 0, 0));
-    StepPhysics();
+    PhysicsSteps();
     Events();
     scene().Destroy(Get("M"));
     Step();  // the destroy completes in step 9
-    StepPhysics(2);
+    PhysicsSteps(2);
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(plat::physics_probe::PairCount(scene()), 0u);
     EXPECT_EQ(plat::physics_probe::ColliderCount(scene()), 2u);
@@ -155,13 +155,13 @@ TEST_F(PhysicsContactTest, DestroyingLeavesNoPairBehind) {
 
 TEST_F(PhysicsContactTest, ATriggerMadeOverAColliderAlreadyThereEntersOnTheFirstStep) {
     TwoZonesAndMover(Vec3(5, 0, 0));
-    StepPhysics(2);
+    PhysicsSteps(2);
     EXPECT_EQ(Events(), "");
     auto& late = Place(scene(), "Late", Vec3(5, 0, 0));
     Box(late, Vec3(1), true);
     Record(late);
     scene().Spawn(late);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "M.TriggerEnter(Late) Late.TriggerEnter(M)");
 }
 
@@ -176,10 +176,10 @@ TEST_F(PhysicsContactTest, EventsReachTheCollidersObjectAndItsBodysObjectDisable
         Record(sensor);
     });
     // The sensor is 3 away from the rock; moving the animal carries it in.
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "");
     Get("Animal").transform().SetPosition(Vec3(0, 0, 0.5f));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Rock.TriggerEnter(Sensor) Sensor.TriggerEnter(Rock) Animal.TriggerEnter(Rock)");
 }
 
@@ -202,9 +202,9 @@ TEST_F(PhysicsContactTest, AnEventWhoseColliderAnEarlierEventSwitchedOffIsSkippe
         }
         zone.GetComponent<ContactRecorder>()->withTags = true;
     });
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Zone.TriggerEnter(M1:Untagged) Zone.TriggerEnter(M2:Prey) M2.TriggerEnter(Zone:Untagged)");
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Zone.TriggerStay(M2:Prey) M2.TriggerStay(Zone:Untagged)");
 }
 
@@ -219,7 +219,7 @@ TEST_F(PhysicsContactTest, PairsNeedABodyAndNeverJoinCollidersOfOneBody) {
         Record(Ball(animal, 1.0f, false).gameObject());
         Record(Ball(Place(s, "Sense", Vec3(10, 0, 0), &animal), 1.0f, true).gameObject());
     });
-    StepPhysics(2);
+    PhysicsSteps(2);
     EXPECT_EQ(Events(), "");
     EXPECT_EQ(plat::physics_probe::PairCount(scene()), 0u);
 }
@@ -229,10 +229,10 @@ TEST_F(PhysicsContactTest, TheLayerTableDecidesWhichLayersPairAndALayerChangeIsS
     // Nothing has stepped yet: the table is scene data, set before the first step.
     scene().SetLayersCollide(0, 9, false);
     Get("M").SetLayer(9);
-    StepPhysics(2);
+    PhysicsSteps(2);
     EXPECT_EQ(Events(), "");
     Get("M").SetLayer(10);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), kEnterAgain);
 }
 
@@ -251,7 +251,7 @@ TEST_F(PhysicsContactTest, CollisionsBetweenSolidsNeedADynamicSideAndRestingDoes
     });
     int enters = 0, exits = 0, stays = 0;
     for (int i = 0; i < 150; ++i) {
-        StepPhysics();
+        PhysicsSteps();
         for (auto& e : *journal) {
             enters += e == "Floor.CollisionEnter(Crate)";
             exits += e.find("CollisionExit") != std::string::npos;
@@ -277,13 +277,13 @@ TEST_F(PhysicsContactTest, APlayerMovedByCodeTouchesAndLeavesASolidPiece) {
         Box(meat, Vec3(0.5f), false);
         Record(meat);
     });
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "");
     Get("Player").transform().SetPosition(Vec3(0.6f, 1, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Player.CollisionEnter(Meat) Meat.CollisionEnter(Player)");
     Get("Player").transform().SetPosition(Vec3(5, 1, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Player.CollisionExit(Meat) Meat.CollisionExit(Player)");
 }
 
@@ -302,7 +302,7 @@ TEST_F(PhysicsContactTest, AKeptObjectsBodyAndColliderJoinTheNextScenesWorld) {
     game().LoadScene(2);
     Step();
     ASSERT_EQ(game().sceneIndex(), 2);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "Kept.TriggerEnter(Zone) Zone.TriggerEnter(Kept)");
 }
 
@@ -313,10 +313,10 @@ TEST_F(PhysicsContactTest, ExactShapesDecideOverlapNotTheirBoxes) {
     Ball(ball, 0.5f, true);
     Record(ball);
     scene().Spawn(ball);
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "");  // centres 0.707 apart, radii 0.2 + 0.5
     Move("M", Vec3(20.2f, 0.2f, 0));
-    StepPhysics();
+    PhysicsSteps();
     EXPECT_EQ(Events(), "M.TriggerEnter(Ball) Ball.TriggerEnter(M)");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small physics scenes for the engine's physics tests: objects with colliders and bodies, a contact
-// recorder, and stepping by physics steps.
+// Small physics scenes for the engine's physics tests: objects with colliders and bodies and a contact
+// recorder.
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,11 +41,6 @@ class PhysicsTest : public testkit::GameTest {
 protected:
     Journal journal = std::make_shared<std::vector<std::string>>();
 
-    // Runs frames until the given number of physics steps has run.
-    void StepPhysics(int steps = 1) {
-        const int64_t goal = game().time().physicsStepCount + steps;
-        while (game().time().physicsStepCount < goal) Step();
-    }
     // The journal since the last call, joined by spaces.
     std::string Events() {
         std::string out;

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"GroundFromBelowPassesThrough", {2, -3, 50}, kUp, 10, kAll, QueryTriggers::Collide, "", {}, {}},
         RayCase{"LongDirectionIsNormalised", {-3, 2, 0}, {0, -10, 0}, 5, kAll, QueryTriggers::Collide, "Plane",
                 {-3, 0, 0}, kUp}),
-    [](const auto& info) { return info.param.name; });
+    testkit::ParamName());
 
 TEST_F(PhysicsQueryTest, BadRaysLogAndHitNothing) {
     plat::RaycastHit hit;

@@ -51,7 +51,7 @@ TEST_P(GemFlight, WaitsTwoSecondsPaysOnceAndStartsAgainFromItsFirstPlaceAndScale
 INSTANTIATE_TEST_SUITE_P(Scenes, GemFlight,
                          ::testing::Values(GemCase{"Lion", scenes::kLionSceneIndex}, GemCase{"Bear", scenes::kBearSceneIndex},
                                            GemCase{"Croc", scenes::kCrocSceneIndex}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 struct XpCase {
     const char* name;
@@ -75,7 +75,7 @@ TEST_P(ExperienceSparks, EachPaysFivePointsOnArrivalAndWaitsAtItsFirstPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ExperienceSparks,
                          ::testing::Values(XpCase{"Lion", scenes::kLionSceneIndex}, XpCase{"Croc", scenes::kCrocSceneIndex}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 class CardPickup : public GameTest {};
 

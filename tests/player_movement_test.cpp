@@ -142,7 +142,7 @@ TEST_P(GroundFitting, StandsAtTheHitPlusOffsetAndTiltsAtTheFittingRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, GroundFitting, ::testing::ValuesIn(GroundCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(PlayerMovementTest, GroundBeyondTheRayFallsAndLandsWhereItIsFound) {
     // 4.6 below is past the ray's reach of 4.5 (0.5 above, 5 long): the player falls onto it.
@@ -469,7 +469,7 @@ TEST_P(Vitals, SavedValuesLoadAndADeadPlayerComesBackWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, Vitals, ::testing::ValuesIn(kAnimals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(PlayerMovementTest, CrocodileBehindThePortalStartsWithFullHealth) {
     StartGame();
@@ -556,7 +556,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, AnimalScenes,
                                            SceneCase{"Lion", scenes::kLionSceneIndex},
                                            SceneCase{"Bear", scenes::kBearSceneIndex},
                                            SceneCase{"CrocSub", scenes::kCrocSubSceneIndex}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -135,7 +135,7 @@ TEST_P(PondDrink, DrinkingAtThePondIsTwiceAsQuick) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PondDrink,
                          ::testing::Values(DrinkCase{"Water", "Water", 1}, DrinkCase{"Pond", "Pond/PondBasin/PondWater", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Bending plants ----
 

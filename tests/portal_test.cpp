@@ -179,7 +179,7 @@ TEST_P(PortalTicket, SkipsOnlyWhenATicketIsSpent) {
 
 INSTANTIATE_TEST_SUITE_P(Stock, PortalTicket,
                          ::testing::Values(TicketCase{"OneTicket", 1, true}, TicketCase{"NoTicket", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 struct DamagedCase {
     const char* name;
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Bit62Set", "-1"},
                       DamagedCase{"BeyondTheLastDate", "-4611686018427387905"},  // every tick bit set
                       DamagedCase{"Overflow", "-99999999999999999999"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST(PortalEnd, TheStoredFormIsNegativeAndReadsBackInItsZoneAndAsTheSameInstantInAnother) {
     const auto utc = plat::DateTime::Make(2026, 12, 26, 23, 30, 0);

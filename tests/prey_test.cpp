@@ -170,7 +170,7 @@ TEST_P(PreySpeed, ApproachesItsTargetSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PreySpeed,
                          ::testing::Values(SpeedCase{"Walking", false, 0.75f}, SpeedCase{"Running", true, 3.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 struct ReachCase {
     const char* name;
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PreyReach,
                                            ReachCase{"WalkingOutside", false, 2.05f, false},
                                            ReachCase{"RunningInside", true, 2.95f, true},
                                            ReachCase{"RunningOutside", true, 3.05f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(PreyTest, GrazingStopsAtOnceAndAStaleCallAfterRunningAwayDoesNothing) {
     PlayHerd(OneZebra({{"eatPoint0", Vec3(0, 0, 3)}, {"Point1", Vec3(0, 0, 40)}, {"Point2", Vec3(20, 0, 20)}}),
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PushCase{"AttackerAbove", Vec3(0, 8, -1), Vec3(0, 0, 1)},
                       PushCase{"AttackerBelow", Vec3(-1, -5, 0), Vec3(1, 0, 0)},
                       PushCase{"AttackerLevel", Vec3(1, 0.5f, 1), plat::Normalize(Vec3(-1, 0, -1))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(PreyTest, CorpseTagsGoFromSensorToCorpseToUntaggedAndEachBiteHalvesTheHeight) {
     PlayHerd(OneZebra({{"Point0", Vec3(0, 0, 30)}}), MakeFlatGround);
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChargeCase{"BearPreyLeftAtLionDefault", SceneManager::Bear, true, false, true, 100, true, 70},
                       ChargeCase{"CrocPreyWithNoFlag", SceneManager::Croc, false, false, false, 100, true, 70},
                       ChargeCase{"NoManagerAtAll", SceneManager::None, true, false, false, 0, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(PreyTest, TheHerdDropsTheCorpseOnceAtTheEndOfTheSpinPlusHalfASecond) {
     HerdSpec plan = OneZebra({{"Point0", Vec3(0, 0, 30)}});

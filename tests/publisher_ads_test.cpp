@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadRetries,
                                            RetryCase{"SixFailures", "FFFFFF", {25, 50, 75, 75, 75, 75}},
                                            RetryCase{"ASuccessResetsTheCount", "FFSF", {25, 50, 25}},
                                            RetryCase{"ASuccessAfterTheFirst", "FSFF", {25, 25, 50}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 struct SwitchCase {
     const char* name;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwitchCase{"Rewarded", Kind::Rewarded, "Createing Rewarded Ad", "Disposing Rewarded Ad", "rv-backup", "rv-main"},
                       SwitchCase{"Interstitial", Kind::Interstitial, "Createing Interstitial Ad", "Disposing Interstitial Ad",
                                  "is-backup", "is-main"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(FullscreenAds, ARetryDoesNotRunAfterItsAdIsDisposed) {
     lastLaunchDaysAgo = 5;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardEvents,
                                            RewardCase{"ASecondEventPaysNothing", true, false, 1, 1},
                                            RewardCase{"NoPendingReward", false, false, 2, 0},
                                            RewardCase{"OwnerSceneUnloaded", true, true, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(FullscreenAds, ADisplayFailureKeepsThePendingReward) {
     StartAdsManager();
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntervalRestart,
                                            IntervalCase{"InterstitialClosedWithoutRewardedReset", false, 0, true},
                                            IntervalCase{"RewardedClosedWithoutReset", false, 1, false},
                                            IntervalCase{"RewardedPaidWithoutReset", false, 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- header bidding ----
 

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StagedCase{"Reward_Inter_Banner", 273, true, nullptr, 4, 2, 0, 6},
                       StagedCase{"RewardedIdEmpty", 84, true, "RV", 0, 2, -1, 4},
                       StagedCase{"InterstitialIdEmpty", 273, true, "IS", 2, -1, 0, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(AdsManagerTest, AStagedCreationWithoutSettingsCompletesThroughPrepareManager) {
     withSettings = false;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShowRewardedCases,
                                            ShowCase{"NoReward", AdType::All, 5, false, false, false, false, 0},
                                            ShowCase{"NotLoaded", AdType::All, 2.5, true, false, true, true, 1},
                                            ShowCase{"Loaded", AdType::All, 3.5, true, true, true, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(AdsManagerTest, MissingObjectsAnswerWithTheirInfoLine) {
     StartAdsManager(AdType::Interstitial);
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AdvertyCase{"NoKey", false, false, true, false, "Adverty Api Key is empty! Skipping Adverty initialization"},
                       AdvertyCase{"NothingMakesIt", false, true, false, false, nullptr},
                       AdvertyCase{"Made", false, true, true, true, "Adverty was already initialized!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(AdsManagerTest, TheStagedCreationLogsCreatingAdvertyOnlyWhenItMadeOne) {
     settings["adSettings"]["AOS_AdvertyApiKey"] = "in-world-key";

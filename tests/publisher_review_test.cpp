@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[AMBREL][ERROR] Review launch flow failed: ErrorLaunchFlow", 0},
         ReviewCase{"TwoPollsBeforeDone", ReviewErrorCode::NoError, ReviewErrorCode::NoError, 3, false, 1, nullptr, 2},
         ReviewCase{"TheStoreThrows", ReviewErrorCode::NoError, ReviewErrorCode::NoError, 0, true, 0, nullptr, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(ReviewRun, ASecondRequestWhileOneRunsOnlyWarns) {
     Start(false);
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{"Clear10BeforeInitialisation", false, true, 10, {"Stage10"}, "Event Tracker is NOT initialized!"},
                       StageCase{"Try10", true, false, 10, {}, "Default Event Tracker: Trying Stage 10"},
                       StageCase{"TryBeforeInitialisation", false, false, 20, {}, "Event Tracker is NOT initialized!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 struct CustomEventCase {
     const char* name;
@@ -148,6 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                         "[AMBREL][INFO] Default Event Tracker: Hunt logged with parameters: \nprey : zebra\nmeat : 3\n"},
         CustomEventCase{"EmptyMap", EventTracker::Parameters{}, "Default Event Tracker: Hunt logged with parameters: \n"},
         CustomEventCase{"NoMap", std::nullopt, "Default Event Tracker: Hunt logged without any parameters"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace

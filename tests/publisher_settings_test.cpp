@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RetentionCase{"TwoDaysAgo", 2, nullptr, 2, AdUnitLevel::Backup},
                       RetentionCase{"TenDaysAgo", 10, nullptr, 10, AdUnitLevel::Backup},
                       RetentionCase{"InTheFuture", -3, nullptr, 0, AdUnitLevel::Default}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(PublisherSettings, RetentionIsFixedByTheFirstQueryOfARun) {
     lastLaunchDaysAgo = 2;
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderBiddingKeys,
                                            ApsCase{"All", true, Quorvel::AdType::All, false},
                                            ApsCase{"Combined", true, Quorvel::AdType::Banner | Quorvel::AdType::Rewarded, false},
                                            ApsCase{"NoAppId", false, Quorvel::AdType::Interstitial, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- the lookup ----
 
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"OneElsewhere", {"Publisher/Config"}, true, true, false},
                       LookupCase{"TwoUnderTheName", {"AmbrelSettings", "AmbrelSettings/Other"}, false, false, true},
                       LookupCase{"TwoElsewhere", {"A/Config", "B/Config"}, false, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(PublisherSettings, ASecondRecordLeavesTheOneFoundBefore) {
     Start(false);

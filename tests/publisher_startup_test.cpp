@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartupConsent,
                          ::testing::Values(ConsentCase{"Allowed", {true}, true},
                                            ConsentCase{"Refused", {false}, false},
                                            ConsentCase{"AnsweredTwice", {true, true}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- revenue ----
 
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RevenueCase{"KindsCountApart", "RIRIRIRIRI", {"RV_5", "IS_5"}},
                       RevenueCase{"BannersSendNoEvent", "BBBBBBBBBBBB", {}},
                       RevenueCase{"BannersBetween", "RRRRBBBBBR", {"RV_5"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Startup, EachRunCountsItsRevenuesAfresh) {
     StartWithHooks();
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocialStart,
                          ::testing::Values(SocialCase{"Works", false, true, nullptr},
                                            SocialCase{"Fails", false, false, "Failed to initialize the social service"},
                                            SocialCase{"Throws", true, true, "The social service failed to initialize"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Startup, WithoutInitializeOnLoadTheAdsWaitForACaller) {
     withBanner = false;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LogoCase{"NoneAvailableAtTheFirst", 2, {false, true, true, true, true, true}, {2, 4, 6}, 3},
                       LogoCase{"CountZeroOnlyTheStartUpsRequests", 0, {true, true, true, true, true, true}, {2, 4, 6}, 0},
                       LogoCase{"CountOneAfterEvery", 1, {true, true, true, true, true, true}, {1, 2, 3, 4, 5, 6}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(AdSurfaces, AFailedAudioServiceStartLeavesTheLogoUnavailable) {
     StartWithAudioLogo([&] { audio().startFails = true; });
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{"HiddenUntilShown", false, -1, {true}, 1, "bn-backup", false},
                       BannerCase{"FailureAtDefaultIsReplacedAndShown", true, -1, {false}, 2, "bn-main", true},
                       BannerCase{"FailureAtBackupDoesNothingMore", true, 2, {false}, 1, "bn-main", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 class BannerBid : public AdSurfaces, public ::testing::WithParamInterface<bool> {};
 

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](RagdollCore& r, bool on, plat::Transform* t) { static_cast<HuntermanRagdoll&>(r).ToggleRagdoll(on, t); },
                     [](RagdollCore& r) { static_cast<HuntermanRagdoll&>(r).RagdollToDisappear(); },
                     true, false, 0.5, false, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(BigGameTest, AStrikerStandingWhereTheBodyStandsPushesNowhereAndTheBodyStillFalls) {
     RagdollCore* ragdoll = nullptr;

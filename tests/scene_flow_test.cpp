@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, Loader,
                                            LoaderCase{"Bear", 3, 3, 3}, LoaderCase{"SubScene", 4, 4, 4},
                                            LoaderCase{"LoaderItself", 0, 1, 1}, LoaderCase{"Unknown", 7, 1, 1},
                                            LoaderCase{"Negative", -5, 1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(SceneFlow, ChooseLevelToTheRunningSceneDoesNothingAndToAnotherStoresAndLoads) {
     ASSERT_TRUE(game().LoadFirstScene(scenes::kLionSceneIndex));
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"CrocShortOfBear", 1, "PowerAmountCroc", "BearPayButton", 1999, "BearLevelIsUnlocked", false, "BearPlayButton"},
                       PurchaseCase{"LionBuysCroc", 2, "PowerAmount", "CrocPayButton", 2500, "CrocLevelIsUnlocked", true, "CrocPlayButton"},
                       PurchaseCase{"LionShortOfBear", 2, "PowerAmount", "BearPayButton", 1999, "BearLevelIsUnlocked", false, "BearPlayButton"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(SceneFlow, TheCrocodileBuysTheBearWithARewardedAd) {
     game().Get<plat::Resources>().AddFolder(std::string(VANTARO_SOURCE_DIR) + "/app/resources");

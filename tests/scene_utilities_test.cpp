@@ -215,7 +215,7 @@ const UtilityCase kUtilities[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Utilities, ::testing::ValuesIn(kUtilities),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- Breakable props ----
 

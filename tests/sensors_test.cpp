@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttackRange,
                                            RangeCase{"BearFish", Animal::Bear, "Fish", false},
                                            RangeCase{"CrocPrey", Animal::Croc, "PreySensor", true},
                                            RangeCase{"CrocDanger", Animal::Croc, "DangerSensor", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Sensors, TheBearsRangeMarksAFishOnlyWhileNoAttackRuns) {
     Build(Animal::Bear, [&](plat::Scene& s) {
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FightCount,
                          ::testing::Values(FightCountCase{"Lion", Animal::Lion, false, 3},
                                            FightCountCase{"Bear", Animal::Bear, false, 3},
                                            FightCountCase{"LionWhileTheCameraShowsAFight", Animal::Lion, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Sensors, ACountCutShortByADeathOnlyResetsAtTheNextTouch) {
     Build(Animal::Lion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroundMeatCase{"BearWhileEating", Animal::Bear, false, true, true, {}},
                       GroundMeatCase{"Croc", Animal::Croc, false, false, true, {}},
                       GroundMeatCase{"CrocInTheTutorial", Animal::Croc, true, false, true, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(GroundMeat, TheLionLeavesGroundMeatAfterADeathUntilItsNextMeal) {
     BuildWithGuide(Animal::Lion);
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CreationCase{"Croc", Animal::Croc,
                                    {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc", "CapacityLevelCroc",
                                     "StrengthLevelCroc"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 struct LevelCase {
     const char* name;
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedLevels,
                                            LevelCase{"LionAtTheCaps", Animal::Lion, 5, 10, "Lvl. Max", "Lvl. Max"},
                                            LevelCase{"BearStrengthCapIsFive", Animal::Bear, 2, 5, "Lvl. 2", "Lvl. Max"},
                                            LevelCase{"CrocBeyondTheCap", Animal::Croc, 7, 3, "Lvl. Max", "Lvl. 3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Sensors, TheBearsFirstFishAtLoadSendsTheCameraToTheMate) {
     StartGame();
@@ -520,7 +520,7 @@ TEST_P(ReceiverAtLoad, TakesItsPlaceAsSoonAsTheSavedCrocodileIsLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiverAtLoad,
                          ::testing::Values(ReceiverCase{"Saved", true, -0.1f}, ReceiverCase{"FirstRun", false, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Sensors, TheBearSinksIntoTheWaterBlendOverAWaterBottomAndRisesBackOnLand) {
     Build(Animal::Bear, [&](plat::Scene& s) {

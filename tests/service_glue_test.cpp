@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevenueToAnalytics,
                          ::testing::Values(RevenueCase{"Interstitial", 'I', 0.0123, 1}, RevenueCase{"Rewarded", 'R', 0.02, 1},
                                            RevenueCase{"Banner", 'B', 0.001, 1}, RevenueCase{"MediumRectangle", 'M', 0.5, 1},
                                            RevenueCase{"Unknown", 'I', -1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(ServiceGlue, AReloadedLoaderAddsNoSecondReport) {
     StartWith([](plat::Scene& s) { scenes::AddServiceGlue(s); });
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DependencyCase{"Available", plat::DependencyStatus::Available, true, nullptr},
                       DependencyCase{"Missing", plat::DependencyStatus::UnavailableMissing, false,
                                      "Could not resolve all Firebase dependencies: UnavailableMissing"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- the reminders ----
 
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PermissionCase{"PermissionHeld", plat::RuntimePlatform::Android, true, 0, 2},
                       PermissionCase{"PermissionMissing", plat::RuntimePlatform::Android, false, 1, 2},
                       PermissionCase{"IPhone", plat::RuntimePlatform::IPhone, false, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(ServiceGlue, ASecondStartHalfAnHourLaterLeavesExactlyItsTwoReminders) {
     auto glue = [](plat::Scene& s) { scenes::AddServiceGlue(s); };
@@ -263,7 +263,7 @@ TEST_P(InWorldStarters, StartWithTheConfiguredKeyRestrictedWithoutConsentAndTheM
 INSTANTIATE_TEST_SUITE_P(Cases, InWorldStarters,
                          ::testing::Values(StarterCase{"InitConsent", false, true}, StarterCase{"InitNoConsent", false, false},
                                            StarterCase{"SdkConsent", true, true}, StarterCase{"SdkNoConsent", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(ServiceGlue, ASecondInWorldStartIsRefusedAndAGoneCameraIsIgnored) {
     StartWith([](plat::Scene& s) {
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RateCase{"Succeeds", plat::RuntimePlatform::Android, plat::ReviewErrorCode::NoError, 1, 1},
                       RateCase{"RequestFails", plat::RuntimePlatform::Android, plat::ReviewErrorCode::ErrorNoInternet, 1, 0},
                       RateCase{"NotAndroid", plat::RuntimePlatform::IPhone, plat::ReviewErrorCode::NoError, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- the audio logo's anchor in an animal scene ----
 

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Aims,
                          ::testing::Values(AimCase{"NestSnake", "NestSnake1", 1 / 0.6, "Attack"},
                                            AimCase{"SecondSnake", "Snake2", 2, "bite"},
                                            AimCase{"King", "SnakeKing", 2.5, "bite"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Snakes, ABiteHurtsFiveOnlyWhileThePlayerIsCloserThanThreeAtItsHitEvent) {
     SnakeCore& s = Snake("Snake2");
@@ -249,7 +249,7 @@ TEST_P(DeadSnakes, ADeadSnakeNoLongerAimsNorBitesThoughItsObjectStaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeadSnakes,
                          ::testing::Values(DeadCase{"NestSnake", "NestSnake1"}, DeadCase{"SecondSnake", "Snake2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

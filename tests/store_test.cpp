@@ -1,6 +1,7 @@
 // The key-value store: values and defaults, deletion, flushed against unflushed writes across a killed
 // process, and damaged save files.
 #include "platform/store.h"
+#include "tests/harness.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -135,21 +136,14 @@ std::string RandomBytes(unsigned seed, size_t size) {
     return bytes;
 }
 
-// A fresh directory per test under /tmp, removed afterwards.
+// A fresh directory per test, removed afterwards.
 class StoreFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vantaro-store-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path() const { return (dir_ / "save.db").string(); }
+    std::string Path() const { return temp_.File("save.db"); }
     std::unique_ptr<KeyValueStore> Open() { return KeyValueStore::Open(Path(), log_); }
     std::unique_ptr<KeyValueStore> Flushed() { return KeyValueStore::OpenFlushedView(Path(), log_); }
 
-    fs::path dir_;
+    testkit::TempDir temp_;
     Log log_;
 };
 
@@ -455,7 +449,7 @@ TEST_F(StoreDamagedFile, IsMovedAsideAndTheStoreStartsFresh) {
         EXPECT_EQ(KeyValueStore::IntegrityCheck(Path()), "ok");
         EXPECT_EQ(damage.read(Path() + ".corrupt-1"), original);
         store.reset();
-        for (const auto& file : fs::directory_iterator(dir_)) fs::remove_all(file.path());
+        for (const auto& file : fs::directory_iterator(temp_.path())) fs::remove_all(file.path());
     }
 }
 
@@ -485,7 +479,7 @@ TEST_F(StoreDamagedFile, EachDamagedFileKeepsItsOwnName) {
 }
 
 TEST_F(StoreDamagedFile, UnusableLocationKeepsValuesInMemory) {
-    const std::string path = (dir_ / "no such folder" / "save.db").string();
+    const std::string path = (temp_.path() / "no such folder" / "save.db").string();
     auto store = KeyValueStore::Open(path, log_);
     EXPECT_TRUE(log_.Contains(LogType::Error, "kept in memory only"));
     store->SetInt("a", 1);

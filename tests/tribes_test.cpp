@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TribeBands,
                                            BandCase{"FightingTo3_7Runs", true, 3.7f, false, true, true},
                                            BandCase{"At9_9StaysEngaged", false, 9.9f, false, true, true},
                                            BandCase{"At10_3GivesUp", false, 10.3f, false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(Tribes, AStoppedGameSendsThemHomeAndARunningOneBackAtThePlayer) {
     OpenWithTribes();
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TribeMissions,
                                            MissionCase{"CrocAt20", scenes::kCrocSceneIndex, 20, 1},
                                            MissionCase{"CrocAt19", scenes::kCrocSceneIndex, 19, 0},
                                            MissionCase{"Bear", scenes::kBearSceneIndex, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

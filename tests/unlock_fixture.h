@@ -17,52 +17,28 @@
 
 namespace testkit {
 
-// A component that records the operations called on it by name.
-class Recorder : public plat::Component {
-public:
-    std::vector<std::string> calls;
-    void Record(const std::string& what) { calls.push_back(what); }
-    int Count(const std::string& what) const {
-        int n = 0;
-        for (const auto& c : calls) n += c == what;
-        return n;
-    }
-};
-
 // The first-run guide's step that the upgrade stone asks for.
-class TestGuide : public Recorder {
+class TestGuide : public NameRecorder {
 public:
-    void TargetIsUpgradeZone() { Record("TargetIsUpgradeZone"); }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable t = plat::MethodTable().Add("TargetIsUpgradeZone", &TestGuide::TargetIsUpgradeZone);
-        return &t;
-    }
+    TestGuide() : NameRecorder({"TargetIsUpgradeZone"}) {}
 };
 
 // The mission bar at a given mission, recording the advances asked of it.
-class TestMissionBar : public Recorder, public MissionLevel {
+class TestMissionBar : public NameRecorder, public MissionLevel {
 public:
+    TestMissionBar()
+        : NameRecorder({"InvokeMission", "ProgressInTask9", "ProgressInTask11", "ProgressInTask14", "ProgressInTask21",
+                        "ProgressInTask25", "ProgressInTask27"}) {}
     int level = 1;
     // Whether the camera was already on a shot when each advance came.
     std::vector<bool> cameraBusyAtAdvance;
     int CurrentMission() const override { return level; }
-    void InvokeMission(int n) { Record("InvokeMission" + std::to_string(n)); }
-    template <int N>
-    void Progress() {
-        Record("ProgressInTask" + std::to_string(N));
+
+private:
+    void Recorded(const std::string& call) override {
+        if (call.starts_with("InvokeMission")) return;
         const CamCam* cam = FindObjectOfType<CamCam>();
         cameraBusyAtAdvance.push_back(cam && cam->showingTarget);
-    }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable t = plat::MethodTable()
-                                               .Add("InvokeMission", &TestMissionBar::InvokeMission)
-                                               .Add("ProgressInTask9", &TestMissionBar::Progress<9>)
-                                               .Add("ProgressInTask11", &TestMissionBar::Progress<11>)
-                                               .Add("ProgressInTask14", &TestMissionBar::Progress<14>)
-                                               .Add("ProgressInTask21", &TestMissionBar::Progress<21>)
-                                               .Add("ProgressInTask25", &TestMissionBar::Progress<25>)
-                                               .Add("ProgressInTask27", &TestMissionBar::Progress<27>);
-        return &t;
     }
 };
 

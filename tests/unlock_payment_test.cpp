@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DryCase{"CrocAlly", kCroc, "DangerFighterPlace", "", 2, false},
                       DryCase{"CrocTribeHouse", kCroc, "TribeHousePlace", "TribeHouseGate", 0, true},
                       DryCase{"CrocDungeon", kCroc, "DungeonUnlocker", "DungeonGate", 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- A kill after any flush ----
 
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"BearStone", kBear, "UpgradeStonePlace", "", 0, "StoneAmountBear", 50, "StoneUnlockedCroc"},
         KillCase{"BearAlly", kBear, "DangerFighterPlace", "", 2, "DangerFighterAmountBear", 150,
                  "DangerFighterUnlockedBear"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // ---- The bear ----
 

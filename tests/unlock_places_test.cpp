@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"unlockAmounts6", 700}, {"unlockAmounts7", 900}, {"unlockAmounts8", 1200},
                                    {"unlockAmounts9", 1500}}),
                  {kAlly, kTribe, kAreas[0], kAreas[1], kAreas[2], kAreas[3], kAreas[4]}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
     wire = [](plat::Scene& s) {
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"RoamingDangers", true}, {"UpgradeButton", true}}},
         ShrineCase{"LionLoadedWithEveryExtension", kLion, false, 3, false,
                    {{"ShrineZoneGlow", false}, {"ShrineRealModel", true}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(UnlockSceneTest, TheOpenStonePointsTheGuideAtTheUpgradeZone) {
     wire = [](plat::Scene& s) {
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         OpeningCase{"TribeHouseAfterItsMission", "TribeHousePlace", "TribeHouseGate", "unlockAmounts4", 300, 10, true, "",
                     false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(UnlockSceneTest, TheSafarisStonesJoinItsOpenBorder) {
     Open(kCroc, {{"PowerAmountCroc", 10}, {"SafariUnlockedCroc", 1}});

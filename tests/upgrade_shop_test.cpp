@@ -174,15 +174,15 @@ class StrengthHooks : public Shop, public ::testing::WithParamInterface<HookCase
 TEST_P(StrengthHooks, AdvanceTheGuideAndTheMissionsAtLevelsTwoAndThree) {
     const HookCase& c = GetParam();
     OpenShop(c.scene);
-    StepRecorder& missions = Recorder("Missions");
-    StepRecorder& guide = Recorder("Guide");
+    NameRecorder& missions = Recorder("Missions");
+    NameRecorder& guide = Recorder("Guide");
     Sensor().taskbar = &missions;
     Sensor().guide = &guide;
     Gm().powerAmount = 1000;
     ASSERT_TRUE(Pay("Strength", 1));
     ASSERT_TRUE(Pay("Strength", 2));
-    EXPECT_EQ(missions.steps, c.missions);
-    EXPECT_EQ(guide.steps, c.guide);
+    EXPECT_EQ(missions.calls, c.missions);
+    EXPECT_EQ(guide.calls, c.guide);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,6 @@
 // bars and panels, physics steps counted, and (for the rewarded paths) the publisher layer started
 // with the shipped settings so that the ad stand-ins pay.
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <algorithm>
 #include <string>
@@ -31,35 +30,11 @@ inline const AnimalCase kCrocScene{"Croc", scenes::kCrocSceneIndex, "Croc"};
 
 inline std::string PrintAnimal(const ::testing::TestParamInfo<AnimalCase>& info) { return info.param.animal; }
 
-// Stands in for the components that upgrades call by step name (mission bars, the milestone bar, the
-// guides, the crocodile's hit receiver) and records the steps in order.
-class StepRecorder : public plat::Component {
-public:
-    std::vector<std::string> steps;
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable table = [] {
-            plat::MethodTable t;
-            t.Add("ProgressInTask2", &StepRecorder::Step<0>)
-                .Add("ProgressInTask7", &StepRecorder::Step<1>)
-                .Add("ProgressInTask12", &StepRecorder::Step<2>)
-                .Add("ProgressInTask15", &StepRecorder::Step<3>)
-                .Add("ProgressInTask18", &StepRecorder::Step<4>)
-                .Add("IncreaseLine", &StepRecorder::Step<5>)
-                .Add("ShowCloseHandTut", &StepRecorder::Step<6>)
-                .Add("SetMinHeight", &StepRecorder::Step<7>);
-            return t;
-        }();
-        return &table;
-    }
-
-private:
-    static constexpr const char* kNames[] = {"ProgressInTask2", "ProgressInTask7", "ProgressInTask12", "ProgressInTask15",
-                                             "ProgressInTask18", "IncreaseLine", "ShowCloseHandTut", "SetMinHeight"};
-    template <int N>
-    void Step() {
-        steps.push_back(kNames[N]);
-    }
-};
+// The steps that upgrades call by name on the mission bars, the milestone bar, the guides and the
+// crocodile's hit receiver; a recorder answering them stands in for each.
+inline const std::vector<std::string> kUpgradeSteps = {"ProgressInTask2",  "ProgressInTask7", "ProgressInTask12",
+                                                       "ProgressInTask15", "ProgressInTask18", "IncreaseLine",
+                                                       "ShowCloseHandTut", "SetMinHeight"};
 
 class VitalsSceneTest : public AnimalSceneTest {
 protected:
@@ -67,9 +42,7 @@ protected:
     // until a rewarded ad is ready.
     void OpenScene(const AnimalCase& c, bool ads = false, const Keys& saved = {}) {
         animal_ = c;
-        EndGame();
-        std::error_code ec;
-        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(savePath() + end, ec);
+        DeleteSave();
         StartGame(scenes::GameScenes());
         if (ads) {
             game().Get<plat::Resources>().AddFolder(std::string(VANTARO_SOURCE_DIR) + "/app/resources");
@@ -114,20 +87,15 @@ protected:
     }
 
     PlayerControllerCore& Pc() { return Get<PlayerControllerCore>("Player"); }
-    StepRecorder& Recorder(const std::string& name) {
+    NameRecorder& Recorder(const std::string& name) {
         plat::GameObject& o = scene().CreateObject(name);
-        auto& r = o.AddComponent<StepRecorder>();
+        auto& r = o.AddComponent<NameRecorder>(kUpgradeSteps);
         scene().Spawn(o);
         return r;
     }
     std::string Key(const std::string& name) const { return name + animal_.suffix; }
     int ShownNumber(const std::string& text) { return std::stoi(TextOf(text)); }
 
-    // Steps frames until n more physics steps have run.
-    void PhysicsSteps(int n) {
-        const int64_t target = game().time().physicsStepCount + n;
-        StepUntil([&] { return game().time().physicsStepCount >= target; }, 10 * static_cast<int64_t>(n) + 10);
-    }
     // Game seconds until the condition holds (or the limit passes: -1).
     double SecondsUntil(const std::function<bool()>& condition, double limit) {
         const double start = game().time().time;

@@ -254,7 +254,7 @@ TEST_P(ResetAfterDeath, PutsTheAnimalBackAtItsStartWholeAndChargesTheDeathCostWh
 INSTANTIATE_TEST_SUITE_P(Power, ResetAfterDeath,
                          ::testing::Values(ResetCase{"Rich", 150, 50, true}, ResetCase{"Exact", 100, 0, true},
                                            ResetCase{"Poor", 99, 99, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryCase{"BearZebra", Animal::Bear, "Meat2Corpse", 1, 1, 35, 1, "", "MultipleMeatConType2"},
         DeliveryCase{"CrocZebraFromADeer", Animal::Croc, "DeerCorpse", 0, 1, 25, 1, "ProgressInTask1", "MultipleMeatConZebra"},
         DeliveryCase{"CrocBuffalo", Animal::Croc, "BuffaloCorpse", 2, 2, 45, 17, "ProgressInTask17", "MultipleMeatConBuffalo"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Wallet, ADeliveryDuringTheTutorialShowsNoOfferAndAdvancesNoMission) {
     Build(Animal::Lion, WithMissions(1));
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuideCase{"SecondZebraAfterTheLake", 1, true, false, {"TargetIsHaven3", "TargetIsUpgradeStone"}},
                       GuideCase{"ThirdZebra", 2, false, false, {"TargetIsHaven3"}},
                       GuideCase{"AfterTheCubsMeals", 2, false, true, {"TargetIsHaven3", "TargetIsMeatPlaceAgain"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Wallet, APieceNamedForNoKindSinksButCountsAndPaysNothing) {
     Build(Animal::Lion);
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PowerCount,
                          ::testing::Values(CountCase{"Zebra", 25, 25, 25}, CountCase{"Fifty", 50, 50, 50},
                                            CountCase{"OddAboveFiftyPaysOneMore", 51, 26, 52},
                                            CountCase{"Bonus300", 300, 150, 300}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 // ---- The seven-fold offer ----
 
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GemPackCase{"B", "BuyMeatTypeBButton", 6, 0, 30, "addingMeatBcroc"},
                       GemPackCase{"BShortOfGems", "BuyMeatTypeBButton", 5, 5, 0, "addingMeatAcroc"},
                       GemPackCase{"A", "BuyMeatTypeAButton", 3, 0, 15, "addingMeatAcroc"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 TEST_F(Wallet, TheGuideSetsTheFirstKindAndThePowerAndKeepsTheDenStockBelow) {
     StartGame();
