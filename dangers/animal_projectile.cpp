@@ -2,6 +2,7 @@
 
 #include "platform/game.h"
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "player/player_controller_core.h"
 
 namespace {
@@ -14,9 +15,7 @@ constexpr double kPieceFreezeDelay = 3;
 
 bool IsPlayerAttacker(const plat::Collider& other) { return other.gameObject().CompareTag("PlayerAttacker"); }
 
-void SetActive(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using plat::SetActive;
 
 // One warning per pool, the first time it is found empty.
 bool PoolEmpty(const plat::Component& c, bool empty, bool& warned, const char* what) {

@@ -8,6 +8,7 @@
 #include "dangers/kill_reward.h"
 #include "platform/game.h"
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
 #include "progression/game_manager_core.h"
@@ -19,9 +20,7 @@ constexpr float kLeapLength = 30;
 
 bool IsPlayerAttacker(const plat::Collider& other) { return other.gameObject().CompareTag("PlayerAttacker"); }
 
-void SetActive(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using plat::SetActive;
 
 void Warn(const plat::Component& c, const std::string& what) {
     c.log().Warning(c.TypeName() + " on " + c.gameObject().Path() + ": " + what);

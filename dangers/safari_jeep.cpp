@@ -5,14 +5,13 @@
 #include "platform/game.h"
 #include "platform/log.h"
 #include "platform/mathx.h"
+#include "platform/null_safe.h"
 
 namespace {
 
 constexpr const char* kCloseTheDoor = "CloseTheDoor";
 
-void SetActive(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using plat::SetActive;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/effects.h"
 #include "platform/game.h"
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-void SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using plat::SetActive;
 
 bool InTutorial(const GameManagerCore* gm) {
     auto* withGuide = dynamic_cast<const GameManagerWithProfile*>(gm);

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "platform/game.h"
+#include "platform/null_safe.h"
 #include "platform/store.h"
 #include "player/player_second_sensor_core.h"
 
 namespace {
 
-void SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using plat::SetActive;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/game.h"
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "platform/store.h"
 
 namespace {
@@ -17,9 +18,7 @@ constexpr int kCrocSleepStep = 7;
 
 constexpr int kFamilyDangers = 3;
 
-void SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using plat::SetActive;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "family/mother_controller.h"
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-void Switch(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using plat::SetActive;
 
 }  // namespace
 
@@ -24,7 +23,7 @@ void Switch(plat::GameObject* obj, bool on) {
 
 void ArrowControllerCore::Awake() {
     if (notInMainScene) {
-        Switch(stepTextParent, false);
+        SetActive(stepTextParent, false);
         gameObject().SetActive(false);
         return;
     }
@@ -87,7 +86,7 @@ void ArrowControllerCore::EnableStepText(int n) {
     Text(n, true);
 }
 
-void ArrowControllerCore::ArrowModelActivation(bool on) { Switch(arrowModel, on); }
+void ArrowControllerCore::ArrowModelActivation(bool on) { SetActive(arrowModel, on); }
 
 void ArrowControllerCore::TutorialIsDone() { Apply(traits.finished); }
 
@@ -192,14 +191,14 @@ void ArrowControllerCore::Apply(uint32_t effects) {
     if (has(kSensorDangerFlags)) SensorSawEverything();
     if (has(kLakeIsSeen)) SensorSawTheLake();
     if (has(kMeatAndHoleDone) && sensor) sensor->meatAndHoleTutisDone = true;
-    if (has(kUpgradeStoneOn)) Switch(upgradeStone, true);
-    if (has(kCrocodilesOn)) Switch(crocodiles, true);
-    if (has(kFirstPreyOff)) Switch(firstPreyObject, false);
-    if (has(kFirstPreyOn)) Switch(firstPreyObject, true);
+    if (has(kUpgradeStoneOn)) SetActive(upgradeStone, true);
+    if (has(kCrocodilesOn)) SetActive(crocodiles, true);
+    if (has(kFirstPreyOff)) SetActive(firstPreyObject, false);
+    if (has(kFirstPreyOn)) SetActive(firstPreyObject, true);
     if (has(kMotherOn) && mother) mother->gameObject().SetActive(true);
     if (has(kMotherTutDone) && controller) controller->motherTutIsDone = true;
-    if (has(kFamilyDangersOn)) Switch(firstFamilyDangers, true);
-    if (has(kFamilyDangersOff)) Switch(firstFamilyDangers, false);
+    if (has(kFamilyDangersOn)) SetActive(firstFamilyDangers, true);
+    if (has(kFamilyDangersOff)) SetActive(firstFamilyDangers, false);
     if (has(kMotherAsleep)) {
         if (motherController)
             motherController->SetMotherNextToBreedPlace();
@@ -208,22 +207,22 @@ void ArrowControllerCore::Apply(uint32_t effects) {
     }
     if (has(kFirstChildBorn) && controller) controller->firstChildIsBorn = true;
     if (has(kSetChilds) && manager) manager->SetChilds();
-    if (has(kBreedHandOff)) Switch(breedHandTut, false);
-    if (has(kBreedSensorOff)) Switch(breedSensor, false);
-    if (has(kMeatPlaceSensorOn)) Switch(meatPlaceSensor, true);
+    if (has(kBreedHandOff)) SetActive(breedHandTut, false);
+    if (has(kBreedSensorOff)) SetActive(breedSensor, false);
+    if (has(kMeatPlaceSensorOn)) SetActive(meatPlaceSensor, true);
     if (has(kChildTutDone)) childTutIsDone = true;
     if (has(kHerdOn) && herd) {
         plat::GameObject* parent = herd->parent();
-        Switch(parent ? parent : &herd->gameObject(), true);
+        SetActive(parent ? parent : &herd->gameObject(), true);
     }
     if (has(kLastMeatTut)) lastMeatTut = true;
-    if (has(kBreedSensorOn)) Switch(breedSensor, true);
-    if (has(kShrineOn)) Switch(extendedShrineManager, true);
+    if (has(kBreedSensorOn)) SetActive(breedSensor, true);
+    if (has(kShrineOn)) SetActive(extendedShrineManager, true);
     if (has(kManagerChildTutDone) && manager) manager->childTutIsDone = true;
-    if (has(kInterTimerOn)) Switch(interTimer, true);
-    if (has(kCloseHandOn)) Switch(closeHandTut, true);
-    if (has(kCloseHandOff)) Switch(closeHandTut, false);
-    if (has(kStrengthHandOff)) Switch(strengthHandTut, false);
+    if (has(kInterTimerOn)) SetActive(interTimer, true);
+    if (has(kCloseHandOn)) SetActive(closeHandTut, true);
+    if (has(kCloseHandOff)) SetActive(closeHandTut, false);
+    if (has(kStrengthHandOff)) SetActive(strengthHandTut, false);
     if (has(kGuideOff)) gameObject().SetActive(false);
 }
 

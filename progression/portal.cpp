@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/null_safe.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "player/player_controller_croc.h"
@@ -20,9 +21,7 @@ constexpr uint64_t kLocalKindBit = uint64_t{1} << 63;
 constexpr uint64_t kSpareKindBit = uint64_t{1} << 62;
 constexpr uint64_t kTicksMask = kSpareKindBit - 1;
 
-void SetActive(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using plat::SetActive;
 
 }  // namespace
 

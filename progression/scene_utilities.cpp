@@ -4,15 +4,14 @@
 
 #include "platform/game.h"
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "platform/scene.h"
 
 namespace {
 
 constexpr const char* kPlayerAttacker = "PlayerAttacker";
 
-void SetActive(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using plat::SetActive;
 
 }  // namespace
 

@@ -6,14 +6,13 @@
 #include "platform/game.h"
 #include "platform/analytics.h"
 #include "platform/effects.h"
+#include "platform/null_safe.h"
 #include "platform/services.h"
 #include "platform/store.h"
 
 namespace {
 
-void Switch(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using plat::SetActive;
 
 // Whole amounts print without decimals: "2 / 3".
 std::string AmountText(float amount) {
@@ -47,7 +46,7 @@ void TaskbarManagerCore::Start() { CheckEverything(); }
 
 void TaskbarManagerCore::FirstLogin() {
     taskLevel = 1;
-    Switch(Entry(tasks, 0), true);
+    SetActive(Entry(tasks, 0), true);
     SaveTaskLevel();
 }
 
@@ -58,7 +57,7 @@ void TaskbarManagerCore::LoadEverything() {
         log().Warning(std::string("The stored mission level ") + std::to_string(stored) + " is read as " +
                       std::to_string(taskLevel));
     if (taskLevel > lastTaskLevel) return;
-    Switch(Entry(tasks, taskLevel - 1), true);
+    SetActive(Entry(tasks, taskLevel - 1), true);
     ShowStoredAmount(taskLevel - 1);
 }
 
@@ -128,7 +127,7 @@ void TaskbarManagerCore::ProgressInTask(int n) {
     const MissionData& mission = traits.missions[i];
     taskAmounts[i] += 1;
     ShowAmount(i, taskAmounts[i], mission.target);
-    if (traits.handTutAtFirstMission && n == 1) Switch(handTut, false);
+    if (traits.handTutAtFirstMission && n == 1) SetActive(handTut, false);
     warnDelta = warnTime;
     SaveTaskAmount(i, taskAmounts[i], mission.target);
     if (taskAmounts[i] <= mission.target - 1) return;
@@ -156,8 +155,8 @@ void TaskbarManagerCore::InvokeMission(int n) {
 void TaskbarManagerCore::NextTask(int taskIndex) {
     // Only the current mission completes: a second completion of one row would skip the next mission.
     if (taskIndex != taskLevel - 1) return;
-    Switch(Entry(tasks, taskIndex), false);
-    Switch(Entry(taskRewards, taskIndex), true);
+    SetActive(Entry(tasks, taskIndex), false);
+    SetActive(Entry(taskRewards, taskIndex), true);
     taskLevel += 1;
     SaveTaskLevel();
     game().Get<plat::Haptics>().MediumImpact();
@@ -169,17 +168,17 @@ void TaskbarManagerCore::NextTask(int taskIndex) {
 void TaskbarManagerCore::CompletionStep(int mission) {
     const MissionData& m = traits.missions[mission - 1];
     Spawn(m.spawn);
-    Switch(Hand(m.handOff), false);
-    Switch(Hand(m.handOn), true);
+    SetActive(Hand(m.handOff), false);
+    SetActive(Hand(m.handOn), true);
     if (m.placeOn >= 0) OpenPlace(m.placeOn);
 }
 
 void TaskbarManagerCore::EnableTask() {
     const int i = taskLevel - 1;
-    Switch(Entry(taskRewards, taskLevel - 2), false);
+    SetActive(Entry(taskRewards, taskLevel - 2), false);
     warnDelta = warnTime;
     if (taskLevel > lastTaskLevel) return;
-    Switch(Entry(tasks, i), true);
+    SetActive(Entry(tasks, i), true);
     ShowStoredAmount(i);
 }
 
@@ -193,18 +192,18 @@ void TaskbarManagerCore::CheckEverything() {
         Spawn(s.spawn);
         break;
     }
-    if (traits.handTutAtFirstMission && taskLevel == 1) Switch(handTut, true);
+    if (traits.handTutAtFirstMission && taskLevel == 1) SetActive(handTut, true);
     for (int k = 0; k < traits.handsByLevelCount; ++k) {
         if (taskLevel != traits.handsByLevel[k].level) continue;
         DisableHands();
-        Switch(Hand(traits.handsByLevel[k].hand), true);
+        SetActive(Hand(traits.handsByLevel[k].hand), true);
         break;
     }
 }
 
 void TaskbarManagerCore::DisableHands() {
     for (plat::GameObject* hand : {breedHandTut, strengthHandTut, healthHandTut, extendHandTut, animalButtonHand})
-        Switch(hand, false);
+        SetActive(hand, false);
 }
 
 plat::GameObject* TaskbarManagerCore::Hand(MissionHand hand) const {
@@ -236,7 +235,7 @@ void TaskbarManagerCore::OpenPlace(int place) {
     plat::GameObject* area = Entry(unlockPlaces, place);
     if (!area) return;  // a short list was told at creation
     area->SetActive(true);
-    Switch(Entry(lockPanels, place), false);
+    SetActive(Entry(lockPanels, place), false);
 }
 
 // ---- Fills and the nudge ----

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/game.h"
+#include "platform/null_safe.h"
 #include "platform/store.h"
 
 namespace {
@@ -24,9 +25,7 @@ constexpr int kFirstMilestoneSteps = 2;
 constexpr int kBankFromInFirstStretch = 3;
 constexpr int kBankFromInSecondStretch = 5;
 
-void Switch(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using plat::SetActive;
 
 }  // namespace
 
@@ -67,12 +66,12 @@ void TaskbarManagerBear::LoadEverything() {
     secondHugePreyIsKilledBear = store().GetInt(kSecondKey) > 0;
     thirdHugePreyIsKilledBear = store().GetInt(kThirdKey) > 0;
     if (firstHugePreyIsKilledBear) {
-        Switch(taskbarWithTwoHead, false);
-        Switch(taskbarWithThreeHead, true);
-        Switch(firstCirlceFilled, true);
+        SetActive(taskbarWithTwoHead, false);
+        SetActive(taskbarWithThreeHead, true);
+        SetActive(firstCirlceFilled, true);
     }
-    if (secondHugePreyIsKilledBear) Switch(secondCirlceFilled, true);
-    if (thirdHugePreyIsKilledBear) Switch(thirdCirlceFilled, true);
+    if (secondHugePreyIsKilledBear) SetActive(secondCirlceFilled, true);
+    if (thirdHugePreyIsKilledBear) SetActive(thirdCirlceFilled, true);
 
     const int storedLevel = store().GetInt(kLevelKey);
     taskbarLevelBear = std::max(storedLevel, 0);
@@ -135,12 +134,12 @@ plat::Routine TaskbarManagerBear::FillTheLines() {
 // ---- Warnings ----
 
 void TaskbarManagerBear::SetPreyPanel(int k, bool on) {
-    if (k >= 0 && static_cast<size_t>(k) < hugePreyWarningPanels.size()) Switch(hugePreyWarningPanels[k], on);
+    if (k >= 0 && static_cast<size_t>(k) < hugePreyWarningPanels.size()) SetActive(hugePreyWarningPanels[k], on);
 }
 
 void TaskbarManagerBear::SetHands(bool on) {
-    Switch(handTut1, on);
-    Switch(handTut2, on);
+    SetActive(handTut1, on);
+    SetActive(handTut2, on);
 }
 
 void TaskbarManagerBear::CheckWarningPanel() {
@@ -149,11 +148,11 @@ void TaskbarManagerBear::CheckWarningPanel() {
     // The prey panel of a stage shows once the count passes 1, 3 or 5.
     const int passes[3] = {1, 3, 5};
     if (count > passes[stage]) {
-        Switch(upgradeWarningPanel, false);
+        SetActive(upgradeWarningPanel, false);
         SetPreyPanel(stage, true);
     }
     if (thirdHugePreyIsKilledBear) {
-        Switch(upgradeWarningPanel, false);
+        SetActive(upgradeWarningPanel, false);
         SetPreyPanel(2, false);
     }
 }
@@ -170,11 +169,11 @@ void TaskbarManagerBear::SaveRemain() { store().SetFloat(kRemainKey, taskbarRema
 
 void TaskbarManagerBear::FirstHugePreyIsKilled() {
     if (firstHugePreyIsKilledBear) return;
-    Switch(taskbarWithTwoHead, false);
-    Switch(taskbarWithThreeHead, true);
-    Switch(firstCirlceFilled, true);
+    SetActive(taskbarWithTwoHead, false);
+    SetActive(taskbarWithThreeHead, true);
+    SetActive(firstCirlceFilled, true);
     firstHugePreyIsKilledBear = true;
-    Switch(upgradeWarningPanel, true);
+    SetActive(upgradeWarningPanel, true);
     SetPreyPanel(0, false);
     SetHands(false);
     if (taskbarRemainBear > 0) {
@@ -191,9 +190,9 @@ void TaskbarManagerBear::FirstHugePreyIsKilled() {
 
 void TaskbarManagerBear::SecondHugePreyIsKilled() {
     if (secondHugePreyIsKilledBear) return;
-    Switch(secondCirlceFilled, true);
+    SetActive(secondCirlceFilled, true);
     secondHugePreyIsKilledBear = true;
-    Switch(upgradeWarningPanel, true);
+    SetActive(upgradeWarningPanel, true);
     SetPreyPanel(1, false);
     MoveBankOnto(taskbarRemainBear);  // the milestone's step and the whole bank, at once
     CheckWarningPanel();
@@ -204,7 +203,7 @@ void TaskbarManagerBear::SecondHugePreyIsKilled() {
 
 void TaskbarManagerBear::ThirdHugePreyIsKilled() {
     if (thirdHugePreyIsKilledBear) return;
-    Switch(thirdCirlceFilled, true);
+    SetActive(thirdCirlceFilled, true);
     thirdHugePreyIsKilledBear = true;
     SetPreyPanel(2, false);
     CheckWarningPanel();
