@@ -58,15 +58,11 @@ protected:
     plat::Vec3 HerPosition() { return Get("Mother").transform().position(); }
     void DangerAtHer() {
         Get("Danger").transform().SetPosition(HerPosition() + plat::Vec3(0, 1, 0));
-        PhysicsStep();
+        PhysicsSteps(1);
     }
     void DangerAway() {
         Get("Danger").transform().SetPosition(plat::Vec3(30, 1, 30));
-        PhysicsStep();
-    }
-    void PhysicsStep() {
-        const int64_t goal = game().time().physicsStepCount + 1;
-        while (game().time().physicsStepCount < goal) Step();
+        PhysicsSteps(1);
     }
     // Puts the player d units from her, beside her along x.
     void PlayerAt(float d) {

@@ -60,11 +60,6 @@ protected:
     PlayerControllerCore& pc() { return *rig_.controller; }
     Vec3 Position() { return rig_.player->transform().position(); }
 
-    // Steps frames until n more physics steps have run.
-    void PhysicsSteps(int n) {
-        const int64_t target = game().time().physicsStepCount + n;
-        StepUntil([&] { return game().time().physicsStepCount >= target; }, 10 * n + 10);
-    }
     // Holds the joystick deflected by `pixels` along a screen direction given in degrees clockwise
     // from screen up.
     void Hold(float pixels, float degrees = 0) {

@@ -80,8 +80,7 @@ protected:
     // Puts the player at a point and steps until a physics step has seen its body there.
     void WalkTo(const plat::Vec3& at) {
         Get("PlayerAndCamera").transform().SetPosition(at);
-        const int64_t goal = game().time().physicsStepCount + 1;
-        while (game().time().physicsStepCount < goal) Step();
+        PhysicsSteps(1);
     }
     void Enter(const std::string& placeObject) { WalkTo(Get(placeObject).transform().position()); }
     void Leave() { WalkTo(kAway); }
