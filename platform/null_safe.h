@@ -21,6 +21,11 @@ inline void ShowText(Text* text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
+// Sets the fill of an image; nothing for an empty reference.
+inline void SetFill(Image* image, float fill) {
+    if (image) image->SetFillAmount(fill);
+}
+
 // Calls an operation of a component by name; nothing for an empty component or name. Returns whether
 // the call was made.
 inline bool Call(Component* target, const char* name, const Arg& arg = {}) {

@@ -6,6 +6,7 @@
 
 #include "platform/game.h"
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "player/player_controller_croc.h"
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
@@ -14,9 +15,7 @@ namespace {
 
 constexpr float kActiveDrain = 0.3f;  // of the outline per second
 
-void SetActive(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using plat::SetActive;
 
 template <class T>
 T* At(const std::vector<T*>& list, int i) {

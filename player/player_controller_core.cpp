@@ -5,6 +5,7 @@
 
 #include "platform/game.h"
 #include "platform/input.h"
+#include "platform/null_safe.h"
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"

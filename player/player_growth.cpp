@@ -1,17 +1,13 @@
 #include "player/player_growth.h"
 
+#include "platform/null_safe.h"
 #include "platform/store.h"
 #include "progression/amounts.h"
 
 namespace {
 
-void Call(plat::Component* target, const char* step) {
-    if (target && step) target->CallByName(step);
-}
-
-void ShowText(plat::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
+using plat::Call;
+using plat::ShowText;
 
 }  // namespace
 
