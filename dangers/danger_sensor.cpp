@@ -16,9 +16,6 @@
 
 namespace {
 using dangers::kMakeDangerDead;
-// The bear's mission bar: the milestones of huge prey 1, 2 and 3.
-constexpr std::array<const char*, 3> kHugePreyMilestones{"FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
-                                                          "ThirdHugePreyIsKilled"};
 }  // namespace
 
 DangerSensorCore::DangerSensorCore(const DangerHealthTraits& t) : traits(t) {}

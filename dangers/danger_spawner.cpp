@@ -7,6 +7,7 @@
 #include "platform/random.h"
 #include "player/cam_cam.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/taskbar_manager.h"
 
 void DangerSpawnerCore::Start() { timeRemaining = quickTimer; }
 
@@ -90,7 +91,7 @@ const plat::MethodTable* DangerManagerCore::Methods() const {
     static const plat::MethodTable table = [] {
         using M = DangerManagerCore;
         plat::MethodTable t;
-        t.Add("CreateEnemyType1", &M::CreateEnemyType1).Add("CreateEnemyType2", &M::CreateEnemyType2);
+        t.Add(kCreateEnemyType1, &M::CreateEnemyType1).Add(kCreateEnemyType2, &M::CreateEnemyType2);
         return t;
     }();
     return &table;

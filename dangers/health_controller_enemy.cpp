@@ -9,12 +9,12 @@
 #include "player/player_controller_core.h"
 #include "player/red_trail.h"
 #include "progression/game_manager_core.h"
+#include "progression/game_manager_croc.h"
 #include "progression/taskbar_manager.h"
 #include "progression/unlock_place.h"
 
 namespace {
 constexpr const char* kInterstitialDelay = "InterstitialDelay";
-constexpr const char* kEnableAchievement = "EnableAchievement";
 }  // namespace
 
 HealthControllerEnemyCore::HealthControllerEnemyCore(const EnemyHealthTraits& t) : traits(t) {}

@@ -10,10 +10,7 @@
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/game_manager_core.h"
-
-namespace {
-constexpr const char* kCreateTribesForMission = "CreateTribesForMission";
-}
+#include "progression/taskbar_manager.h"
 
 void TribesManager::Awake() {
     if (!tribe) log().Warning("TribesManager on " + gameObject().Path() + ": no tribesman template; no tribe comes out");
@@ -76,11 +73,11 @@ void TribeControllerCore::GiveUp() {
 void TribeControllerCore::CountTheDeath() {
     triggerDead = true;
     if (TribesManager* spawner = tribesManager.get()) spawner->aliveCount -= 1;
-    if (traits.tribeMission <= 0) return;
+    if (traits.tribeMission <= 0 || traits.tribeMission > kMissionCount) return;
     plat::Component* bar = taskbarManager.get();
     auto* missions = dynamic_cast<MissionLevel*>(bar);
     if (missions && missions->CurrentMission() == traits.tribeMission)
-        bar->CallByName("ProgressInTask" + std::to_string(traits.tribeMission));
+        bar->CallByName(kProgressInTask[traits.tribeMission - 1]);
 }
 
 void TribeControllerCore::Update() {

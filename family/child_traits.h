@@ -2,6 +2,8 @@
 // What the lion's, the bear's and the crocodile's cubs keep apart, side by side.
 #include <array>
 
+#include "progression/guide_steps.h"
+
 struct ChildTraits {
     const char* scene;
     // The tag of the meat each kind eats from (kinds 1 to 3).
@@ -26,7 +28,7 @@ inline constexpr ChildTraits kLionChild{
     .kindBoundCap = 4,
     .afterBirthLeg = true,
     .arrivalMission = 11,
-    .secondPieceStep = "TargetIsZebras",
+    .secondPieceStep = kTargetIsZebras,
     .childTutKey = "ChildTutIsDone",
     .secondPieceStepInTutorialOnly = false,
 };
@@ -48,7 +50,7 @@ inline constexpr ChildTraits kCrocChild{
     .kindBoundCap = 0,
     .afterBirthLeg = false,
     .arrivalMission = 0,
-    .secondPieceStep = "TargetIsDeers",
+    .secondPieceStep = kTargetIsDeers,
     .childTutKey = "ChildTutIsDoneCroc",
     .secondPieceStepInTutorialOnly = true,
 };

@@ -8,11 +8,12 @@
 #include "player/player_controller_bear.h"
 #include "player/player_second_sensor_bear.h"
 #include "progression/game_manager_bear.h"
+#include "progression/taskbar_manager_bear.h"
 
 namespace {
 const std::string kHoneyTag = "Honey";
 const std::string kWaterfallTag = "Waterfall";
-constexpr const char* kSecondHugePreyIsKilled = "SecondHugePreyIsKilled";
+constexpr const char* kSecondHugePreyIsKilled = kHugePreyMilestones[1];
 }  // namespace
 
 // ---- The bear's honey detector ----

@@ -4,14 +4,11 @@
 #include "platform/log.h"
 #include "platform/null_safe.h"
 #include "platform/store.h"
+#include "progression/guide_steps.h"
 
 namespace {
 
-// The guides' steps she calls.
-constexpr const char* kTargetIsBreedPlace = "TargetIsBreedPlace";
-constexpr const char* kTargetIsMotherInFollowing = "TargetIsMotherInFollowing";
-constexpr const char* kTargetIsMother = "TargetIsMother";
-constexpr const char* kEnableStepText = "EnableStepText";
+// The guide's texts when she sleeps.
 constexpr int kLionSleepStep = 12;
 constexpr int kCrocSleepStep = 7;
 

@@ -9,6 +9,7 @@
 #include "platform/store.h"
 #include "player/player_controller.h"
 #include "player/player_controller_croc.h"
+#include "progression/guide_steps.h"
 
 using plat::Vec3;
 
@@ -124,10 +125,10 @@ void CamCam::CallGuide(plat::Component* guide, const char* operation, bool value
 
 void CamCam::HoldPlayer() {
     if (lionLevel) {
-        CallGuide(arrowController, "ArrowModelActivation", false);
+        CallGuide(arrowController, kArrowModelActivation, false);
         if (playerController) playerController->StopMovement();
     } else if (fullCrocLevel) {
-        CallGuide(arrowControllerFullCroc, "ArrowModelActivation", false);
+        CallGuide(arrowControllerFullCroc, kArrowModelActivation, false);
         if (playerControllerCroc) playerControllerCroc->StopMovement();
     }
 }
@@ -135,10 +136,10 @@ void CamCam::HoldPlayer() {
 void CamCam::ReleasePlayer() {
     notShowingPlayer = false;
     if (lionLevel) {
-        CallGuide(arrowController, "ArrowModelActivation", true);
+        CallGuide(arrowController, kArrowModelActivation, true);
         if (playerController) playerController->StartMovement();
     } else if (fullCrocLevel) {
-        CallGuide(arrowControllerFullCroc, "ArrowModelActivation", true);
+        CallGuide(arrowControllerFullCroc, kArrowModelActivation, true);
         if (playerControllerCroc) playerControllerCroc->StartMovement();
     }
 }
@@ -163,8 +164,8 @@ plat::Routine CamCam::Shot(plat::Handle<plat::GameObject> shown, float delay, Sh
 
     notShowingPlayer = true;
     if (plan.firstDanger) {
-        CallGuide(arrowController, "ArrowModelActivation", false);
-        CallGuide(arrowController, "HideHavenArrow");
+        CallGuide(arrowController, kArrowModelActivation, false);
+        CallGuide(arrowController, kHideHavenArrow);
     } else {
         HoldPlayer();
     }
@@ -186,9 +187,9 @@ plat::Routine CamCam::Shot(plat::Handle<plat::GameObject> shown, float delay, Sh
             ReleasePlayer();
             return;
         }
-        CallGuide(arrowController, "ArrowModelActivation", true);
+        CallGuide(arrowController, kArrowModelActivation, true);
         if (playerController) playerController->StartMovement();
-        CallGuide(arrowController, "TargetIsFirstDanger");
+        CallGuide(arrowController, kTargetIsFirstDanger);
     };
     while (plat::Distance(transform().position(), FollowPosition()) > 0.5f) {
         if (plat::Distance(transform().position(), FollowPosition()) < 2) {

@@ -12,6 +12,7 @@
 #include "player/player_second_sensor_savanna.h"
 #include "progression/game_manager_profile.h"
 #include "progression/guide_pointers.h"
+#include "progression/guide_steps.h"
 
 namespace {
 
@@ -273,21 +274,21 @@ const plat::MethodTable& ArrowControllerCore::Table() {
     static const plat::MethodTable table = [] {
         using A = ArrowControllerCore;
         plat::MethodTable t;
-        t.Add("EnableStepText", &A::EnableStepText)
-            .Add("ArrowModelActivation", &A::ArrowModelActivation)
-            .Add("TutorialIsDone", &A::TutorialIsDone)
+        t.Add(kEnableStepText, &A::EnableStepText)
+            .Add(kArrowModelActivation, &A::ArrowModelActivation)
+            .Add(kTutorialIsDone, &A::TutorialIsDone)
             .Add(kGuideHavenStep, &A::TargetIsHaven)
-            .Add("TargetIsPrey", &A::TargetIsPrey)
-            .Add("TargetIsUpgradeStone", &A::TargetIsUpgradeStone)
-            .Add("TargetIsUpgradeZone", &A::TargetIsUpgradeZone)
-            .Add("ShowCloseHandTut", &A::ShowCloseHandTut)
-            .Add("TargetIsMother", &A::TargetIsMother)
-            .Add("TargetIsMotherInFollowing", &A::TargetIsMotherInFollowing)
-            .Add("TargetIsBreedPlace", &A::TargetIsBreedPlace)
-            .Add("TargetIsMeatPlace", &A::TargetIsMeatPlace)
-            .Add("TargetIsMeatPlaceAgain", &A::TargetIsMeatPlaceAgain)
+            .Add(kTargetIsPrey, &A::TargetIsPrey)
+            .Add(kTargetIsUpgradeStone, &A::TargetIsUpgradeStone)
+            .Add(kTargetIsUpgradeZone, &A::TargetIsUpgradeZone)
+            .Add(kShowCloseHandTut, &A::ShowCloseHandTut)
+            .Add(kTargetIsMother, &A::TargetIsMother)
+            .Add(kTargetIsMotherInFollowing, &A::TargetIsMotherInFollowing)
+            .Add(kTargetIsBreedPlace, &A::TargetIsBreedPlace)
+            .Add(kTargetIsMeatPlace, &A::TargetIsMeatPlace)
+            .Add(kTargetIsMeatPlaceAgain, &A::TargetIsMeatPlaceAgain)
             .Add(kTargetIsShrine, &A::TargetIsShrine)
-            .Add("SetTheMeat", &A::SetTheMeatByName);
+            .Add(kSetTheMeat, &A::SetTheMeatByName);
         return t;
     }();
     return table;
@@ -299,11 +300,11 @@ const plat::MethodTable* ArrowController::Methods() const {
     static const plat::MethodTable table = [] {
         using A = ArrowController;
         plat::MethodTable t(&Table());
-        t.Add("TargetIsLake", &A::TargetIsLake)
-            .Add("TargetIsFirstDanger", &A::TargetIsFirstDanger)
-            .Add("TargetIsMeat", &A::TargetIsMeat)
-            .Add("TargetIsZebras", &A::TargetIsZebras)
-            .Add("HideHavenArrow", &A::HideHavenArrow)
+        t.Add(kTargetIsLake, &A::TargetIsLake)
+            .Add(kTargetIsFirstDanger, &A::TargetIsFirstDanger)
+            .Add(kTargetIsMeat, &A::TargetIsMeat)
+            .Add(kTargetIsZebras, &A::TargetIsZebras)
+            .Add(kHideHavenArrow, &A::HideHavenArrow)
             .Add(kLionGuide.firstShot, &A::ShowLonelyZebra);
         return t;
     }();
@@ -314,8 +315,8 @@ const plat::MethodTable* ArrowControllerFullCroc::Methods() const {
     static const plat::MethodTable table = [] {
         using A = ArrowControllerFullCroc;
         plat::MethodTable t(&Table());
-        t.Add("TargetIsDeers", &A::TargetIsDeers)
-            .Add("TargetIsHavenInMissions", &A::TargetIsHavenInMissions)
+        t.Add(kTargetIsDeers, &A::TargetIsDeers)
+            .Add(kTargetIsHavenInMissions, &A::TargetIsHavenInMissions)
             .Add(kCrocGuide.firstShot, &A::ShowLonelyDeer);
         return t;
     }();

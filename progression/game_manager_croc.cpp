@@ -181,7 +181,7 @@ const plat::MethodTable* GameManagerCroc::Methods() const {
                                                .Add("NeedsLionPowerPanelInButton", &GameManagerCroc::NeedsLionPowerPanelInButton)
                                                .Add("BreedWithTicketIsClicked", &GameManagerCroc::BreedWithTicketIsClicked)
                                                .Add("EnableSpecialCard", &GameManagerCroc::EnableSpecialCard)
-                                               .Add("EnableAchievement", &GameManagerCroc::EnableAchievement)
+                                               .Add(kEnableAchievement, &GameManagerCroc::EnableAchievement)
                                                .Add("ExplodeWaterMain", &GameManagerCroc::ExplodeWaterMain)
                                                .Add("ExtendWithTicketIsClicked", &GameManagerCroc::ExtendWithTicketIsClicked)
                                                .Add("DisableExtendPanel", &GameManagerCroc::DisableExtendPanel)

@@ -7,6 +7,9 @@
 class ArrowControllerFullCroc;
 class TaskbarManagerCroc;
 
+// The achievement of a huge prey's first kill (counted from 0), as a killed huge prey asks for it.
+inline constexpr const char* kEnableAchievement = "EnableAchievement";
+
 class GameManagerCroc : public GameManagerWithProfile {
 public:
     GameManagerCroc() : GameManagerWithProfile(kCroc) {}

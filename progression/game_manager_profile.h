@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "progression/game_manager_core.h"
-
-// The guide's step when the first cub has grown.
-inline constexpr const char* kTargetIsShrine = "TargetIsShrine";
+#include "progression/guide_steps.h"
 
 class GameManagerWithProfile : public GameManagerCore {
 public:

@@ -5,6 +5,7 @@
 #include "platform/store.h"
 #include "player/cam_cam.h"
 #include "player/player_controller.h"
+#include "progression/guide_steps.h"
 
 namespace {
 constexpr const char* kFirstBaseWarningKey = "firstBaseWarning";
@@ -26,8 +27,8 @@ void PointingArrow::Update() { TurnLevelToward(transform(), target); }
 const plat::MethodTable* ArrowControllerCroc::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t;
-        t.Add("TargetIsMother", &ArrowControllerCroc::TargetIsMother)
-            .Add("TargetIsBreedPlace", &ArrowControllerCroc::TargetIsBreedPlace);
+        t.Add(kTargetIsMother, &ArrowControllerCroc::TargetIsMother)
+            .Add(kTargetIsBreedPlace, &ArrowControllerCroc::TargetIsBreedPlace);
         return t;
     }();
     return &table;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kScalingDown = "ScalingDown";
 // The crocodile's manager shows and keeps a collected card under this name.
-constexpr const char* kEnableSpecialCard = "EnableSpecialCard";
 
 plat::Vec3 StepToward(const plat::Vec3& from, const plat::Vec3& to, float maxStep) {
     const plat::Vec3 d = to - from;
@@ -59,7 +58,7 @@ void GemPickup::Pay() {
 }
 
 void AchieveAnObject::Pay() {
-    if (gameManagerCroc) gameManagerCroc->CallByName(kEnableSpecialCard, index);
+    if (gameManagerCroc) gameManagerCroc->EnableSpecialCard(index);
 }
 
 // ---- Sparks ----

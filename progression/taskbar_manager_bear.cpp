@@ -220,9 +220,9 @@ const plat::MethodTable* TaskbarManagerBear::Methods() const {
         using T = TaskbarManagerBear;
         plat::MethodTable t;
         t.Add("IncreaseLine", &T::IncreaseLine)
-            .Add("FirstHugePreyIsKilled", &T::FirstHugePreyIsKilled)
-            .Add("SecondHugePreyIsKilled", &T::SecondHugePreyIsKilled)
-            .Add("ThirdHugePreyIsKilled", &T::ThirdHugePreyIsKilled)
+            .Add(kHugePreyMilestones[0], &T::FirstHugePreyIsKilled)
+            .Add(kHugePreyMilestones[1], &T::SecondHugePreyIsKilled)
+            .Add(kHugePreyMilestones[2], &T::ThirdHugePreyIsKilled)
             .Add("HandTutState", &T::HandTutState);
         return t;
     }();

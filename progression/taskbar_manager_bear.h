@@ -4,11 +4,17 @@
 // with two heads, from then on on a bar with three. Upgrades beyond what the current stretch holds
 // are banked and poured onto the line at the next milestone. Where the line stands is one function
 // of the count, the milestones and the bank, so a reload shows what the live line showed.
+#include <array>
 #include <vector>
 
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
+
+// The milestones of huge prey 1, 2 and 3 (the hive is the second), as the bar's name table and the
+// dangers and the hive that reach them call them.
+inline constexpr std::array<const char*, 3> kHugePreyMilestones{"FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
+                                                                 "ThirdHugePreyIsKilled"};
 
 class TaskbarManagerBear : public plat::Component {
 public:

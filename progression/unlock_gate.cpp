@@ -5,6 +5,7 @@
 #include "player/cam_cam.h"
 #include "player/player_controller_croc.h"
 #include "progression/game_manager_croc.h"
+#include "progression/taskbar_manager.h"
 #include "progression/unlock_place.h"
 #include "publisher/ads_manager.h"
 
@@ -58,7 +59,7 @@ void FreeUnlocker::TopUp(bool withTicket) {
 void FreeUnlocker::FreeUnlock() {
     ShowOpenArea(env, bound, boundNoAnim);
     if (hasMoreStuff) AddMoreStuff();
-    if (MissionNotPassed(taskbarManagerCroc, taskLevel)) taskbarManagerCroc->CallByName("InvokeMission", taskLevel);
+    if (MissionNotPassed(taskbarManagerCroc, taskLevel)) taskbarManagerCroc->CallByName(kInvokeMission, taskLevel);
     if (cameraPlace && camCam) camCam->ShowUnlockPlace(cameraPlace);
     store().SetInt(placeName + "UnlockedCroc", 1);
     store().Flush();

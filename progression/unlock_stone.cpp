@@ -1,5 +1,6 @@
 #include "progression/unlock_stone.h"
 
+#include "progression/guide_steps.h"
 #include "progression/unlock_payment.h"
 
 void UpgradeStoneCore::OpenLook() {
@@ -10,7 +11,7 @@ void UpgradeStoneCore::OpenLook() {
 void UpgradeStoneCore::OpeningSteps() {
     SetActive(unlockParticle, true);
     OpenLook();
-    if (arrowController) arrowController->CallByName("TargetIsUpgradeZone");
+    if (arrowController) arrowController->CallByName(kTargetIsUpgradeZone);
 }
 
 UpgradeStoneManagerBear::UpgradeStoneManagerBear() : BearNamed(kBearManager) { placeName = "Stone"; }

@@ -21,6 +21,7 @@
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/guide_steps.h"
 #include "progression/taskbar_manager.h"
 #include "scenes/scene_common.h"
 
@@ -84,7 +85,6 @@ void LayDroppedMeat(GameObject& piece) {
     LayLooseMeat(piece, OnGround(piece.scene(), piece.transform().position()));
 }
 
-constexpr const char* kSetTheMeat = "SetTheMeat";
 
 }  // namespace
 

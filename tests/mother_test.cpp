@@ -12,24 +12,9 @@ namespace testkit {
 namespace {
 
 // The first-run guide's steps that the mate calls.
-class MateGuide : public plat::Component {
+class MateGuide : public NameRecorder {
 public:
-    std::vector<std::string> calls;
-    void TargetIsBreedPlace() { calls.push_back("TargetIsBreedPlace"); }
-    void TargetIsMotherInFollowing() { calls.push_back("TargetIsMotherInFollowing"); }
-    void TargetIsMother() { calls.push_back("TargetIsMother"); }
-    void EnableStepText(int n) { calls.push_back("EnableStepText" + std::to_string(n)); }
-    const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable table = [] {
-            plat::MethodTable t;
-            t.Add("TargetIsBreedPlace", &MateGuide::TargetIsBreedPlace)
-                .Add("TargetIsMotherInFollowing", &MateGuide::TargetIsMotherInFollowing)
-                .Add("TargetIsMother", &MateGuide::TargetIsMother)
-                .Add("EnableStepText", &MateGuide::EnableStepText);
-            return t;
-        }();
-        return &table;
-    }
+    MateGuide() : NameRecorder({"TargetIsBreedPlace", "TargetIsMotherInFollowing", "TargetIsMother", "EnableStepText"}) {}
 };
 
 class Mate : public FamilySceneTest {

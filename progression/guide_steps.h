@@ -1,0 +1,28 @@
+#pragma once
+// The first-run guides' steps as others call them by name: a scene holds the lion's guide, the
+// crocodile's full guide, the small arrow of the crocodile and bear scenes, or none, and each answers
+// the steps it has. Each step's name is written here once, for the guides' name tables and every
+// caller.
+
+inline constexpr const char* kEnableStepText = "EnableStepText";  // with the text's index
+inline constexpr const char* kArrowModelActivation = "ArrowModelActivation";  // with on or off
+inline constexpr const char* kTutorialIsDone = "TutorialIsDone";
+inline constexpr const char* kShowCloseHandTut = "ShowCloseHandTut";
+inline constexpr const char* kHideHavenArrow = "HideHavenArrow";  // lion
+inline constexpr const char* kSetTheMeat = "SetTheMeat";          // with the meat lying on the ground
+
+inline constexpr const char* kTargetIsPrey = "TargetIsPrey";
+inline constexpr const char* kTargetIsUpgradeStone = "TargetIsUpgradeStone";
+inline constexpr const char* kTargetIsUpgradeZone = "TargetIsUpgradeZone";
+inline constexpr const char* kTargetIsMother = "TargetIsMother";
+inline constexpr const char* kTargetIsMotherInFollowing = "TargetIsMotherInFollowing";
+inline constexpr const char* kTargetIsBreedPlace = "TargetIsBreedPlace";
+inline constexpr const char* kTargetIsMeatPlace = "TargetIsMeatPlace";
+inline constexpr const char* kTargetIsMeatPlaceAgain = "TargetIsMeatPlaceAgain";
+inline constexpr const char* kTargetIsShrine = "TargetIsShrine";  // the first cub has grown
+inline constexpr const char* kTargetIsLake = "TargetIsLake";                // lion
+inline constexpr const char* kTargetIsFirstDanger = "TargetIsFirstDanger";  // lion
+inline constexpr const char* kTargetIsMeat = "TargetIsMeat";                // lion
+inline constexpr const char* kTargetIsZebras = "TargetIsZebras";            // lion
+inline constexpr const char* kTargetIsDeers = "TargetIsDeers";              // crocodile
+inline constexpr const char* kTargetIsHavenInMissions = "TargetIsHavenInMissions";  // crocodile
