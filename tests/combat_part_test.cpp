@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageNumberWindow,
                                            NumberCase{"LastWindow", 36, {36, 37, 38, 39, 36}},
                                            NumberCase{"BeyondThePool", 100, {20, 21, 22, 23, 20}},
                                            NumberCase{"Negative", -3, {37, 38, 39, 0, 37}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(CombatPart, NoPoolOrNothingStruckShowsNoNumberAndKeepsTheWindow) {
     Build(::kBear);

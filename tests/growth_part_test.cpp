@@ -33,8 +33,8 @@ TEST_P(StrengthLevels, RaiseDamageScaleAndTheDamageNumberWindowAndStoreThemFlush
     Growth& growth = P().growth;
     growth.playerScale = c.firstScale;  // as the first run writes it
     growth.KeepBoughtStats();
-    StepRecorder& bar = Spawned<StepRecorder>("TaskBar");
-    StepRecorder& receiver = Spawned<StepRecorder>("Receiver");
+    NameRecorder& bar = Spawned<NameRecorder>("TaskBar", kUpgradeSteps);
+    NameRecorder& receiver = Spawned<NameRecorder>("Receiver", kUpgradeSteps);
     growth.taskbarManager = &bar;
     growth.hitReceiver = &receiver;
     const std::string suffix = c.animal.keySuffix;
@@ -56,18 +56,18 @@ TEST_P(StrengthLevels, RaiseDamageScaleAndTheDamageNumberWindowAndStoreThemFlush
     }
     std::vector<std::string> calls;
     for (int i = 1; i < c.levels; ++i) calls.insert(calls.end(), c.steps.begin(), c.steps.end());
-    std::vector<std::string> made = bar.steps;
-    made.insert(made.end(), receiver.steps.begin(), receiver.steps.end());
+    std::vector<std::string> made = bar.calls;
+    made.insert(made.end(), receiver.calls.begin(), receiver.calls.end());
     EXPECT_EQ(made, calls);
-    for (const std::string& step : bar.steps) EXPECT_EQ(step, "IncreaseLine");
-    for (const std::string& step : receiver.steps) EXPECT_EQ(step, "SetMinHeight");
+    for (const std::string& step : bar.calls) EXPECT_EQ(step, "IncreaseLine");
+    for (const std::string& step : receiver.calls) EXPECT_EQ(step, "SetMinHeight");
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, StrengthLevels,
                          ::testing::Values(StrengthCase{"Lion", ::kLion, 10, 25, 0.035f, 1.0f, {}},
                                            StrengthCase{"Bear", ::kBear, 5, 50, 0.075f, 1.45f, {"IncreaseLine"}},
                                            StrengthCase{"Croc", ::kCroc, 10, 25, 0.045f, 1.45f, {"SetMinHeight"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Animals, TopSpeed,
                                            SpeedCase{"LionBoughtTired", ::kLion, 0, 1, 5.55f / 2, 5.55f},
                                            SpeedCase{"BearBoughtBothWays", ::kBear, 2, 2, 8.1f / 2, 8.1f},
                                            SpeedCase{"CrocBoughtBefore", ::kCroc, 3, 0, 6.85f / 2, 6.85f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -99,10 +99,10 @@ protected:
     Parts& P() { return *parts_; }
     PartHost& Host() { return *host_; }
     // A fresh object with a component of type T, spawned.
-    template <class T>
-    T& Spawned(const std::string& name) {
+    template <class T, class... A>
+    T& Spawned(const std::string& name, A&&... args) {
         plat::GameObject& o = scene().CreateObject(name);
-        T& c = o.AddComponent<T>();
+        T& c = o.AddComponent<T>(std::forward<A>(args)...);
         scene().Spawn(o);
         return c;
     }
