@@ -14,8 +14,11 @@
 #include "player/joystick_manager.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/game_manager.h"
 #include "progression/game_manager_core.h"
+#include "progression/game_manager_croc.h"
 #include "progression/guide_pointers.h"
+#include "progression/scene_flow.h"
 #include "progression/unlock_place.h"
 
 namespace app {
@@ -49,6 +52,9 @@ constexpr const char* kBreedZone = "BreedSensor";
 constexpr const char* kShrineZone = "ShrineOfferZone";
 constexpr const char* kUpgradeZone = "UpgradeZoneGlow";
 constexpr const char* kPortalEntrance = "PortalEntrance";
+constexpr const char* kAnimalChooserPanel = "HUD/AnimalChooserPanel";
+constexpr const char* kPayButtonSuffix = "PayButton";
+constexpr const char* kPlayButtonSuffix = "PlayButton";
 
 // The first active child of `parent` whose name starts with `prefix`.
 plat::GameObject* ActiveChild(plat::GameObject* parent, const std::string& prefix) {
@@ -500,11 +506,55 @@ bool Autopilot::TryMission() {
 }
 
 // The crocodile's portal, once open, is walked into; the travel panel it opens is taken by the
-// offers.
+// offers. Otherwise, with the price of another animal held and nothing left to buy here, the animal
+// walks into the chooser, buys the next animal there and plays it.
 bool Autopilot::TryTravel() {
     plat::GameObject* portal = scene_->Find(kPortalEntrance);
-    if (!portal || !portal->activeInHierarchy()) return false;
-    return Approach(travel_, *portal, "going to the portal");
+    if (portal && portal->activeInHierarchy()) return Approach(travel_, *portal, "going to the portal");
+    return TryNextAnimal();
+}
+
+// The price of each other animal in this scene (the bear buys none).
+int Autopilot::AnimalPrice() const {
+    if (auto* lion = dynamic_cast<GameManager*>(gm_)) return lion->bearLevelCost;
+    if (auto* croc = dynamic_cast<GameManagerCroc*>(gm_)) return croc->lionLevelCost;
+    return -1;
+}
+
+// Whether a place still locked, or a map extension, waits to be paid for here.
+bool Autopilot::SomethingLeftToBuy() {
+    bool left = false;
+    ForEachActive(view_.places, [&](UnlockPlaceCore& p) { left = left || (!p.isUnlocked && p.enabled()); });
+    const int extension = gm_->extendShrineLevel;
+    return left || (ActiveInScene(*scene_, kShrineZone) && extension >= 0 && extension <= 2);
+}
+
+bool Autopilot::TryNextAnimal() {
+    if (game_.loadCount() != boughtInLoad_) boughtAnimal_.clear();
+    plat::GameObject* panel = scene_->Find(kAnimalChooserPanel);
+    auto* chooser = scene_->FindObjectOfType<AnimalChoser>();
+    const int price = AnimalPrice();
+    if (!panel || !chooser || price < 0) return false;
+    // The next animal's pay button, the first the chooser still shows (the ad buttons are left alone).
+    plat::GameObject* pay = nullptr;
+    for (plat::GameObject* b : panel->children())
+        if (!pay && b->activeSelf() && b->name().ends_with(kPayButtonSuffix)) pay = b;
+    if (panel->activeInHierarchy()) {
+        if (!boughtAnimal_.empty()) {
+            if (!Click(panel->Path() + "/" + boughtAnimal_ + kPlayButtonSuffix)) return false;
+            intent_ = "playing the " + boughtAnimal_;
+            return true;
+        }
+        if (!pay || gm_->powerAmount < price || !Click(pay->Path())) return false;
+        boughtAnimal_ = pay->name().substr(0, pay->name().size() - std::string(kPayButtonSuffix).size());
+        boughtInLoad_ = game_.loadCount();
+        intent_ = "buying the " + boughtAnimal_;
+        return true;
+    }
+    if (!chooser->gameObject().activeInHierarchy() || (boughtAnimal_.empty() && (!pay || gm_->powerAmount < price)) ||
+        SomethingLeftToBuy())
+        return false;
+    return Approach(travel_, chooser->gameObject(), "going to the animal chooser");
 }
 
 void Autopilot::Hunt() {

@@ -72,6 +72,9 @@ private:
     bool TryUpgrade();
     bool TryMission();
     bool TryTravel();
+    bool TryNextAnimal();
+    bool SomethingLeftToBuy();
+    int AnimalPrice() const;
     void Hunt();
 
     plat::Game& game_;
@@ -92,6 +95,8 @@ private:
     int64_t corpseSince_ = 0;
     std::vector<std::pair<plat::Handle<plat::GameObject>, int64_t>> ignoredCorpses_;  // and until when
     Pursuit danger_, family_, forage_, extension_, upgrade_, mission_, travel_;
+    std::string boughtAnimal_;  // bought in the chooser in this scene, to be played ("Croc", "Bear", ...)
+    int boughtInLoad_ = -1;
     float dangerHealth_ = 0;  // the fought danger's health last seen
     // The shop's pay buttons clicked in this visit of the upgrade zone.
     std::vector<plat::Handle<plat::GameObject>> triedPayButtons_;

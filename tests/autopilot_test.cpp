@@ -9,6 +9,7 @@
 #include "app/scene_view.h"
 #include "dangers/danger_sensor.h"
 #include "platform/input.h"
+#include "progression/scene_flow.h"
 #include "tests/hunt_fixture.h"
 #include "tests/unlock_fixture.h"
 
@@ -189,6 +190,27 @@ INSTANTIATE_TEST_SUITE_P(
                      return k;
                  }(),
                  nullptr, [](AutopilotStep& t) { return t.Gm().ticketsCount == 0; }, "breeding", 60},
+        // Every place and extension of the lion paid and the price of another animal held: it walks
+        // into the chooser, buys the next animal there (the bear) and plays it.
+        StepCase{"TwoThousandPowerAndNothingLeftBuysTheNextAnimalAndPlaysIt", testkit::kLion,
+                 [] {
+                     auto k = kLionPaid;
+                     for (const char* place : {"Pond", "DangerFighter", "TribeHouse"})
+                         k.push_back({std::string(place) + "UnlockedLion", 1});
+                     for (int i = 3; i < 6; ++i) k.push_back({"unlockAmounts" + std::to_string(i) + "Lion", 1000});
+                     k.push_back({"ExtendShrineLevel", 3});
+                     k.push_back({"PowerAmount", 9000});  // the upgrade shop takes its share first
+                     return k;
+                 }(),
+                 [](AutopilotStep& t) {
+                     t.Get("BreedSensor").SetActive(false);  // no mate to breed with just now
+                     t.PutPlayerAt(t.scene().FindObjectOfType<AnimalChoser>()->transform().position() + Vec3(0, 0, 8));
+                 },
+                 [](AutopilotStep& t) {
+                     return t.game().sceneIndex() == scenes::kBearSceneIndex &&
+                            t.game().store().GetInt("BearLevelIsUnlocked") == 1;
+                 },
+                 "buying the Bear", 60},
         // The snake island open and its portal showing (as the snake king's death shows it), set a
         // little way off: the crocodile walks in and takes the travel panel to the sub-scene.
         StepCase{"AnOpenPortalIsWalkedIntoAndTravelledThrough", testkit::kCroc,
