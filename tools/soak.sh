@@ -3,6 +3,7 @@
 # tests/golden/saves/, played by the sanitized build. Every run must end clean and leave a sound save.
 #   tools/soak.sh [build folder]     (default: build-asan, as tools/test.sh makes it)
 #   SOAK_MINUTES=N                   game minutes per run (default 60)
+#   SOAK_JOBS=N                      runs played at once (default: one per two cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-asan}
@@ -11,9 +12,9 @@ app=$build/vantaro
 [ -x "$app" ] || { echo "soak: $app is missing: build the sanitized build first (tools/test.sh makes it)"; exit 1; }
 command -v sqlite3 >/dev/null || { echo "soak: the sqlite3 command is needed to check the saves"; exit 1; }
 work=$(mktemp -d /tmp/vantaro-soak-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'if [ -e "$work/failed" ]; then echo "soak: the runs'"'"' output is kept in $work"; else rm -rf "$work"; fi' EXIT
 export ASAN_OPTIONS=detect_leaks=1
-failed=0
+jobs=${SOAK_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 
 # Highest level of each upgrade key (the animals' caps).
 declare -A cap=(
@@ -83,17 +84,22 @@ soak_run() {
     fi
   } )
   if [ -n "$faults" ]; then
-    failed=1
-    echo "soak: $name FAILED after $(( $(date +%s) - start )) s:"
-    echo "$faults" | sed 's/^/  /'
+    touch "$work/failed"
+    printf 'soak: %s FAILED after %s s:\n%s\n' "$name" "$(( $(date +%s) - start ))" "$(echo "$faults" | sed 's/^/  /')"
   else
     echo "soak: $name ok ($minutes game minutes in $(( $(date +%s) - start )) s, peak ${peak:-?} kB${hwm10:+, ${hwm10} kB at 10 minutes})"
   fi
 }
 
-for scene in 1 2 3 4; do soak_run "scene$scene" --scene "$scene" --new-save; done
+# Each run plays in the background; at most $jobs at once. A run's lines are printed whole when it ends.
+start_run() {
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  soak_run "$@" &
+}
+for scene in 1 2 3 4; do start_run "scene$scene" --scene "$scene" --new-save; done
 for keys in "$root"/tests/golden/saves/*.json; do
   [ -e "$keys" ] || continue
-  soak_run "$(basename "$keys" .json)" --save-keys "$keys"
+  start_run "$(basename "$keys" .json)" --save-keys "$keys"
 done
-exit $failed
+wait
+[ ! -e "$work/failed" ]
