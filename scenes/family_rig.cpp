@@ -521,8 +521,12 @@ MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, const He
     MotherController& mc = AddMother(w, breed.gameObject());
     auto& familyDangers = MakeOff(w.scene, "FamilyDangers");
 
+    // The breeding trigger belongs to the built breeding place: whoever switches it on (the shrine, the
+    // guide), it counts only once that place is open, which the mate's first sleep there allows. Standing
+    // in it earlier would start a breeding walk that waits for a mate who never comes.
     GameObject* panelZone = w.scene.Find("BreedSensor");
     if (!panelZone) panelZone = &w.scene.CreateObject("BreedSensor", breed.realModel);
+    else if (breed.realModel) panelZone->transform().SetParent(breed.realModel);
     AddBreedPanel(w, *panelZone);
 
     const Vec3 hide = mc.hidePlace->position();

@@ -441,6 +441,25 @@ TEST_F(Breeding, ALionRunPastTheShrineBreedsFeedsAndGrowsACub) {
     EXPECT_EQ(saved->GetInt("ChildLevelCost"), 2);
 }
 
+TEST_F(Breeding, TheShrinesBreedingZoneWaitsForTheBuiltBreedingPlace) {
+    // The shrine open before the mate ever slept at the breeding place: its opening switches the
+    // breeding zone on, but there is nothing to breed with yet.
+    Open(kLion, LaterRun(kLion, {0, 0, 0}, {{"ExtendShrineLevel", 0}, {"ShrineUnlockedLion", 1}}));
+    ClickButton("StartButton");
+    ASSERT_TRUE(Get("BreedSensor").activeSelf()) << "the shrine's opening switches the zone on";
+    PutPlayerAt(Get("BreedSensor").transform().position());
+    Step();
+    EXPECT_FALSE(IsActive("BreedOffer")) << "no breeding offer while the breeding place is not built";
+    EXPECT_EQ(Gm().powerAmount, 1000);
+
+    // Built (the mate asleep there, the place paid): the same zone offers breeding.
+    Get<BreedManager>("BreedPlace").PlaceGetsUnlocked();
+    PutPlayerAt(Gm().transform().position());
+    PutPlayerAt(Get("BreedSensor").transform().position());
+    Step();
+    EXPECT_TRUE(IsActive("BreedOffer"));
+}
+
 // ---- Missions ----
 
 struct MissionRow {
