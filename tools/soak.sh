@@ -13,7 +13,9 @@ app=$build/vantaro
 command -v sqlite3 >/dev/null || { echo "soak: the sqlite3 command is needed to check the saves"; exit 1; }
 work=$(mktemp -d /tmp/vantaro-soak-XXXXXX)
 trap 'if [ -e "$work/failed" ]; then echo "soak: the runs'"'"' output is kept in $work"; else rm -rf "$work"; fi' EXIT
-export ASAN_OPTIONS=detect_leaks=1
+# The sanitizer keeps freed blocks in a quarantine (256 MB by default) that fills over the whole hour and
+# would read as growth; a small one is full well before the 10-minute sample.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16
 jobs=${SOAK_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 
 # Highest level of each upgrade key (the animals' caps).
