@@ -13,8 +13,7 @@
 
 using plat::Vec3;
 
-PlayerSecondSensorCore::PlayerSecondSensorCore(const Animal& a)
-    : animal(a), timeToShowInterstitial(a.sensor.timeToShowInterstitial) {}
+PlayerSecondSensorCore::PlayerSecondSensorCore(const Animal& a) : animal(a) {}
 
 // ---- Creation ----
 
@@ -26,6 +25,8 @@ void PlayerSecondSensorCore::Awake() {
     if (traits.cameraOnMainCamera)
         if (plat::GameObject* cam = scene().MainCamera()) camCam = cam->GetComponent<CamCam>();
     _collider = GetComponent<plat::Collider>();
+    contacts.controller = Controller();
+    contacts.body = _collider;
     StateLoaded(!wallet.Load());
     SetPayButtonForCapacity(capacityLevel);
     SetPayButtonForStrength(strengthLevel);
@@ -34,117 +35,18 @@ void PlayerSecondSensorCore::Awake() {
 
 // ---- Contacts ----
 
-void PlayerSecondSensorCore::OnTriggerEnter(plat::Collider& other) {
-    plat::GameObject& o = other.gameObject();
-    PlayerControllerCore* pc = Controller();
+void PlayerSecondSensorCore::OnTriggerEnter(plat::Collider& other) { contacts.Entered(other); }
 
-    // Prey and corpses. A prey touched outside a swing is left alone.
-    if (o.CompareTag("PreySensor")) {
-        if (pc && pc->canHit) Kill(other);
-    } else {
-        for (int k = 0; k < 3; ++k) {
-            if (!o.CompareTag(traits.kinds[k].corpseTag)) continue;
-            StartRoutine(StartFilling(k, &other));
-            SwitchInterTimerOn();
-            break;
-        }
-    }
-
-    // Dangers and vultures.
-    if (o.CompareTag("DangerSensor")) {
-        if (pc) StartRoutine(pc->HitTheDanger(&o.transform()));
-        StartRoutine(CheckFightToShowInterstitial());
-        DangerTouched();
-    } else if (o.CompareTag("Vulture")) {
-        if (pc && pc->canHit) StrikeVulture(other);
-    }
-
-    // Enemies: the fight's blows come from its animation; the body trigger waits till it ends.
-    if (o.CompareTag("Enemy")) {
-        if (_collider) _collider->SetEnabled(false);
-        if (pc) pc->SetEnemyTarget(&o.transform());
-    } else {
-        PropEntered(other);
-    }
-
-    if (o.CompareTag("Hole") && hasMeat) Deliver();
-
-    if (o.CompareTag("Water")) WaterEntered(other);
-}
-
-void PlayerSecondSensorCore::OnTriggerExit(plat::Collider& other) {
-    plat::GameObject& o = other.gameObject();
-    for (const MeatKindTraits& kind : traits.kinds) {
-        if (!o.CompareTag(kind.corpseTag)) continue;
-        // The meal goes on; the circle starts again from empty at its next step.
-        fillingAmount = 0;
-        SetActive(fillingCanvas, false);
-        break;
-    }
-    if (o.CompareTag("Hole") && (!traits.leavingHoleNeedsPiece || meatIns)) {
-        for (plat::GameObject* offer : multipleMeatCons) SetActive(offer, false);
-        SwitchInterTimerOn();
-    }
-}
-
-void PlayerSecondSensorCore::Kill(plat::Collider& other) {
-    // One swing kills one prey at most.
-    Controller()->canHit = false;
-    if (auto* prey = other.gameObject().GetComponent<PreySensor>()) prey->MakePreyDeadd(&transform());
-    // The corpse switches its hit box on again once it has settled; a meal starts from that contact.
-    other.SetEnabled(false);
-    HitFeedback(true);
-}
-
-void PlayerSecondSensorCore::StrikeVulture(plat::Collider& other) {
-    PlayerControllerCore* pc = Controller();
-    pc->canHit = false;
-    pc->MakeAttack1Sound();
-    if (auto* vulture = other.gameObject().GetComponent<VultureHealth>()) vulture->DangerTakesDamage(&transform(), 1000);
-    other.SetEnabled(false);
-    HitFeedback(false);
-    SwitchInterTimerOn();
-}
-
-void PlayerSecondSensorCore::HitFeedback(bool haptic) {
-    plat::Transform* place = traits.hitAtMouth ? mouth : hitPlaceT;
-    if (hitParticle) {
-        if (place) hitParticle->transform().SetPosition(place->position());
-        hitParticle->Play();
-    }
-    if (plat::GameObject* cam = scene().MainCamera())
-        if (auto* shake = cam->GetComponent<plat::CameraShake>()) shake->AddStress(0.7f);
-    if (haptic) game().Get<plat::Haptics>().MediumImpact();
-}
+void PlayerSecondSensorCore::OnTriggerExit(plat::Collider& other) { contacts.Left(other); }
 
 // ---- Meals ----
 
-plat::Routine PlayerSecondSensorCore::StartFilling(int kind, plat::Handle<plat::Collider> corpse) {
-    while (!hasMeat) {
-        isEating = true;
-        if (PlayerControllerCore* pc = Controller()) pc->GrabMeat();
-        SetActive(fillingCanvas, true);
-        fillingAmount += fillingSpeed * static_cast<float>(time().deltaTime);
-        if (fillingCircle) fillingCircle->SetFillAmount(fillingAmount);
-        if (fillingAmount > 0.99f && !CompleteMeal(kind, corpse.get())) co_return;
-        co_await plat::WaitFrame{};
-    }
-}
-
-bool PlayerSecondSensorCore::CompleteMeal(int kind, plat::Collider* corpse) {
-    PreySensor* prey = corpse ? corpse->gameObject().GetComponent<PreySensor>() : nullptr;
-    // A corpse eaten up meanwhile (a rival took the last bite) gives nothing; the meal still ends.
-    const bool biteLeft = prey && prey->numberOfRemainMeat > 0;
-    if (biteLeft) MealCompleted(kind);
-    isEating = false;
-    if (PlayerControllerCore* pc = Controller()) pc->MeatIsGrabbed();
-    fillingAmount = 0;
-    SetActive(fillingCanvas, false);
-    plat::GameObject* piece = biteLeft ? CutPiece(kind) : nullptr;
+bool PlayerSecondSensorCore::TakePiece(int kind, PreySensor& corpse) {
+    plat::GameObject* piece = CutPiece(kind);
     if (!piece) return false;
     hasMeat = true;
     meatIns = piece;
-    StartRoutine(prey->ShineEffect(false));
+    StartRoutine(corpse.ShineEffect(false));
     return true;
 }
 
@@ -174,29 +76,7 @@ plat::GameObject* PlayerSecondSensorCore::CutPiece(int kind) {
     return &obj;
 }
 
-// ---- The fight count ----
-
-plat::Routine PlayerSecondSensorCore::CheckFightToShowInterstitial() {
-    // A count already running (or one cut short by a death) starts over from 0 and this one ends.
-    if (normalizedFightTime > 0) {
-        normalizedFightTime = 0;
-        co_return;
-    }
-    while (normalizedFightTime <= 1) {
-        normalizedFightTime += static_cast<float>(time().deltaTime) / timeToShowInterstitial;
-        co_await plat::WaitFrame{};
-    }
-    normalizedFightTime = 0;
-    if (!camCam || !camCam->playerIsInFight) SwitchInterTimerOn();
-}
-
 // ---- Small operations ----
-
-void PlayerSecondSensorCore::ResetEating() {
-    isEating = traits.deathBlocksPickUp;
-    SetActive(fillingCanvas, false);
-    fillingAmount = 0;
-}
 
 namespace {
 
@@ -258,16 +138,6 @@ void PlayerSecondSensorCore::CallGuide(const char* step) const {
 
 void PlayerSecondSensorCore::CallGuide(const char* step, int value) const {
     if (guide) guide->CallByName(step, value);
-}
-
-void PlayerSecondSensorCore::SwitchInterTimerOn() { SetActive(interTimer, true); }
-
-void PlayerSecondSensorCore::SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void PlayerSecondSensorCore::ShowText(plat::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
 }
 
 const plat::MethodTable& PlayerSecondSensorCore::Table() {

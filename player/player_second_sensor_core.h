@@ -2,10 +2,10 @@
 // The player's body sensor, what the lion's, the bear's and the crocodile's share. It sits on the
 // animal's body trigger and turns its contacts into the hunt: kills during a swing, vulture strikes,
 // blows on dangers and fights with enemies, meals at corpses that put a meat piece in the mouth, and
-// the den hole, where the piece pays power and raises the meat count of its kind. It owns two parts,
-// each its own class: the meat wallet (MeatWallet: the counts per kind, the levels, the gift slots, the
-// seven-fold offer) and the upgrade shop (Shop); its operations stay here under their names and hand
-// over to them. Power is counted by the game manager's ledger. The named sensors (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc)
+// the den hole, where the piece pays power and raises the meat count of its kind. It owns three parts,
+// each its own class: the contacts (ContactHub: what the body trigger meets and what follows), the meat
+// wallet (MeatWallet: the counts per kind, the levels, the gift slots, the seven-fold offer) and the
+// upgrade shop (Shop); its operations stay here under their names and hand over to them. Power is counted by the game manager's ledger. The named sensors (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc)
 // add what only their animal has; their keys stand side by side in player_second_sensor_traits.h.
 #include <array>
 #include <memory>
@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/effects.h"
+#include "platform/null_safe.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "player/animal.h"
+#include "player/contact_hub.h"
 #include "player/meat_wallet.h"
 #include "player/player_second_sensor_links.h"
 #include "player/player_second_sensor_traits.h"
@@ -28,7 +30,7 @@ class CamCam;
 class GameManagerCore;
 class PlayerControllerCore;
 
-class PlayerSecondSensorCore : public UnlockPayer {
+class PlayerSecondSensorCore : public UnlockPayer, protected ContactHooks {
 public:
     explicit PlayerSecondSensorCore(const Animal& animal);
 
@@ -38,13 +40,6 @@ public:
     // Carrying and eating.
     bool hasMeat = false;
     plat::Handle<plat::GameObject> meatIns;  // the piece carried now, or the last one carried
-    bool isEating = false;
-    float fillingAmount = 0;
-    float fillingSpeed = 1;
-
-    // The fight count that switches the interstitial countdown on after a fight.
-    float normalizedFightTime = 0;
-    float timeToShowInterstitial;
 
     // The meat wallet, whose state keeps its names here for scene data and callers.
     MeatWallet wallet{*this, traits};
@@ -66,16 +61,25 @@ public:
 
     // Scene data.
     plat::Transform* mouth = nullptr;  // where a carried piece sits
+
+    // The contacts, whose state keeps its names here for scene data and callers.
+    ContactHub contacts{*this, traits, *this, wallet, mouth, camCam};
+    bool& isEating = contacts.isEating;
+    float& fillingAmount = contacts.fillingAmount;
+    float& fillingSpeed = contacts.fillingSpeed;
+    float& normalizedFightTime = contacts.normalizedFightTime;
+    float& timeToShowInterstitial = contacts.timeToShowInterstitial;
+
     plat::Transform* meatHole = nullptr;
     plat::Transform* haven = nullptr;  // where the delivery's power icons start
     plat::Transform* powerIconUI = nullptr;
     std::vector<plat::Transform*> powerIcons;
-    plat::Transform* hitPlaceT = nullptr;
-    plat::ParticleSystem* hitParticle = nullptr;
-    plat::GameObject* fillingCanvas = nullptr;
-    plat::Image* fillingCircle = nullptr;
+    plat::Transform*& hitPlaceT = contacts.hitPlaceT;
+    plat::ParticleSystem*& hitParticle = contacts.hitParticle;
+    plat::GameObject*& fillingCanvas = contacts.fillingCanvas;
+    plat::Image*& fillingCircle = contacts.fillingCircle;
     std::array<plat::Template, 3> meatTemplates;
-    plat::GameObject* interTimer = nullptr;  // the interstitial countdown's object
+    plat::GameObject*& interTimer = contacts.interTimer;  // the interstitial countdown's object
     std::array<plat::GameObject*, 3>& multipleMeatCons = wallet.multipleMeatCons;  // the seven-fold offers
     std::array<plat::Text*, 3>& meatCountTexts = wallet.meatCountTexts;
     plat::Text*& capacityLevelText = wallet.capacityLevelText;
@@ -103,12 +107,11 @@ public:
     void OnTriggerExit(plat::Collider& other) override;
 
     // A meal from a corpse of the given kind; runs until a piece is in the mouth.
-    plat::Routine StartFilling(int kind, plat::Handle<plat::Collider> corpse);
-    // The fight count: started again by each contact, it switches the interstitial countdown on once
-    // it runs its full length, unless the camera shows a fight then.
-    plat::Routine CheckFightToShowInterstitial();
+    plat::Routine StartFilling(int kind, plat::Handle<plat::Collider> corpse) { return contacts.Fill(kind, corpse); }
+    // The fight count (see ContactHub::FightCount).
+    plat::Routine CheckFightToShowInterstitial() { return contacts.FightCount(); }
 
-    void ResetEating();
+    void ResetEating() { contacts.ResetEating(); }
     // Takes a piece into the mouth: its body kinematic, its collider off, its scale kept. A piece
     // already destroyed, or one that hangs carried from something else, is left as it is.
     void PickUpTheMeat(plat::GameObject* meat);
@@ -214,11 +217,11 @@ protected:
     // After the saved state is loaded (firstRun: it was written instead).
     virtual void StateLoaded(bool firstRun) { (void)firstRun; }
     // Contacts only some animals handle; true when the contact was taken.
-    virtual void WaterEntered(plat::Collider& water) { (void)water; }
-    virtual bool PropEntered(plat::Collider& other) { (void)other; return false; }
+    void WaterEntered(plat::Collider& water) override { (void)water; }
+    bool PropEntered(plat::Collider& other) override { (void)other; return false; }
     // Guide steps.
-    virtual void DangerTouched() {}
-    virtual void MealCompleted(int kind) { (void)kind; }
+    void DangerTouched() override {}
+    void MealCompleted(int kind) override { (void)kind; }
     virtual void BeforeDelivery(int firstKindCount) { (void)firstKindCount; }
     // Whether the seven-fold offer (and the mission) follows a delivery.
     virtual bool OffersAfterDelivery() const { return !Tutorial(); }
@@ -233,10 +236,8 @@ protected:
     HuntGuideFlags* GuideFlags() const;
     void CallGuide(const char* step) const;
     void CallGuide(const char* step, int value) const;
-    void SwitchInterTimerOn();
+    void SwitchInterTimerOn() { contacts.SwitchInterTimerOn(); }
     void ShowCount(int kind) { wallet.ShowCount(kind); }
-    static void SetActive(plat::GameObject* obj, bool on);
-    static void ShowText(plat::Text* text, const std::string& value);
 
 private:
     // A piece cut from a corpse, kept for the next meal of its kind once its flight into the den ends.
@@ -247,13 +248,13 @@ private:
         bool free = false;
     };
 
-    void Kill(plat::Collider& other);
-    void StrikeVulture(plat::Collider& other);
-    void HitFeedback(bool haptic);
-    // Cuts the piece; false when the corpse had no bite left, which ends the meal empty-handed.
-    bool CompleteMeal(int kind, plat::Collider* corpse);
+    // The contacts' hooks: the carried piece and the delivery.
+    bool CarriesMeat() const override { return hasMeat; }
+    bool HoldsPiece() const override { return static_cast<bool>(meatIns); }
+    bool TakePiece(int kind, PreySensor& corpse) override;
+    void Deliver() override;
+
     plat::GameObject* CutPiece(int kind);
-    void Deliver();
     void PieceLanded(plat::Handle<plat::GameObject> piece);
     // Icons of a kind still on their way, not yet taken by the catcher.
     int MeatIconsInFlight(int kind) const;
