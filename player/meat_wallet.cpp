@@ -3,23 +3,15 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/null_safe.h"
 #include "platform/store.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/amounts.h"
 #include "progression/game_manager_core.h"
 
-namespace {
-
-void SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void ShowText(plat::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
-}  // namespace
+using plat::SetActive;
+using plat::ShowText;
 
 MeatWallet::MeatWallet(plat::Component& host, const SecondSensorTraits& traits)
     : capacityMaxLevel(traits.capacityMaxLevel), strengthMaxLevel(traits.strengthMaxLevel), host_(host), traits_(traits) {}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/null_safe.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "player/meat_wallet.h"
@@ -12,21 +13,13 @@
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
 
+using plat::Call;
+using plat::SetActive;
+using plat::ShowText;
+
 namespace {
 
 bool InList(const std::vector<plat::GameObject*>& list, int i) { return i >= 0 && i < static_cast<int>(list.size()); }
-
-void Call(plat::Component* target, const char* step) {
-    if (target && step) target->CallByName(step);
-}
-
-void SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void ShowText(plat::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
 
 }  // namespace
 

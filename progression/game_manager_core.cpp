@@ -284,18 +284,6 @@ void GameManagerCore::OpenPlace(int place) {
 
 // ---- Helpers ----
 
-void GameManagerCore::SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void GameManagerCore::SetActive(const std::vector<plat::GameObject*>& objs, bool on) {
-    for (plat::GameObject* o : objs) SetActive(o, on);
-}
-
-void GameManagerCore::ShowText(plat::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 void GameManagerCore::LightHaptic() { game().Get<plat::Haptics>().LightImpact(); }
 
 void GameManagerCore::SetTreeGrowth(float value) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/null_safe.h"
 #include "platform/animator.h"
 #include "platform/effects.h"
 #include "platform/object.h"
@@ -298,9 +299,6 @@ protected:
     void ShowMessage(plat::GameObject* panel, bool oneAtATime);
     plat::Routine MessagePanel(plat::GameObject* panel, bool oneAtATime);
 
-    static void SetActive(plat::GameObject* obj, bool on);
-    static void SetActive(const std::vector<plat::GameObject*>& objs, bool on);
-    static void ShowText(plat::Text* text, const std::string& value);
     void ShowTicketCounts();
     void BuyMeatPack(int price, int amount, bool packA);
     void SetTreeGrowth(float value);

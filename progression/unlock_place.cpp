@@ -94,14 +94,6 @@ void UnlockPlaceCore::PlaceGetsUnlocked() {
     gameObject().SetActive(false);
 }
 
-void UnlockPlaceCore::SetActive(plat::GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void UnlockPlaceCore::SetActive(const std::vector<plat::GameObject*>& objs, bool on) {
-    for (plat::GameObject* o : objs) SetActive(o, on);
-}
-
 const plat::MethodTable& UnlockPlaceCore::Table() {
     static const plat::MethodTable table =
         plat::MethodTable().Add("PlaceGetsUnlocked", &UnlockPlaceCore::PlaceGetsUnlocked);

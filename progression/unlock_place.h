@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/null_safe.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "progression/game_manager_traits.h"
@@ -65,8 +66,6 @@ protected:
     virtual void FlagMissing() {}
 
     void OpenSilently();
-    static void SetActive(plat::GameObject* obj, bool on);
-    static void SetActive(const std::vector<plat::GameObject*>& objs, bool on);
 
     const GameManagerTraits& scene_;
 

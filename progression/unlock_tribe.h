@@ -14,8 +14,8 @@ public:
 
 protected:
     void OpenLook() override {
-        Place::SetActive(realModel, true);
-        Place::SetActive(transModel, false);
+        plat::SetActive(realModel, true);
+        plat::SetActive(transModel, false);
     }
     void OpeningSteps() override {
         OpenLook();
