@@ -170,11 +170,9 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (wasActive != nowActive && scene.live_ && owner_.alive_) {
         if (nowActive) scene.ActivateTree(owner_);
         else {
-            {
-            std::vector<GameObject*> was;
-            PreOrder(owner_, was, true);
-            scene.DeactivateTree(owner_, was);
-        }
+            BorrowedList<GameObject*> was;
+            PreOrder(owner_, was.get(), true);
+            scene.DeactivateTree(owner_, was.get());
         }
     }
 }
@@ -317,10 +315,10 @@ void GameObject::SetActive(bool on) {
         if (scene_->live_ && activeInHierarchy() && !destroyed_) scene_->ActivateTree(*this);
         return;
     }
-    std::vector<GameObject*> was;
-    if (activeInHierarchy()) PreOrder(*this, was, true);
+    BorrowedList<GameObject*> was;
+    if (activeInHierarchy()) PreOrder(*this, was.get(), true);
     activeSelf_ = false;
-    if (scene_->live_ && !was.empty()) scene_->DeactivateTree(*this, was);
+    if (scene_->live_ && !was.get().empty()) scene_->DeactivateTree(*this, was.get());
 }
 
 GameObject* GameObject::FindChild(const std::string& path) const {

@@ -374,6 +374,7 @@ void PhysicsWorld::ColliderOn(Collider& c) {
         slots_.push_back(&s);
     }
     s.seq = ++seq_;
+    if (s.partners.capacity() == 0) s.partners.reserve(8);  // made with the collider, not with its first pair
     SameLineage(s.lineage, c.gameObject());
     s.trigger = c.isTrigger();
     s.layer = c.gameObject().layer();
@@ -421,7 +422,7 @@ void PhysicsWorld::ColliderOff(ColliderState& s, bool quiet) {
 
 void PhysicsWorld::DropPairs(ColliderState& s) {
     for (int p : s.partners) {
-        pairs_.erase(Key(s.id, p));
+        pairs_.Erase(Key(s.id, p));
         if (ColliderState* o = Slot(p)) std::erase(o->partners, s.id);
     }
     s.partners.clear();
@@ -802,55 +803,139 @@ void PhysicsWorld::PhysicsStep(double dt) {
     std::vector<Pair>& current = current_;
     current.clear();
     FindOverlaps(current);
-    std::vector<Event>&stays = stays_, &exits = exits_, &enters = enters_;
-    stays.clear();
-    exits.clear();
-    enters.clear();
-    auto event = [&](const Pair& p) {
-        ColliderState* a = slots_[p.a];
-        ColliderState* b = slots_[p.b];
-        return Event{a, b, a->generation, b->generation, p.began, p.collision,
-                     a->owner.order(), a->seq, b->owner.order(), b->seq};
-    };
+    stays_.clear();
+    exits_.clear();
+    enters_.clear();
+    began_.clear();
     for (Pair& c : current) {
         const uint64_t key = Key(c.a, c.b);
-        auto it = pairs_.find(key);
-        if (it != pairs_.end()) {
-            it->second.seen = step_;
-            stays.push_back(event(it->second));
+        if (Pair* live = pairs_.Find(key)) {
+            live->seen = step_;
             continue;
         }
         c.began = step_;
         c.seen = step_;
-        pairs_.emplace(key, c);
+        began_.push_back(pairs_.Insert(key, c));
         slots_[c.a]->partners.push_back(c.b);
         slots_[c.b]->partners.push_back(c.a);
-        enters.push_back(event(c));
     }
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seen == step_) {
-            ++it;
-            continue;
-        }
-        const Pair& p = it->second;
-        exits.push_back(event(p));
-        std::erase(slots_[p.a]->partners, p.b);
-        std::erase(slots_[p.b]->partners, p.a);
-        it = pairs_.erase(it);
-    }
-
+    // Stays and exits come out of the live lists in their order; only the new pairs are sorted.
+    SweepLive(liveTriggers_);
+    SweepLive(liveCollisions_);
     auto byTurn = [](const Event& x, const Event& y) {
         if (x.collision != y.collision) return !x.collision;
         if (x.began != y.began) return x.began < y.began;
         if (x.a != y.a) return x.orderA != y.orderA ? x.orderA < y.orderA : x.seqA < y.seqA;
         return x.orderB != y.orderB ? x.orderB < y.orderB : x.seqB < y.seqB;
     };
-    std::sort(stays.begin(), stays.end(), byTurn);
-    std::sort(exits.begin(), exits.end(), byTurn);
-    std::sort(enters.begin(), enters.end(), byTurn);
-    for (const Event& e : stays) Deliver(e, Phase::Stay);
-    for (const Event& e : exits) Deliver(e, Phase::Exit);
-    for (const Event& e : enters) Deliver(e, Phase::Enter);
+    for (uint32_t record : began_) enters_.push_back(MakeEvent(pairs_.At(record), record));
+    std::sort(enters_.begin(), enters_.end(), byTurn);
+    for (const Event& e : enters_)
+        (e.collision ? liveCollisions_ : liveTriggers_).push_back(LiveRef{e.record, pairs_.At(e.record).serial});
+    for (const Event& e : stays_) Deliver(e, Phase::Stay);
+    for (const Event& e : exits_) Deliver(e, Phase::Exit);
+    for (const Event& e : enters_) Deliver(e, Phase::Enter);
+}
+
+PhysicsWorld::Event PhysicsWorld::MakeEvent(const Pair& p, uint32_t record) const {
+    ColliderState* a = slots_[p.a];
+    ColliderState* b = slots_[p.b];
+    return Event{a, b, a->generation, b->generation, p.began, p.collision,
+                 a->owner.order(), a->seq, b->owner.order(), b->seq, record};
+}
+
+void PhysicsWorld::SweepLive(std::vector<LiveRef>& live) {
+    size_t kept = 0;
+    for (const LiveRef r : live) {
+        Pair& p = pairs_.At(r.record);
+        if (p.serial != r.serial) continue;  // dropped when one of its sides went off
+        if (p.seen == step_) {
+            stays_.push_back(MakeEvent(p, r.record));
+            live[kept++] = r;
+            continue;
+        }
+        exits_.push_back(MakeEvent(p, r.record));
+        std::erase(slots_[p.a]->partners, p.b);
+        std::erase(slots_[p.b]->partners, p.a);
+        pairs_.Erase(Key(p.a, p.b));
+    }
+    live.resize(kept);
+}
+
+// ---- The live pairs' table ----
+
+size_t PhysicsWorld::PairTable::Home(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (keys_.size() - 1);
+}
+
+PhysicsWorld::Pair* PhysicsWorld::PairTable::Find(uint64_t key) {
+    if (keys_.empty()) return nullptr;
+    const size_t mask = keys_.size() - 1;
+    for (size_t i = Home(key); keys_[i] != 0; i = (i + 1) & mask)
+        if (keys_[i] == key) return &records_[places_[i]];
+    return nullptr;
+}
+
+void PhysicsWorld::PairTable::Grow() {
+    std::vector<uint64_t> keys(std::max<size_t>(64, keys_.size() * 2), 0);
+    std::vector<uint32_t> places(keys.size(), 0);
+    keys.swap(keys_);
+    places.swap(places_);
+    const size_t mask = keys_.size() - 1;
+    for (size_t j = 0; j < keys.size(); ++j) {
+        if (keys[j] == 0) continue;
+        size_t i = Home(keys[j]);
+        while (keys_[i] != 0) i = (i + 1) & mask;
+        keys_[i] = keys[j];
+        places_[i] = places[j];
+    }
+}
+
+uint32_t PhysicsWorld::PairTable::Insert(uint64_t key, const Pair& p) {
+    if ((count_ + 1) * 2 > keys_.size()) Grow();
+    uint32_t place;
+    uint32_t serial = 0;
+    if (!freeRecords_.empty()) {
+        place = freeRecords_.back();
+        freeRecords_.pop_back();
+        serial = records_[place].serial;
+        records_[place] = p;
+    } else {
+        place = static_cast<uint32_t>(records_.size());
+        records_.push_back(p);
+    }
+    records_[place].serial = serial;
+    const size_t mask = keys_.size() - 1;
+    size_t i = Home(key);
+    while (keys_[i] != 0) i = (i + 1) & mask;
+    keys_[i] = key;
+    places_[i] = place;
+    ++count_;
+    return place;
+}
+
+void PhysicsWorld::PairTable::Erase(uint64_t key) {
+    if (keys_.empty()) return;
+    const size_t mask = keys_.size() - 1;
+    size_t i = Home(key);
+    while (keys_[i] != key) {
+        if (keys_[i] == 0) return;
+        i = (i + 1) & mask;
+    }
+    const uint32_t place = places_[i];
+    ++records_[place].serial;  // live lists holding this place see it gone
+    freeRecords_.push_back(place);
+    --count_;
+    // Close the gap: later keys of the same run move back unless their home lies after the gap.
+    for (size_t j = (i + 1) & mask; keys_[j] != 0; j = (j + 1) & mask) {
+        const size_t home = Home(keys_[j]);
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (between) continue;
+        keys_[i] = keys_[j];
+        places_[i] = places_[j];
+        i = j;
+    }
+    keys_[i] = 0;
 }
 
 void PhysicsWorld::Deliver(const Event& e, Phase phase) {

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/volume.h"
@@ -151,6 +150,32 @@ private:
         int64_t began = 0;
         int64_t seen = 0;
         bool collision = false;
+        uint32_t serial = 0;  // counts the records that held this place, so a dropped pair is seen
+    };
+    // A live pair's place among the records, as the live lists hold it.
+    struct LiveRef {
+        uint32_t record;
+        uint32_t serial;
+    };
+    // The live pairs: records in places that are reused, found by key through an open-addressing
+    // table (no storage is made per pair once the table and the records have grown to their use).
+    class PairTable {
+    public:
+        Pair* Find(uint64_t key);
+        // The key must not be in the table. Returns the record's place.
+        uint32_t Insert(uint64_t key, const Pair& p);
+        void Erase(uint64_t key);
+        Pair& At(uint32_t record) { return records_[record]; }
+        size_t size() const { return count_; }
+
+    private:
+        size_t Home(uint64_t key) const;
+        void Grow();
+        std::vector<uint64_t> keys_;     // 0: empty (a key always has a partner id above 0)
+        std::vector<uint32_t> places_;   // the record of each key
+        std::vector<Pair> records_;
+        std::vector<uint32_t> freeRecords_;
+        size_t count_ = 0;
     };
     struct Event {
         physics_detail::ColliderState* a;
@@ -160,12 +185,15 @@ private:
         bool collision;
         // The sides' order (component order, then order of going on), kept for the sort.
         uint64_t orderA, seqA, orderB, seqB;
+        uint32_t record;  // the pair's place in the table
     };
     enum class Phase { Stay, Exit, Enter };
     struct Filter;
     struct LayerFilter;
 
     static uint64_t Key(int a, int b);
+    void SweepLive(std::vector<LiveRef>& live);
+    Event MakeEvent(const Pair& p, uint32_t record) const;
     void BuildShape(physics_detail::ColliderState& s);
     static void TakePose(physics_detail::ColliderState& s);
     void AddQuery(physics_detail::ColliderState& s);
@@ -204,9 +232,13 @@ private:
     std::vector<physics_detail::ColliderState*> solidByLayer_[32], triggersByLayer_[32];
     std::vector<int> freeSlots_;
     std::vector<physics_detail::BodyState*> bodies_;
-    std::unordered_map<uint64_t, Pair> pairs_;
+    PairTable pairs_;
+    // The live pairs in the order their events go out: triggers, then collisions, each by the step
+    // they began, then by their sides' order. New pairs join at the end, so the lists stay sorted.
+    std::vector<LiveRef> liveTriggers_, liveCollisions_;
     // Reused from step to step, so that a step in steady play allocates nothing.
     std::vector<Pair> current_;
+    std::vector<uint32_t> began_;
     std::vector<Event> stays_, exits_, enters_;
     std::vector<std::pair<int64_t, physics_detail::BodyState*>> moving_;
     uint64_t seq_ = 0;

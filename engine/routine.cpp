@@ -211,7 +211,9 @@ bool InvokeScheduler::IsInvoking(const Component& target, const std::string* nam
 
 void InvokeScheduler::Run() {
     const auto& t = game_.time();
-    std::vector<std::shared_ptr<InvokeEntry>> due;
+    // The due list is kept between runs (a run cannot start inside another: step 6 comes once a frame).
+    std::vector<std::shared_ptr<InvokeEntry>>& due = due_;
+    due.clear();
     for (auto& e : entries_) {
         // A destroyed target's calls wait (it may be moved out of its destroyed tree before step 9);
         // they go once it is freed.
@@ -219,13 +221,15 @@ void InvokeScheduler::Run() {
         bool eligible = e->frame < t.frameCount || !e->late;
         if (eligible && t.time >= e->due) due.push_back(e);
     }
-    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    // Every entry has its own number, so the order is total and the sort needs no storage of its own.
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (auto& e : due) {
         // A call of this step may cancel or destroy what comes after it.
         if (e->cancelled || e->token.expired() || e->target->destroyed()) continue;
         e->ran = true;
         e->target->CallByName(e->name);
     }
+    due.clear();
     std::erase_if(entries_, [](auto& e) { return e->cancelled || e->ran || e->token.expired(); });
 }
 

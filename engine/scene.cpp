@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "engine/scheduler.h"
@@ -114,11 +115,27 @@ void Scene::QueueStart(Component& c) {
     pendingStart_.push_back(&c);
 }
 
+// In component order, components of one order as they came (stable): small batches by insertion,
+// which needs no storage.
+template <class It>
+static void SortByOrder(It first, It last) {
+    auto byOrder = [](Component* a, Component* b) { return a->order() < b->order(); };
+    if (last - first > 64) {
+        std::stable_sort(first, last, byOrder);
+        return;
+    }
+    for (It i = first; i != last; ++i)
+        for (It j = i; j != first && byOrder(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+}
+
 void Scene::RunStarts() {
     if (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
+        // The queue hands its storage to the batch and takes a spare list's, so that starts queued
+        // meanwhile wait for the next batch and no storage is made in steady play.
+        BorrowedList<Component*> borrowed;
+        std::vector<Component*>& batch = borrowed.get();
         batch.swap(pendingStart_);
-        std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+        SortByOrder(batch.begin(), batch.end());
         for (Component* c : batch) {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when it is enabled
@@ -138,7 +155,11 @@ void Scene::MergePending() {
             if (c->callMask_ & bit) list.push_back(c);
         if (list.size() == old) return;
         std::sort(list.begin() + old, list.end(), byOrder);
-        std::inplace_merge(list.begin(), list.begin() + old, list.end(), byOrder);
+        // Merged into a spare list (the listed ones first among equals), which then takes the list's place.
+        BorrowedList<Component*> merged;
+        std::merge(list.begin(), list.begin() + old, list.begin() + old, list.end(), std::back_inserter(merged.get()),
+                   byOrder);
+        list.swap(merged.get());
     };
     merge(fixedList_, kCallFixedUpdate);
     merge(updateList_, kCallUpdate);
@@ -159,9 +180,9 @@ void Scene::CallList(unsigned mask) {
 }
 
 void Scene::ActivateTree(GameObject& root) {
-    std::vector<GameObject*> order;
-    PreOrder(root, order, true);
-    for (GameObject* o : order) {
+    BorrowedList<GameObject*> order;
+    PreOrder(root, order.get(), true);
+    for (GameObject* o : order.get()) {
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
         if (!o->alive_) {
             BringToLife(*o);
@@ -202,9 +223,9 @@ void Scene::DeactivateTree(GameObject&, const std::vector<GameObject*>& wasActiv
 }
 
 void Scene::RefreshDestroyed(GameObject& root) {
-    std::vector<GameObject*> tree;
-    PreOrder(root, tree, false);
-    for (GameObject* o : tree) {
+    BorrowedList<GameObject*> tree;
+    PreOrder(root, tree.get(), false);
+    for (GameObject* o : tree.get()) {
         const bool gone = o->destroyRequested_ || (o->parent_ && o->parent_->destroyed_);
         if (gone == o->destroyed_) continue;
         o->destroyed_ = gone;

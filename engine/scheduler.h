@@ -82,6 +82,7 @@ public:
 private:
     Game& game_;
     std::vector<std::shared_ptr<InvokeEntry>> entries_;
+    std::vector<std::shared_ptr<InvokeEntry>> due_;
     uint64_t seq_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // The engine's fast paths keep their results: a body whose colliders keep their place on it is moved,
 // never rebuilt, so its contacts carry over from step to step.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -132,6 +134,91 @@ TEST_F(EngineSpeedTest, ARayOverAFewCandidatesHitsWhatTheBroadPhaseWalkHits) {
         hits += few[i] != "-";
     }
     EXPECT_GT(hits, 100);  // the rays do meet the colliders
+}
+
+}  // namespace
+
+namespace {
+
+// The contact pass keeps its live pairs in event order and sorts only the new ones. Its events are
+// checked, step by step, against a model worked out from the spheres' distances: stays (by the step
+// they began, then by their sides' order), then exits, then enters, each told to both sides, earlier
+// side first; a side switched off drops its pairs without an exit, and its slot is taken again.
+TEST_F(EngineSpeedTest, TheLivePairPassGivesTheEventsOfAModelUnderChurn) {
+    constexpr int kCount = 14;
+    std::mt19937 rng(1818);
+    std::uniform_real_distribution<float> u(-3.0f, 3.0f);
+    std::vector<float> radius(kCount);
+    Play([&](Scene& s) {
+        for (int i = 0; i < kCount; ++i) {
+            auto& o = Place(s, "S" + std::to_string(i), Vec3(u(rng), 0, u(rng)));
+            Body(o, true);
+            radius[i] = 0.6f + 0.1f * static_cast<float>(i % 5);
+            Ball(o, radius[i], true);
+            Record(o);
+        }
+    });
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kCount; ++i) objects.push_back(&Get("S" + std::to_string(i)));
+    auto touching = [&](int i, int j) {
+        const Vec3 d = objects[i]->transform().position() - objects[j]->transform().position();
+        const float r = radius[i] + radius[j];
+        return glm::dot(d, d) < r * r;
+    };
+    std::vector<bool> on(kCount, true);
+    // The live pairs (i < j) and the step each began.
+    std::vector<std::vector<int>> began(kCount, std::vector<int>(kCount, -1));
+    PhysicsSteps(1);
+    Events();
+    for (int i = 0; i < kCount; ++i)
+        for (int j = i + 1; j < kCount; ++j)
+            if (touching(i, j)) began[i][j] = 0;
+
+    int changes = 0;
+    for (int step = 1; step <= 300; ++step) {
+        // Move a few, switch one off now and then, and one back on.
+        for (int k = 0; k < 4; ++k) {
+            const int i = static_cast<int>(rng() % kCount);
+            objects[i]->transform().SetPosition(Vec3(u(rng), 0, u(rng)));
+        }
+        if (rng() % 5 == 0) {
+            const int i = static_cast<int>(rng() % kCount);
+            on[i] = !on[i];
+            objects[i]->GetComponent<plat::SphereCollider>()->SetEnabled(on[i]);
+            if (!on[i])
+                for (int j = 0; j < kCount; ++j) began[std::min(i, j)][std::max(i, j)] = -1;
+        }
+        struct Ev {
+            int began, i, j;
+        };
+        std::vector<Ev> stays, exits, enters;
+        for (int i = 0; i < kCount; ++i)
+            for (int j = i + 1; j < kCount; ++j) {
+                const bool now = on[i] && on[j] && touching(i, j);
+                if (began[i][j] >= 0 && now) stays.push_back({began[i][j], i, j});
+                else if (began[i][j] >= 0) exits.push_back({began[i][j], i, j}), began[i][j] = -1;
+                else if (now) enters.push_back({step, i, j}), began[i][j] = step;
+            }
+        auto byTurn = [](const Ev& x, const Ev& y) {
+            return std::tie(x.began, x.i, x.j) < std::tie(y.began, y.i, y.j);
+        };
+        std::sort(stays.begin(), stays.end(), byTurn);
+        std::sort(exits.begin(), exits.end(), byTurn);
+        std::string want;
+        auto tell = [&](const std::vector<Ev>& list, const char* kind) {
+            for (const Ev& e : list)
+                for (auto [self, other] : {std::pair(e.i, e.j), std::pair(e.j, e.i)})
+                    want += (want.empty() ? "" : " ") + objects[self]->name() + "." + kind + "(" +
+                            objects[other]->name() + ")";
+        };
+        tell(stays, "TriggerStay");
+        tell(exits, "TriggerExit");
+        tell(enters, "TriggerEnter");
+        changes += static_cast<int>(exits.size() + enters.size());
+        ASSERT_TRUE(PhysicsSteps(1));
+        ASSERT_EQ(Events(), want) << "step " << step;
+    }
+    EXPECT_GT(changes, 300);  // the churn did churn
 }
 
 }  // namespace
