@@ -24,7 +24,7 @@ using plat::SetActive;
 void MotherController::Awake() {
     animator = GetComponent<plat::Animator>();
     // Only the key's presence counts.
-    if ((isCroc && store().HasKey(kMotherSleepsCrocKey)) || (!isCroc && isBear && store().HasKey(kMotherSleepsBearKey)))
+    if ((IsCroc() && store().HasKey(kMotherSleepsCrocKey)) || (IsBear() && store().HasKey(kMotherSleepsBearKey)))
         SetMotherNextToBreedPlace();
 }
 
@@ -34,7 +34,7 @@ void MotherController::SetMotherNextToBreedPlace() {
         motherSensor->dontFight = true;
     }
     SetActive(breedManager, true);
-    if (isBear) SetActive(dangerManager, true);
+    if (IsBear()) SetActive(dangerManager, true);
     Trigger("Sleep");
     SetAgent(false);
     if (motherContainer) motherContainer->SetLocalPosition(sleepVector);
@@ -155,7 +155,7 @@ plat::Routine MotherController::TrackPlayer() {
     SetSpeed(walkSpeed);
     SetAgent(true);
     GoTo(playerT);
-    if (isCroc || isBear) {
+    if (IsCroc() || IsBear()) {
         SetSmallGuide(true);
         CallSmallGuide(kTargetIsBreedPlace);
     }
@@ -210,11 +210,11 @@ plat::Routine MotherController::SleepNextToBreedPlace() {
     SetAgent(false);
     Trigger("Sleep");
     // Her keys are written through: the story she has come through survives an app kill.
-    if (isCroc) {
+    if (IsCroc()) {
         store().SetInt(kMotherSleepsCrocKey, 1);
         store().Flush();
         SetSmallGuide(false);
-    } else if (isBear) {
+    } else if (IsBear()) {
         store().SetInt(kMotherSleepsBearKey, 1);
         store().SetInt(kMotherTutBearKey, 1);
         store().Flush();
@@ -255,7 +255,7 @@ void MotherController::CallGuide(const char* step) {
 }
 
 void MotherController::CallSmallGuide(const char* step) {
-    if ((isCroc || isBear) && arrowControllerCroc) arrowControllerCroc->CallByName(step);
+    if ((IsCroc() || IsBear()) && arrowControllerCroc) arrowControllerCroc->CallByName(step);
 }
 
 void MotherController::SetSmallGuide(bool on) {

@@ -4,7 +4,7 @@
 // is dead she follows the player, keeping 3 to 8 units away, until she comes to the breeding place and
 // falls asleep there, which shows the breeding place's unlock zone. From then on she sleeps there,
 // leaves only for the breeding walk to the hide place, and walks back to sleep after each birth. On
-// later runs she is put asleep at once. isCroc and isBear choose the scene; neither is the lion's.
+// later runs she is put asleep at once. Her animal (the scene's) chooses what differs.
 #include <vector>
 
 #include "platform/animator.h"
@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
+#include "player/animal.h"
 
 class MotherSensor;
 
@@ -48,8 +49,7 @@ public:
     plat::Component* arrowController = nullptr;
     plat::Component* arrowControllerFullCroc = nullptr;
     plat::Component* arrowControllerCroc = nullptr;
-    bool isCroc = false;
-    bool isBear = false;
+    const Animal* animal = nullptr;  // the scene's; none is taken as the lion's
     plat::Vec3 sleepVector{50, -0.29f, -1};  // her body's local position when put asleep at once
     bool motherSwimming = false;
 
@@ -81,6 +81,9 @@ public:
     void SetDangerTarget(plat::Transform* danger);
 
     const plat::MethodTable* Methods() const override;
+
+    bool IsCroc() const { return animal && animal->Is(AnimalKind::Croc); }
+    bool IsBear() const { return animal && animal->Is(AnimalKind::Bear); }
 
 private:
     plat::Routine RunAway();

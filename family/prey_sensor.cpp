@@ -15,13 +15,14 @@ constexpr float kSinkDoneRange = 0.5f;  // the corpse is switched off this close
 }  // namespace
 
 void PreySensor::Awake() {
-    if (LionLevel)
-        manager_ = gameManager = FindObjectOfType<GameManager>();
-    else if (crocLevel)
-        manager_ = gameManagerCroc = FindObjectOfType<GameManagerCroc>();
-    else if (bearLevel)
-        manager_ = gameManagerBear = FindObjectOfType<GameManagerBear>();
-    // An animal whose flags do not match its scene (a bear's prey left at the lion default) takes the
+    if (animal) {
+        switch (animal->kind) {
+        case AnimalKind::Lion: manager_ = gameManager = FindObjectOfType<GameManager>(); break;
+        case AnimalKind::Croc: manager_ = gameManagerCroc = FindObjectOfType<GameManagerCroc>(); break;
+        case AnimalKind::Bear: manager_ = gameManagerBear = FindObjectOfType<GameManagerBear>(); break;
+        }
+    }
+    // A prey whose animal does not match its scene (a bear's prey left at the lion default) takes the
     // manager that the scene has.
     if (!manager_) manager_ = FindObjectOfType<GameManagerCore>();
 }

@@ -9,6 +9,7 @@
 #include "platform/effects.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "player/animal.h"
 
 class PreyController;
 class RagdollMaker;
@@ -30,9 +31,7 @@ public:
     plat::Renderer* modelRederer = nullptr;
     std::shared_ptr<plat::Material> shineMaterial;
     std::shared_ptr<plat::Material> normalMaterial;
-    bool LionLevel = true;
-    bool crocLevel = false;
-    bool bearLevel = false;
+    const Animal* animal = &kLion;  // the scene's animal, whose game manager it finds (none: any)
 
     int numberOfRemainMeat = 3;  // bites left
     GameManager* gameManager = nullptr;

@@ -124,10 +124,10 @@ void CamCam::CallGuide(plat::Component* guide, const char* operation, bool value
 }
 
 void CamCam::HoldPlayer() {
-    if (lionLevel) {
+    if (animal && animal->Is(AnimalKind::Lion)) {
         CallGuide(arrowController, kArrowModelActivation, false);
         if (playerController) playerController->StopMovement();
-    } else if (fullCrocLevel) {
+    } else if (animal && animal->Is(AnimalKind::Croc) && itsMainScene) {
         CallGuide(arrowControllerFullCroc, kArrowModelActivation, false);
         if (playerControllerCroc) playerControllerCroc->StopMovement();
     }
@@ -135,10 +135,10 @@ void CamCam::HoldPlayer() {
 
 void CamCam::ReleasePlayer() {
     notShowingPlayer = false;
-    if (lionLevel) {
+    if (animal && animal->Is(AnimalKind::Lion)) {
         CallGuide(arrowController, kArrowModelActivation, true);
         if (playerController) playerController->StartMovement();
-    } else if (fullCrocLevel) {
+    } else if (animal && animal->Is(AnimalKind::Croc) && itsMainScene) {
         CallGuide(arrowControllerFullCroc, kArrowModelActivation, true);
         if (playerControllerCroc) playerControllerCroc->StartMovement();
     }

@@ -11,6 +11,7 @@
 #include "platform/mathx.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "player/animal.h"
 
 class PlayerController;
 class PlayerControllerCroc;
@@ -25,9 +26,9 @@ public:
     bool playerIsInFight = false;
     bool notShowingPlayer = false;  // a shot or a sequence owns the camera
     bool showingTarget = false;     // a guarded shot runs
-    bool lionLevel = false;         // scene flag: shots stop the lion and hide its guide's arrow
-    bool crocLevel = false;         // scene flag (read by no operation here)
-    bool fullCrocLevel = false;     // scene flag: shots stop the crocodile and hide its guide's arrow
+    // The scene's animal: shots stop the lion, and the crocodile in its main scene, and hide their
+    // guide's arrow.
+    const Animal* animal = nullptr;
     bool testing = false;           // scene flag: the portal return point is not applied
 
     // Scene data.

@@ -17,11 +17,11 @@ struct AreaRules {
     bool stones;        // stones of the area join the open border
 };
 
-inline constexpr AreaRules kSnakeIsland{11, true, true, false};
-inline constexpr AreaRules kSafari{14, false, false, true};
-inline constexpr AreaRules kDungeon{21, true, false, false};
-inline constexpr AreaRules kVillage{25, false, false, false};
-inline constexpr AreaRules kMonkeyLand{27, false, false, true};
+inline constexpr AreaRules kSnakeIsland{.mission = 11, .cameraAlways = true, .cameraFirst = true, .stones = false};
+inline constexpr AreaRules kSafari{.mission = 14, .cameraAlways = false, .cameraFirst = false, .stones = true};
+inline constexpr AreaRules kDungeon{.mission = 21, .cameraAlways = true, .cameraFirst = false, .stones = false};
+inline constexpr AreaRules kVillage{.mission = 25, .cameraAlways = false, .cameraFirst = false, .stones = false};
+inline constexpr AreaRules kMonkeyLand{.mission = 27, .cameraAlways = false, .cameraFirst = false, .stones = true};
 
 class AreaUnlockerCore : public CrocNamed<SelfClosingPlace> {
 public:

@@ -16,9 +16,32 @@ struct ShrineRules {
     bool extensionButtons;        // the extension and upgrade buttons (bear)
 };
 
-inline constexpr ShrineRules kLionShrineRules{true, true, true, true, false, false};
-inline constexpr ShrineRules kCrocShrineRules{true, false, false, true, true, false};
-inline constexpr ShrineRules kBearShrineRules{false, true, false, false, false, true};
+inline constexpr ShrineRules kLionShrineRules{
+    .profile = true,
+    .rage = true,
+    .breedSensorAtLoad = true,
+    .breedSensorWhenOpening = true,
+    .guideOnlyInTutorial = false,
+    .extensionButtons = false,
+};
+
+inline constexpr ShrineRules kCrocShrineRules{
+    .profile = true,
+    .rage = false,
+    .breedSensorAtLoad = false,
+    .breedSensorWhenOpening = true,
+    .guideOnlyInTutorial = true,
+    .extensionButtons = false,
+};
+
+inline constexpr ShrineRules kBearShrineRules{
+    .profile = false,
+    .rage = true,
+    .breedSensorAtLoad = false,
+    .breedSensorWhenOpening = false,
+    .guideOnlyInTutorial = false,
+    .extensionButtons = true,
+};
 
 class ExtendShrineCore : public UnlockPlaceCore {
 public:

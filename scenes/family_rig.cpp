@@ -465,8 +465,7 @@ MotherController& AddMother(const Wiring& w, GameObject& breedZone) {
     mc.motherContainer = &mother.transform();
     mc.mainCollider = &body;
     mc.remainTargetDistance = kArrival;
-    mc.isCroc = w.animal.Is(AnimalKind::Croc);
-    mc.isBear = w.animal.Is(AnimalKind::Bear);
+    mc.animal = &w.animal;
     if (w.pc) mc.playerT = &w.pc->transform();
     auto& sensorObject = w.scene.CreateObject("MotherSensor", &mother);
     SphereTrigger(sensorObject, 2.5f);
@@ -488,7 +487,7 @@ MotherController& AddMother(const Wiring& w, GameObject& breedZone) {
     mc.sleepVector = mc.breedPlace->position();
     mc.hidePlace = &MakeAt(w.scene, "HidePlace", w.BreedPlace(-4, 4)).transform();
     mc.breedManager = &breedZone;
-    if (mc.isBear) mc.dangerManager = w.scene.Find("RoamingDangers");
+    if (mc.IsBear()) mc.dangerManager = w.scene.Find("RoamingDangers");
     auto& breed = MakeAt(w.scene, "Breed", w.BreedPlace(0, 0));
     breed.SetTag("Breed");
     BoxTrigger(breed, Vec3(2, 2, 2));

@@ -162,9 +162,7 @@ plat::GameObject& MakePreyAnimal(plat::Scene& scene, const HerdSpec& plan, HerdM
     sensor.modelRederer = &renderer;
     sensor.shineMaterial = looks.shine;
     sensor.normalMaterial = looks.normal;
-    sensor.LionLevel = plan.scene->Is(AnimalKind::Lion);
-    sensor.crocLevel = plan.scene->Is(AnimalKind::Croc);
-    sensor.bearLevel = plan.scene->Is(AnimalKind::Bear);
+    sensor.animal = plan.scene;
     return root;
 }
 

@@ -119,9 +119,8 @@ PlayerRig AddPlayerRig(plat::Scene& scene, const Animal& animal, const plat::Vec
     out.camCam = &director;
     director.target = director.playerT = &player.transform();
     director.playerAndCamera = &out.rig->transform();
-    director.lionLevel = animal.Is(AnimalKind::Lion);
-    director.crocLevel = croc != nullptr;
-    director.fullCrocLevel = director.itsMainScene = croc && itsMainScene;
+    director.animal = &animal;
+    director.itsMainScene = croc && itsMainScene;
     if (animal.Is(AnimalKind::Lion)) director.playerController = static_cast<PlayerController*>(&pc);
     director.playerControllerCroc = croc;
 

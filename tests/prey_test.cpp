@@ -372,7 +372,7 @@ enum class SceneManager { Lion, Croc, Bear, None };
 struct ChargeCase {
     const char* name;
     SceneManager manager;
-    bool lionFlag, crocFlag, bearFlag;  // the prey's scene flags
+    const Animal* animal;  // the prey's scene animal
     int power;
     bool warning;
     int powerAfter;
@@ -393,9 +393,7 @@ TEST_P(PreyBiteCharge, AWarningBiteChargesTheMeatPowerOnlyWhenThePowerCoversIt) 
         MakeFlatGround(s);
         herd = &scenes::MakeHerd(s, plan, nullptr);
         PreySensor& sensor = Sensor();
-        sensor.LionLevel = c.lionFlag;
-        sensor.crocLevel = c.crocFlag;
-        sensor.bearLevel = c.bearFlag;
+        sensor.animal = c.animal;
     });
     auto& eater = AddEater();
     Step();
@@ -412,16 +410,16 @@ TEST_P(PreyBiteCharge, AWarningBiteChargesTheMeatPowerOnlyWhenThePowerCoversIt) 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PreyBiteCharge,
-    ::testing::Values(ChargeCase{"LionCovered", SceneManager::Lion, true, false, false, 100, true, 70},
-                      ChargeCase{"LionExactlyCovered", SceneManager::Lion, true, false, false, 30, true, 0},
-                      ChargeCase{"LionShort", SceneManager::Lion, true, false, false, 29, true, 29},
-                      ChargeCase{"PlayersOwnBiteIsFree", SceneManager::Lion, true, false, false, 100, false, 100},
-                      ChargeCase{"Croc", SceneManager::Croc, false, true, false, 100, true, 70},
-                      ChargeCase{"Bear", SceneManager::Bear, false, false, true, 100, true, 70},
-                      // Flags that do not match the scene: the manager the scene has pays.
-                      ChargeCase{"BearPreyLeftAtLionDefault", SceneManager::Bear, true, false, true, 100, true, 70},
-                      ChargeCase{"CrocPreyWithNoFlag", SceneManager::Croc, false, false, false, 100, true, 70},
-                      ChargeCase{"NoManagerAtAll", SceneManager::None, true, false, false, 0, true, 0}),
+    ::testing::Values(ChargeCase{"LionCovered", SceneManager::Lion, &kLion, 100, true, 70},
+                      ChargeCase{"LionExactlyCovered", SceneManager::Lion, &kLion, 30, true, 0},
+                      ChargeCase{"LionShort", SceneManager::Lion, &kLion, 29, true, 29},
+                      ChargeCase{"PlayersOwnBiteIsFree", SceneManager::Lion, &kLion, 100, false, 100},
+                      ChargeCase{"Croc", SceneManager::Croc, &kCroc, 100, true, 70},
+                      ChargeCase{"Bear", SceneManager::Bear, &kBear, 100, true, 70},
+                      // An animal that does not match the scene: the manager the scene has pays.
+                      ChargeCase{"BearPreyLeftAtLionDefault", SceneManager::Bear, &kLion, 100, true, 70},
+                      ChargeCase{"CrocPreyWithNoFlag", SceneManager::Croc, nullptr, 100, true, 70},
+                      ChargeCase{"NoManagerAtAll", SceneManager::None, &kLion, 0, true, 0}),
     testkit::ParamName());
 
 TEST_F(PreyTest, TheHerdDropsTheCorpseOnceAtTheEndOfTheSpinPlusHalfASecond) {
