@@ -15,7 +15,6 @@
 #include "player/player_second_sensor_core.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/game_manager_core.h"
-#include "progression/game_manager_profile.h"
 #include "progression/taskbar_manager.h"
 
 namespace {
@@ -81,10 +80,7 @@ void DangerControllerCore::WalkTo(const plat::Transform* target, float speed) {
 
 int DangerControllerCore::FirstKindCount() const { return playerSecondSensor ? playerSecondSensor->meatCounts[0] : 0; }
 
-bool DangerControllerCore::Tutorial() const {
-    auto* profile = dynamic_cast<GameManagerWithProfile*>(gameManager);
-    return profile && profile->tutorial;
-}
+bool DangerControllerCore::Tutorial() const { return gameManager && gameManager->tutorial; }
 
 void DangerControllerCore::StopActivities() {
     StopAllRoutines();

@@ -13,17 +13,14 @@
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
 #include "player/player_second_sensor_links.h"
-#include "progression/game_manager_profile.h"
+#include "progression/game_manager_core.h"
 #include "progression/unlock_place.h"
 
 namespace {
 
 using plat::SetActive;
 
-bool InTutorial(const GameManagerCore* gm) {
-    auto* withGuide = dynamic_cast<const GameManagerWithProfile*>(gm);
-    return withGuide && withGuide->tutorial;
-}
+bool InTutorial(const GameManagerCore* gm) { return gm && gm->tutorial; }
 
 }  // namespace
 
@@ -34,8 +31,7 @@ void ChildControllerCore::Awake() {
     animator = GetComponent<plat::Animator>();
     gameManager = FindObjectOfType<GameManagerCore>();
     // A cub made from the template asks the manager for the scene's guide.
-    if (auto* withGuide = dynamic_cast<GameManagerWithProfile*>(gameManager); withGuide && !guide)
-        guide = withGuide->Guide();
+    if (gameManager && !guide) guide = gameManager->Guide();
     camCam = FindObjectOfType<CamCam>();
     playerController = FindObjectOfType<PlayerControllerCore>();
 }

@@ -6,15 +6,11 @@
 #include "player/player_controller_core.h"
 #include "player/player_vitals_ui.h"
 #include "progression/game_manager_core.h"
-#include "progression/game_manager_profile.h"
 #include "publisher/ads_manager.h"
 
 using vitals::SetActive;
 
-bool PlayerControllerCore::InTutorial() const {
-    auto* gm = dynamic_cast<GameManagerWithProfile*>(gameManager);
-    return gm && gm->tutorial;
-}
+bool PlayerControllerCore::InTutorial() const { return gameManager && gameManager->tutorial; }
 
 // ---- Hits and healing ----
 

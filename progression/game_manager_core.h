@@ -40,6 +40,7 @@ public:
     // names (powerAmountBear, extendShrineLevelCroc, ...) are the same fields under their own names.
     int& powerAmount = ledger.power;
     bool gameIsRunning = false;
+    bool tutorial = false;  // the first-run guide runs (the lion's and crocodile's scenes, until the shrine opens)
     bool growingChild = false;
     int extendShrineLevel = 0;  // map extensions bought, 0 to 3
     int firstChildEatenCount = 0;
@@ -100,6 +101,9 @@ public:
     std::shared_ptr<plat::Material> extendShrineMatWithEmission;
     plat::Vec3 camPosBeforeExtension{0, 0, 0};
     float growingTreeValue = 0;
+
+    // The scene's first-run guide, if it has one.
+    virtual plat::Component* Guide() const { return nullptr; }
 
     // Engine calls.
     void Awake() override;

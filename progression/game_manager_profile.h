@@ -10,7 +10,6 @@ class GameManagerWithProfile : public GameManagerCore {
 public:
     using GameManagerCore::GameManagerCore;
 
-    bool tutorial = false;
     bool childTutIsDone = false;
 
     // Unlock slots: paid progress (kept by the ledger), price and label of each slot.
@@ -65,7 +64,7 @@ public:
     static const plat::MethodTable& Table();
 
     // The scene's first-run guide: the one the guides' rig placed, else the first that answers.
-    plat::Component* Guide() const;
+    plat::Component* Guide() const override;
     plat::Component* guideArrow = nullptr;
 
 protected:

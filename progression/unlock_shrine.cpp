@@ -1,7 +1,7 @@
 #include "progression/unlock_shrine.h"
 
 #include "platform/store.h"
-#include "progression/game_manager_profile.h"
+#include "progression/game_manager_core.h"
 #include "progression/unlock_payment.h"
 
 ExtendShrineCore::ExtendShrineCore(const GameManagerTraits& scene, const ShrineRules& r)
@@ -29,9 +29,8 @@ void ExtendShrineCore::Show(bool opening) {
 }
 
 void ExtendShrineCore::EndTutorial(bool opening) {
-    auto* gm = dynamic_cast<GameManagerWithProfile*>(gameManager);
-    if (rules.guideOnlyInTutorial && !(gm && gm->tutorial)) return;
-    if (gm) gm->tutorial = false;
+    if (rules.guideOnlyInTutorial && !(gameManager && gameManager->tutorial)) return;
+    if (gameManager) gameManager->tutorial = false;
     SetActive(stepTexts, false);
     SetActive(tutArrow, false);
     if (opening && arrowController) arrowController->gameObject().SetActive(false);

@@ -289,7 +289,7 @@ std::shared_ptr<const plat::AnimatorController> BossMachine() {
     return c;
 }
 
-void MakeVillage(const Wiring& w, plat::GameObject& area) {
+void MakeVillage(const Wiring& w, plat::GameObject& area, bool itsMainScene) {
     plat::Scene& scene = w.scene;
     // The village stands a little inland of its area's anchor, clear of the shore.
     const Vec3 centre = w.OnGround(area.transform().position() + Vec3(0, 0, 8));
@@ -316,8 +316,7 @@ void MakeVillage(const Wiring& w, plat::GameObject& area) {
         villager.playerControllerCroc = w.pc;
         villager.healthControllerEnemyCroc = &health;
         villager.gameManagerCroc = &w.gm;
-        // In the sub-scene they keep fighting a crocodile that lies dead.
-        if (auto* croc = dynamic_cast<GameManagerCroc*>(&w.gm)) villager.itsMainScene = !croc->notInMainScene;
+        villager.itsMainScene = itsMainScene;  // in the sub-scene they keep fighting a crocodile that lies dead
         auto& trigger = SensingTrigger(scene, root, "VillagerSensor", 5);
         auto& sensor = trigger.gameObject().AddComponent<VillagerSensor>();
         sensor.villagerController = &villager;
@@ -459,8 +458,9 @@ HealthControllerEnemyCore* AddEnemyBody(plat::Scene& scene, GameManagerCore& gm,
     return &AddHealth(scene, root, animator, *w, maxHealth, powerBonus);
 }
 
-void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
-    (void)hud;
+namespace {
+
+void PlaceFighters(plat::Scene& scene, GameManagerCore& gm, bool itsMainScene) {
     const std::optional<Wiring> wiring = WiringOf(scene, gm);
     if (!wiring) return;
     const Wiring& w = *wiring;
@@ -478,7 +478,15 @@ void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud)
         MakeTribes(w, *tribes, at);
     }
     if (animal.Is(AnimalKind::Croc))
-        if (plat::GameObject* village = scene.Find("VillageEnv")) MakeVillage(w, *village);
+        if (plat::GameObject* village = scene.Find("VillageEnv")) MakeVillage(w, *village, itsMainScene);
+}
+
+}  // namespace
+
+void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject&) { PlaceFighters(scene, gm, true); }
+
+void AddFighters(plat::Scene& scene, GameManagerCroc& gm, plat::GameObject&) {
+    PlaceFighters(scene, gm, !gm.notInMainScene);
 }
 
 }  // namespace scenes

@@ -7,6 +7,8 @@
 #include "platform/animator.h"
 #include "progression/game_manager_core.h"
 
+class GameManagerCroc;
+
 class HealthControllerEnemyCore;
 
 namespace scenes {
@@ -21,6 +23,8 @@ inline constexpr int kBulletTakerLayer = 22;
 // Needs the player rig and the hunt; called after the unlock places and before the missions (whose
 // bars find the tribes' spawner) and the scene flow.
 void AddFighters(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud);
+// The crocodile's: its village's fighters know whether this is the main scene or the sub-scene.
+void AddFighters(plat::Scene& scene, GameManagerCroc& gm, plat::GameObject& hud);
 
 // An enemy's body as the fighters have theirs, on its root: tagged "Enemy", its trigger box and
 // kinematic body, the armature that falls as a ragdoll, the mesh and the enemy health of the scene's

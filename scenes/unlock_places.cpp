@@ -91,8 +91,10 @@ Stone& AddStone(const PlaceWiring& w, const Vec3& at) {
     return stone;
 }
 
+// The lion's and crocodile's shrines show the manager's experience display once open (profile).
 template <class Shrine>
-Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerManager) {
+Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerManager,
+                       const GameManagerWithProfile* profile) {
     auto& shrine = MakePlace<Shrine>(w, "ShrinePlace", "Shrine", at);
     shrine.unlockParticle = &MakeOffEffect(w.scene, "ShrineUnlockBurst", at, false).gameObject();
     shrine.zoneParticle = &MakeOffEffect(w.scene, "ShrineZoneGlow", at, true).gameObject();
@@ -106,7 +108,7 @@ Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerM
         shrine.taskbarContainer = &MakeOff(w.scene, "TaskbarContainer", &w.hud);
         shrine.xpContainer = &MakeOff(w.scene, "XpContainer", &w.hud);
         // The experience display (level, points and their bar) shows once the shrine is open.
-        if (auto* profile = dynamic_cast<GameManagerWithProfile*>(&w.gm))
+        if (profile)
             for (plat::Component* part : std::initializer_list<plat::Component*>{profile->profileLevelText,
                                                                                 profile->xpAmountText, profile->xpLine})
                 if (part) part->transform().SetParent(shrine.xpContainer, false);
@@ -201,7 +203,7 @@ void AddUnlockPlaces(Scene& scene, GameManager& gm) {
     const PlaceWiring w(scene, gm);
     gm.playerSecondSensor = w.sensor;
     gm.upgradeStoneManager = &AddStone<UpgradeStoneManager>(w, w.OnGround(12, -12));
-    gm.extendShrineManager = &AddShrinePlace<ExtendShrineManager>(w, w.OnGround(-12, -12), nullptr);
+    gm.extendShrineManager = &AddShrinePlace<ExtendShrineManager>(w, w.OnGround(-12, -12), nullptr, &gm);
     gm.dangerFighterUnlocker = &AddFighter<DangerFighterUnlocker>(w, w.OnGround(-25, -22), gm.dangerFighter);
     gm.tribeUnlocker = &AddTribeHouse<TribeUnlockerLion>(w, w.OnGround(25, -22));
 }
@@ -210,7 +212,7 @@ void AddUnlockPlaces(Scene& scene, GameManagerBear& gm) {
     const PlaceWiring w(scene, gm);
     gm.playerSecondSensorBear = w.sensor;
     gm.upgradeStoneManagerBear = &AddStone<UpgradeStoneManagerBear>(w, w.OnGround(12, -12));
-    auto& shrine = AddShrinePlace<ExtendShrineManagerBear>(w, w.OnGround(-12, -12), nullptr);
+    auto& shrine = AddShrinePlace<ExtendShrineManagerBear>(w, w.OnGround(-12, -12), nullptr, nullptr);
     shrine.extendMapButton = gm.extendMapButton;
     gm.extendShrineManagerBear = &shrine;
     gm.dangerFighterUnlockerBear = &AddFighter<DangerFighterUnlockerBear>(w, w.OnGround(-25, -22), gm.dangerFighter);
@@ -220,7 +222,7 @@ void AddUnlockPlaces(Scene& scene, GameManagerCroc& gm) {
     const PlaceWiring w(scene, gm);
     gm.playerSecondSensorCroc = w.sensor;
     gm.upgradeStoneManagerCroc = &AddStone<UpgradeStoneManagerCroc>(w, w.OnGround(12, -12));
-    gm.extendShrineManagerCroc = &AddShrinePlace<ExtendShrineManagerCroc>(w, w.OnGround(-12, -12), gm.dangerManager);
+    gm.extendShrineManagerCroc = &AddShrinePlace<ExtendShrineManagerCroc>(w, w.OnGround(-12, -12), gm.dangerManager, &gm);
     gm.dangerFighterUnlockerCroc = &AddFighter<DangerFighterUnlockerCroc>(w, w.OnGround(-25, -22), gm.dangerFighter);
     auto& tribe = AddTribeHouse<TribeUnlockerCroc>(w, w.OnGround(25, -22));
     FreeUnlocker& tribeOffer = AddGate(w, tribe, "TribeHouse", 9);
