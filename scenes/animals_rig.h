@@ -8,10 +8,14 @@
 #include "platform/scene.h"
 #include "progression/game_manager_core.h"
 
+class GameManagerBear;
+
 namespace scenes {
 
 // Needs the player rig, the hunt, the unlock places (their areas) and the fighters (the enemy body);
 // called before the scene flow.
 void AddAnimals(plat::Scene& scene, GameManagerCore& gm);
+// The bear's map has none: its scene adds nothing (nor changes which layers collide).
+inline void AddAnimals(plat::Scene&, GameManagerBear&) {}
 
 }  // namespace scenes

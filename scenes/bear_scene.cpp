@@ -1,22 +1,8 @@
 // The bear scene (index 3).
 #include "progression/game_manager_bear.h"
-#include "scenes/dangers_rig.h"
-#include "scenes/extras_rig.h"
-#include "scenes/family_rig.h"
-#include "scenes/foraging_rig.h"
-#include "scenes/big_game_rig.h"
-#include "scenes/fighters_rig.h"
-#include "scenes/guides_rig.h"
-#include "scenes/herds.h"
-#include "scenes/hunt_rig.h"
-#include "scenes/missions_rig.h"
-#include "scenes/player_rig.h"
+#include "scenes/main_scene_rigs.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
-#include "scenes/scene_flow_rig.h"
-#include "scenes/service_glue_rig.h"
-#include "scenes/unlock_places.h"
-#include "scenes/vitals_ui.h"
 
 namespace scenes {
 
@@ -46,21 +32,7 @@ void BuildBearScene(plat::Scene& scene) {
     gm.animalChooser = &MakeOff(scene, "AnimalChooser");
     gm.tribes = &MakeOff(scene, "Tribes");
     gm.thirdPreyGrowManager = &MakeOff(scene, "ThirdPreyGrowManager");
-    AddPlayerRig(scene, gm.animal, plat::Vec3(0), gm.joystickCanvas);
-    const HerdObjects herds = PlaceHerds(scene, gm.animal, gm.secondPreyGroup, gm.thirdPreyGroup);
-    AddHunt(scene, gm, hud);
-    AddVitalsUi(scene, hud, gm);
-    AddServiceGlue(scene, hud);
-    AddUnlockPlaces(scene, gm);
-    AddFamily(scene, gm, herds);
-    AddFighters(scene, gm, hud);
-    AddMissions(scene, hud, gm);
-    AddForaging(scene, gm, hud);
-    AddBigGame(scene, gm, hud);
-    AddDangers(scene, gm, hud);
-    AddGuides(scene, hud, gm);
-    AddSceneFlow(scene, hud, gm);
-    AddExtras(scene, gm, hud);
+    AddMainSceneRigs(scene, hud, gm, gm.secondPreyGroup, gm.thirdPreyGroup);
 }
 
 }  // namespace scenes

@@ -1,23 +1,8 @@
 // The crocodile main scene (index 1), the first scene of every install.
 #include "progression/game_manager_croc.h"
-#include "scenes/animals_rig.h"
-#include "scenes/dangers_rig.h"
-#include "scenes/extras_rig.h"
-#include "scenes/family_rig.h"
-#include "scenes/foraging_rig.h"
-#include "scenes/big_game_rig.h"
-#include "scenes/fighters_rig.h"
-#include "scenes/guides_rig.h"
-#include "scenes/herds.h"
-#include "scenes/hunt_rig.h"
-#include "scenes/missions_rig.h"
-#include "scenes/player_rig.h"
+#include "scenes/main_scene_rigs.h"
 #include "scenes/registry.h"
 #include "scenes/scene_common.h"
-#include "scenes/scene_flow_rig.h"
-#include "scenes/service_glue_rig.h"
-#include "scenes/unlock_places.h"
-#include "scenes/vitals_ui.h"
 
 namespace scenes {
 
@@ -52,22 +37,7 @@ void BuildCrocScene(plat::Scene& scene) {
     gm.dangerManager = &MakeOff(scene, "DangerManager");
     MakeSharedAreas(scene, hud, gm);
     gm.tribes = &MakeOff(scene, "Tribes");
-    AddPlayerRig(scene, gm.animal, plat::Vec3(0), gm.joystickCanvas);
-    const HerdObjects herds = PlaceHerds(scene, gm.animal, gm.ostriches, gm.buffalos);
-    AddHunt(scene, gm, hud);
-    AddVitalsUi(scene, hud, gm);
-    AddServiceGlue(scene, hud, gm);
-    AddUnlockPlaces(scene, gm);
-    AddFamily(scene, gm, herds);
-    AddFighters(scene, gm, hud);
-    AddMissions(scene, hud, gm);
-    AddForaging(scene, gm, hud);
-    AddBigGame(scene, gm, hud);
-    AddAnimals(scene, gm);
-    AddDangers(scene, gm, hud);
-    AddGuides(scene, hud, gm);
-    AddSceneFlow(scene, hud, gm);
-    AddExtras(scene, gm, hud);
+    AddMainSceneRigs(scene, hud, gm, gm.ostriches, gm.buffalos);
 }
 
 }  // namespace scenes

@@ -23,6 +23,10 @@ void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud) {
     anchor.AddComponent<Quorvel::PlayOnAnchor>()._anchor = Quorvel::PlayOnLogoAnchor::TopLeft;
 }
 
+void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud, GameManager&) { AddServiceGlue(scene, hud); }
+
+void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud, GameManagerBear&) { AddServiceGlue(scene, hud); }
+
 void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud, GameManagerCroc& gm) {
     AddServiceGlue(scene, hud);
     auto& panel = MakeOff(scene, "RateUsPanel", &hud);

@@ -5,12 +5,18 @@
 #include "platform/scene.h"
 #include "progression/game_manager_croc.h"
 
+class GameManager;
+class GameManagerBear;
+
 namespace scenes {
 
 // The loader's "Services" object with Rev, firebase and notifManager (after the FirstSceneManager).
 void AddServiceGlue(plat::Scene& scene);
 // An animal scene's audio-logo anchor ("HUD/PlayOnAnchor", top left).
 void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud);
+// The lion's and the bear's scenes: the anchor only.
+void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud, GameManager& gm);
+void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud, GameManagerBear& gm);
 // The crocodile scene's anchor and its rate-us panel ("HUD/RateUsPanel", off) whose "RateUsButton"
 // asks for the store review.
 void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud, GameManagerCroc& gm);
