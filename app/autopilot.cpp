@@ -8,15 +8,19 @@
 #include "family/mother_controller.h"
 #include "family/prey_controller.h"
 #include "family/prey_sensor.h"
+#include "dangers/roaming_danger.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "player/joystick_manager.h"
 #include "player/player_controller_core.h"
+#include "player/player_second_sensor.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/arrow_controller.h"
 #include "progression/game_manager.h"
 #include "progression/game_manager_core.h"
 #include "progression/game_manager_croc.h"
+#include "progression/game_manager_profile.h"
 #include "progression/guide_pointers.h"
 #include "progression/scene_flow.h"
 #include "progression/unlock_place.h"
@@ -244,8 +248,10 @@ bool Autopilot::TryDanger() {
             bestHealth = health;
         }
     };
+    const DangerControllerCore* raider = GuideRaiderToSteal();
     ForEachActive(view_.dangers, [&](DangerSensorCore& d) {
-        if (!d.isDead && !d.itsHugePey) consider(d.gameObject(), d.health);
+        if (!d.isDead && !d.itsHugePey && (!raider || d.dangerController.get() != raider))
+            consider(d.gameObject(), d.health);
     });
     ForEachActive(view_.enemies, [&](HealthControllerEnemyCore& e) {
         if (!e.isDead && !e.itsHugePrey) consider(e.gameObject(), e.health);
@@ -269,10 +275,87 @@ bool Autopilot::TryDanger() {
     return true;
 }
 
+DangerControllerCore* Autopilot::GuideRaiderToSteal() {
+    ArrowController* guide = view_.lionGuide.get();
+    auto* lion = dynamic_cast<PlayerSecondSensor*>(sensor_);
+    if (!guide || !lion || LionGuideStep() != 2 || !lion->lakeIsSeen || !lion->dontShowFirstDanger || !guide->firstDanger)
+        return nullptr;
+    plat::GameObject& danger = guide->firstDanger->gameObject();
+    auto* raider = danger.GetComponent<DangerControllerCore>();
+    if (!raider || !danger.activeInHierarchy() || raider->dangerIsDead || raider->hasMeat || lion->meatCountZebra <= 0 ||
+        guide_.LeftAlone(&danger, game_.time().frameCount))
+        return nullptr;
+    return raider;
+}
+
+int Autopilot::LionGuideStep() const {
+    const ArrowController* guide = view_.lionGuide.get();
+    if (!guide || !guide->manager || !guide->manager->tutorial) return -1;
+    return game_.store().GetInt(guide->traits.stepKey);
+}
+
+bool Autopilot::GuideAtTheShop() const { return LionGuideStep() == 5; }
+
+// The lion guide's course from the lake to the upgrade stone, as its arrow leads: into the water
+// (with two zebra meat held), back toward the den until the first-danger warner lets the danger go,
+// then the danger left alone while it walks to the den and steals one piece, then walked after while
+// it carries the piece away (the dangers' step fights it once near). The piece it drops is picked up
+// and brought home with one meat left, which brings the stone. Then strength is bought in its shop. No meat is eaten or brought home on the
+// way, since the course counts the meat held.
+bool Autopilot::TryLionGuide() {
+    ArrowController* guide = view_.lionGuide.get();
+    auto* lion = dynamic_cast<PlayerSecondSensor*>(sensor_);
+    if (!guide || !lion) return false;
+    // The open stone's step: strength bought before the next meal, with power kept for it (meat spent
+    // in the shop would take the guide's count of zebra meat back to its first steps).
+    if (GuideAtTheShop()) return TryUpgrade("Strength");
+    if (LionGuideStep() != 2 || !lion->lakeIsSeen) return false;
+    const int64_t frame = game_.time().frameCount;
+    if (!lion->dontShowFirstDanger) {
+        plat::Transform* lake = guide->Target();
+        return lake && lion->meatCountZebra >= 2 && Approach(guide_, lake->gameObject(), "following the guide to the lake");
+    }
+    plat::GameObject* warner = lion->firstDangerWarner;
+    const plat::Collider* warnerZone = warner ? warner->GetComponent<plat::Collider>() : nullptr;
+    if (warner && warner->activeInHierarchy() && warnerZone && warnerZone->enabled())
+        return Approach(guide_, *warner, "following the guide to the den");
+    if (!guide->firstDanger) return false;
+    plat::GameObject& danger = guide->firstDanger->gameObject();
+    auto* raider = danger.GetComponent<DangerControllerCore>();
+    if (!raider || !danger.activeInHierarchy() || raider->dangerIsDead) return false;
+    if (GuideRaiderToSteal()) {
+        // Its clock runs while it walks to the den: a danger that steals nothing in 20 s is fought.
+        if (!guide_.Follow(&danger, frame)) return false;
+        intent_ = "watching the first danger";
+        LetGo();
+        return true;
+    }
+    if (!raider->hasMeat) return false;
+    // The stolen piece, where the guide points once it is taken.
+    plat::Transform* piece = guide->MeatOnGround();
+    return Approach(guide_, piece ? piece->gameObject() : danger, "going after the stolen meat");
+}
+
 bool Autopilot::TryDeliver() {
     if (!sensor_->hasMeat || !sensor_->meatHole) return false;
     intent_ = "carrying meat home";
-    Steer(sensor_->meatHole->position(), 0);
+    // The den takes a piece as the animal comes into it: one picked up inside it (dropped there by a
+    // danger) goes in only after a step out and back, taken once a second at the hole brought nothing.
+    const int64_t frame = game_.time().frameCount;
+    const Vec3 at = player_->transform().position();
+    const Vec3 hole = sensor_->meatHole->position();
+    const float d = FlatDistance(at, hole);
+    if (d > 2) atHoleSince_ = frame;
+    if (frame - atHoleSince_ > 60) leavingHole_ = true;
+    if (leavingHole_ && d < 4) {
+        Vec3 out = at - hole;
+        out.y = 0;
+        out = plat::Magnitude(out) > 1e-3f ? plat::Normalize(out) : Vec3(1, 0, 0);
+        Steer(hole + out * 6.0f, 0);
+        return true;
+    }
+    leavingHole_ = false;
+    Steer(hole, 0);
     return true;
 }
 
@@ -340,7 +423,7 @@ bool Autopilot::TryPickUp() {
 
 bool Autopilot::TryPlace() {
     const int64_t frame = game_.time().frameCount;
-    if (gm_->powerAmount < 30 || frame < placeGiveUpUntil_) {
+    if (gm_->powerAmount < 30 || frame < placeGiveUpUntil_ || GuideAtTheShop()) {
         placeTarget_.reset();
         return false;
     }
@@ -444,11 +527,11 @@ bool Autopilot::TryExtension() {
 // The upgrade stone open and enough for the cheapest step (50 power for strength, or three of the
 // first meat kind): the animal stands in the upgrade zone and clicks the shop's pay buttons that
 // show, each once a visit; then the zone is left alone for a minute.
-bool Autopilot::TryUpgrade() {
+bool Autopilot::TryUpgrade(const char* onlyStat) {
     plat::GameObject* zone = scene_->Find(kUpgradeZone);
     const int64_t frame = game_.time().frameCount;
     if (!zone || !zone->activeInHierarchy() || upgrade_.LeftAlone(zone, frame)) return false;
-    const bool enough = gm_->powerAmount >= 50 || sensor_->meatCounts[0] >= 3;
+    const bool enough = gm_->powerAmount >= 50 || (!onlyStat && sensor_->meatCounts[0] >= 3);
     plat::GameObject* shop = scene_->Find(kShop);
     if (shop && shop->activeInHierarchy()) {
         // Walked into by chance without the means: the zone is left alone.
@@ -467,7 +550,7 @@ bool Autopilot::TryUpgrade() {
         for (plat::GameObject* group : shop->children())
             for (plat::GameObject* set : group->children()) {
                 plat::GameObject* pay = ActiveChild(set, set->name().substr(0, set->name().find("PaySet")) + "PayButton");
-                if (!set->activeInHierarchy() || !pay) continue;
+                if (!set->activeInHierarchy() || !pay || (onlyStat && set->name().rfind(onlyStat, 0) != 0)) continue;
                 if (std::any_of(triedPayButtons_.begin(), triedPayButtons_.end(),
                                 [pay](auto& h) { return h.get() == pay; }))
                     continue;
@@ -596,6 +679,7 @@ void Autopilot::BeforeFrame() {
         return;
     }
     if (TryDanger()) return;
+    if (sensor_ && TryLionGuide()) return;
     // The steps of the hunt, the den and the shop need the animal's body sensor (the sub-scene has none).
     // A place that comes up during the play (the crocodile's guide brings its stone) is paid before
     // the next meal, as a player follows the guide's arrow.

@@ -12,6 +12,7 @@
 #include "app/scene_view.h"
 #include "platform/mathx.h"
 
+class DangerControllerCore;
 class GameManagerCore;
 class PlayerControllerCore;
 class PlayerSecondSensorCore;
@@ -61,6 +62,13 @@ private:
     bool TryButtons();
     bool TryOffers();
     bool TryDanger();
+    bool TryLionGuide();
+    // The lion guide's first danger while its course waits for it to steal a piece from the den.
+    DangerControllerCore* GuideRaiderToSteal();
+    // The lion guide's stored step while its tutorial runs, else -1.
+    int LionGuideStep() const;
+    // The lion guide points at the open stone's shop: the power is kept for its strength step.
+    bool GuideAtTheShop() const;
     bool TryEat();
     bool TryPickUp();
     bool TryDeliver();
@@ -69,7 +77,8 @@ private:
     bool TryPlace();
     bool TryExtension();
     bool TryDrink();
-    bool TryUpgrade();
+    // `onlyStat`: the pay buttons of that stat only, paid with power.
+    bool TryUpgrade(const char* onlyStat = nullptr);
     bool TryMission();
     bool TryTravel();
     bool TryNextAnimal();
@@ -91,10 +100,12 @@ private:
     plat::Handle<plat::GameObject> placeTarget_;
     int64_t placeGiveUpUntil_ = 0;
     bool drinking_ = false;
+    int64_t atHoleSince_ = 0;  // carrying, at the den's hole since
+    bool leavingHole_ = false;
     plat::Handle<plat::GameObject> corpseTarget_;
     int64_t corpseSince_ = 0;
     std::vector<std::pair<plat::Handle<plat::GameObject>, int64_t>> ignoredCorpses_;  // and until when
-    Pursuit danger_, family_, forage_, extension_, upgrade_, mission_, travel_;
+    Pursuit danger_, guide_, family_, forage_, extension_, upgrade_, mission_, travel_;
     std::string boughtAnimal_;  // bought in the chooser in this scene, to be played ("Croc", "Bear", ...)
     int boughtInLoad_ = -1;
     float dangerHealth_ = 0;  // the fought danger's health last seen

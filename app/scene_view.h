@@ -17,6 +17,7 @@
 #include "platform/game.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/arrow_controller.h"
 #include "progression/game_manager_core.h"
 #include "progression/guide_pointers.h"
 #include "progression/taskbar_manager.h"
@@ -42,6 +43,7 @@ public:
         player = nullptr;
         sensor = nullptr;
         mother = nullptr;
+        lionGuide = nullptr;
         meat.clear();
         Fill(scene, prey, corpses, places, dangers, enemies, vultures, grownChildren, missionBars, milestoneBars,
              arrows, fish);
@@ -50,6 +52,7 @@ public:
         player = scene->FindObjectOfType<PlayerControllerCore>();
         sensor = scene->FindObjectOfType<PlayerSecondSensorCore>();
         mother = scene->FindObjectOfType<MotherController>();
+        lionGuide = scene->FindObjectOfType<ArrowController>();
         for (auto* m : scene->FindGameObjectsWithTag("Meat")) meat.emplace_back(m);
     }
 
@@ -57,6 +60,7 @@ public:
     plat::Handle<PlayerControllerCore> player;
     plat::Handle<PlayerSecondSensorCore> sensor;
     plat::Handle<MotherController> mother;  // the mate, once she shows
+    plat::Handle<ArrowController> lionGuide;  // the lion's first-run guide, while it shows
     std::vector<plat::Handle<PreyController>> prey;
     std::vector<plat::Handle<PreySensor>> corpses;  // hit boxes, alive or dead
     std::vector<plat::Handle<UnlockPlaceCore>> places;

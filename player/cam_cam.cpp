@@ -161,6 +161,13 @@ plat::Routine CamCam::Shot(plat::Handle<plat::GameObject> shown, float delay, Sh
     if (portalObject) portalObject->SetActive(true);
     Tracked tracked(shown);
     if (!plan.firstDanger) co_await plat::WaitSeconds(delay);
+    // The first-danger shot waits for a guarded shot under way (the lake's, asked for just before):
+    // two shots flying the camera toward two points never end, and the player would never get it
+    // back. The guarded shot gives the player back as it ends, so the lion is stopped again.
+    if (plan.firstDanger && showingTarget) {
+        while (showingTarget) co_await plat::WaitFrame{};
+        if (playerController) playerController->StopMovement();
+    }
 
     notShowingPlayer = true;
     if (plan.firstDanger) {

@@ -212,6 +212,9 @@ void AddGuides(Scene& scene, GameObject& hud, GameManager& gm) {
     if (guide.motherController) guide.motherController->arrowController = &guide;
     if (auto* shrine = guide.extendedShrineManager ? guide.extendedShrineManager->GetComponent<ExtendShrineCore>() : nullptr)
         shrine->arrowController = &guide;
+    // The stone and the shrine wait for the guide's steps that bring them.
+    if (guide.upgradeStone) guide.upgradeStone->SetActive(false);
+    if (guide.extendedShrineManager) guide.extendedShrineManager->SetActive(false);
 
     // The first-danger warner on the way from the water to the den; the water step switches it on.
     auto& warnerObject = MakeOff(scene, "FirstDangerWarner");

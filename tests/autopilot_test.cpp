@@ -48,6 +48,18 @@ TEST_F(AutopilotTest, WalksToMeatLyingOnTheGroundAndCarriesItHome) {
     EXPECT_LT(plat::Distance(player().position(), Hole()), before);
 }
 
+// The den takes a piece as the animal comes into it; one taken up inside it (a danger dropped it at
+// the den) goes in after a step out and back.
+TEST_F(AutopilotTest, BringsInAPieceTakenUpInsideTheDen) {
+    Build(Animal::Lion, [&](plat::Scene& s) {
+        const Vec3 hole = s.Find("Den/MeatHole")->transform().position();
+        LoosePiece(s, "DroppedAtTheDen", Vec3(hole.x + 1.2f, 0, hole.z + 1.2f));
+    });
+    EnterHole();
+    ASSERT_TRUE(PlayUntil([&] { return sensor().hasMeat; }, 5));
+    EXPECT_TRUE(PlayUntil([&] { return !sensor().hasMeat; }, 10)) << "the piece went into the den";
+}
+
 TEST_F(AutopilotTest, LeavesMeatThatHangsFromACarrier) {
     Build(Animal::Bear, [&](plat::Scene& s) {
         auto& beak = s.CreateObject("Beak");
@@ -79,6 +91,8 @@ public:
     using testkit::UnlockSceneTest::Get;
     using testkit::UnlockSceneTest::Gm;
     using testkit::UnlockSceneTest::scene;
+    using testkit::UnlockSceneTest::IsOn;
+    using testkit::UnlockSceneTest::store;
 
     PlayerControllerCore& Player() { return *scene().FindObjectOfType<PlayerControllerCore>(); }
     PlayerSecondSensorCore& Sensor() { return *scene().FindObjectOfType<PlayerSecondSensorCore>(); }
@@ -181,6 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                      return k;
                  }(),
                  nullptr, [](AutopilotStep& t) { return t.Sensor().meatCounts[0] < 5; }, "buying an upgrade", 40},
+        // The lion's guide at the lake (two zebra meat held): into the water, the first danger let go
+        // by the warner and left alone until it has stolen a piece from the den, then fought for it,
+        // and the piece brought home, which brings the stone.
+        StepCase{"TheLionGuidesFirstDangerStealsBeforeItIsFoughtForThePiece", testkit::kLion,
+                 {{"ArrowTargetIndex", 2}}, nullptr,
+                 [](AutopilotStep& t) { return t.store().GetInt("ArrowTargetIndex") == 4 && t.IsOn("UpgradeStonePlace"); },
+                 "watching the first danger", 90},
         // A ticket held: the breeding offer is taken by ticket.
         StepCase{"ATicketHeldTakesTheBreedingOfferByTicket", testkit::kLion,
                  [] {

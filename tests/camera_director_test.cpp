@@ -190,6 +190,31 @@ TEST_F(CameraDirectorTest, AGuardedShotRequestedDuringAnotherDoesNothing) {
     EXPECT_LT(plat::Distance(CamPos(), FollowPos()), 0.5f);
 }
 
+// The lion's first-danger shot can be asked for while the guide's lake shot runs (the lion walks into
+// the water before that shot has flown): it waits for it, so the camera is not pulled two ways for
+// good, then shows the danger and gives the player back.
+TEST_F(CameraDirectorTest, TheFirstDangerShotWaitsForAGuardedShotUnderWay) {
+    Build();
+    cam().ShowUnlockPlace(&Get("TargetB").transform());
+    StepSeconds(1);
+    rig_.controller->StopMovement();  // as the warner does
+    cam().StartRoutine(cam().FollowFirstDanger(&Get("TargetA").transform()));
+    float nearestA = 1e9f;
+    bool stoppedWhileShown = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            nearestA = std::min(nearestA, plat::Distance(CamPos(), Get("TargetA").transform().position() + cam().offset));
+            if (!cam().showingTarget && cam().notShowingPlayer && nearestA < 2.5f) stoppedWhileShown |= rig_.controller->stopMoving;
+            return !cam().showingTarget && !cam().notShowingPlayer && plat::Distance(CamPos(), FollowPos()) < 0.5f;
+        },
+        40 * 60));
+    EXPECT_LT(nearestA, 2.5f);
+    EXPECT_TRUE(stoppedWhileShown);
+    EXPECT_FALSE(rig_.controller->stopMoving);
+    Step(1);
+    EXPECT_TRUE(rig_.joystick->gameObject().activeSelf());
+}
+
 // Every scripted shot of the director, as its caller starts it: when it takes the camera, how long it
 // holds on what it shows, and that it gives the player and the joystick back.
 struct ShotCase {

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The upgrade zone ----
 
 TEST_F(AnimalSceneTest, TheOpenStonesZoneOpensTheShopOutsideASwingAndMarksAMomentOnLeaving) {
-    Open(kLion.index, {{"StoneUnlockedLion", 1}, {"ArrowTargetIndex", 3}});
+    Open(kLion.index, {{"StoneUnlockedLion", 1}, {"ArrowTargetIndex", 4}});  // the guide has brought the stone
     StepSeconds(66);  // past the cooldown since the start, so that a marked moment runs a countdown
     auto& player = Get("PlayerAndCamera/Player").transform();
     auto& pc = *scene().FindObjectOfType<PlayerControllerCore>();

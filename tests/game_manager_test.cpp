@@ -210,7 +210,7 @@ class UnreadablePower : public AnimalSceneTest, public ::testing::WithParamInter
 TEST_P(UnreadablePower, NeverStartsTheSceneAfreshOverTheRestOfItsSave) {
     const UnreadableCase& c = GetParam();
     OpenFresh(kLion.index, {{"PowerAmount", 40}, {"unlockAmounts1Lion", 20}, {"unlockAmounts0Lion", 50},
-                            {"StoneUnlockedLion", 1}, {"gemAmount", 3}});
+                            {"StoneUnlockedLion", 1}, {"gemAmount", 3}, {"ArrowTargetIndex", 4}});  // the guide brought the stone
     EndGame();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);

@@ -161,8 +161,10 @@ TEST_P(LionRestart, ReplaysTheFinishedStepsAndShowsTheStoredOne) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, LionRestart,
     ::testing::Values(
-        RestartCase{"Step0", 0, 0, {0}, {{"FirstZebra", true}, {"UpgradeStonePlace", true}}, false, false, false, false},
-        RestartCase{"Step2", 2, 4, {2}, {{"FirstZebra", false}}, true, false, false, false},
+        // The stone and the shrine come with their steps (4 and 11).
+        RestartCase{"Step0", 0, 0, {0}, {{"FirstZebra", true}, {"UpgradeStonePlace", false}, {"ShrinePlace", false}},
+                    false, false, false, false},
+        RestartCase{"Step2", 2, 4, {2}, {{"FirstZebra", false}, {"UpgradeStonePlace", false}}, true, false, false, false},
         RestartCase{"Step4", 4, 9, {4}, {{"Crocodiles", true}, {"UpgradeStonePlace", true}, {"Mother", false}},
                     true, false, false, false},
         RestartCase{"Step5", 5, -1, {5}, {{"Mother", false}}, true, false, false, false},
@@ -170,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"Step7", 7, 12, {6}, {{"Mother", true}, {"FamilyDangers", false}}, true, true, true, false},
         RestartCase{"Step8", 8, 13, {7}, {{"BreedSensor", false}}, true, true, true, true},
         RestartCase{"Step9", 9, 14, {}, {{"Zebras", true}}, true, true, true, true},
-        RestartCase{"Step10", 10, 15, {7}, {{"Zebras", true}}, true, true, true, true},
+        RestartCase{"Step10", 10, 15, {7}, {{"Zebras", true}, {"ShrinePlace", false}}, true, true, true, true},
         RestartCase{"Step11", 11, 16, {8}, {{"ShrinePlace", true}}, true, true, true, true}),
     testkit::ParamName());
 

@@ -56,7 +56,7 @@ class PowerLedgerCases : public LedgerTest, public ::testing::WithParamInterface
 
 TEST_P(PowerLedgerCases, EndsWithTheTotalThePlaceAndTheSaveInStep) {
     const LedgerCase& c = GetParam();
-    Open(kLion, {{kPowerKey, c.power}, {kPaidKey, c.paid}});
+    Open(kLion, {{kPowerKey, c.power}, {kPaidKey, c.paid}, kLionGuideAtTheStone});
     c.play(*this);
     EXPECT_EQ(Power(), c.power_);
     EXPECT_EQ(Ledger().paid[0], c.paid_);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Leaving writes the place's progress and the power once each, in one flush.
 TEST_F(LedgerTest, LeavingStoresEachKeyOnceInOneFlush) {
-    Open(kLion, {{kPowerKey, 100}});
+    Open(kLion, {{kPowerKey, 100}, kLionGuideAtTheStone});
     Enter(kStone);
     PowerDrops(4);
     int flushes = 0;

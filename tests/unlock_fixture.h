@@ -42,6 +42,16 @@ private:
     }
 };
 
+// The lion's guide brings the upgrade stone with its step 4 and the shrine with its step 11 (both are
+// off before): a save that pays into one of them is past that step.
+inline const std::pair<std::string, int> kLionGuideAtTheStone{"ArrowTargetIndex", 4};
+inline const std::pair<std::string, int> kLionGuideAtTheShrine{"ArrowTargetIndex", 11};
+inline void AddLionGuideStep(Keys& saved, const SceneCase& scene, const std::string& place) {
+    if (scene.index != kLion.index) return;
+    if (place == "UpgradeStonePlace") saved.push_back(kLionGuideAtTheStone);
+    if (place == "ShrinePlace") saved.push_back(kLionGuideAtTheShrine);
+}
+
 class UnlockSceneTest : public AnimalSceneTest {
 protected:
     // Runs inside the scene's builder, after the scene's own objects exist and before any comes to life.

@@ -12,7 +12,7 @@ namespace {
 using plat::Vec3;
 
 TEST_F(UnlockSceneTest, LeavingStopsThePaymentAndComingBackGoesOnFromWhatWasPaid) {
-    Open(kLion, {{"PowerAmount", 100}});
+    Open(kLion, {{"PowerAmount", 100}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     PowerDrops(4);  // two units
     Leave();
@@ -28,7 +28,7 @@ TEST_F(UnlockSceneTest, LeavingStopsThePaymentAndComingBackGoesOnFromWhatWasPaid
 }
 
 TEST_F(UnlockSceneTest, TheLastUnitOpensThePlaceInTheSameStep) {
-    Open(kLion, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}});
+    Open(kLion, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     EXPECT_EQ(Power(), 9);
     EXPECT_EQ(TextOf("StoneAmountText"), "50/50");
@@ -48,7 +48,7 @@ TEST_F(UnlockSceneTest, TheLastUnitOpensThePlaceInTheSameStep) {
 }
 
 TEST_F(UnlockSceneTest, NoPowerShowsTheMessageAndStartsNothing) {
-    Open(kLion, {{"PowerAmount", 0}});
+    Open(kLion, {{"PowerAmount", 0}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     EXPECT_TRUE(IsOn("NoPowerPanel"));
     EXPECT_FALSE(Sensor().givingPower);
@@ -103,7 +103,7 @@ TEST_F(UnlockSceneTest, ThePondsOpeningGoesOnAfterItsZoneIsOff) {
 }
 
 TEST_F(UnlockSceneTest, IconsFlyFromTheMouthToThePlaceAndTheIndexWraps) {
-    Open(kLion, {{"PowerAmount", 500}});
+    Open(kLion, {{"PowerAmount", 500}, kLionGuideAtTheStone});
     auto& sensor = Sensor();
     const size_t pool = sensor.powerIcons3D.size();
     ASSERT_GE(pool, 2u);
@@ -143,6 +143,7 @@ class RunningDry : public UnlockSceneTest, public ::testing::WithParamInterface<
 TEST_P(RunningDry, EndsThePaymentWithOrWithoutAMessage) {
     const DryCase& c = GetParam();
     Keys saved{{c.scene.powerKey, 2}, {c.scene.extensionKey, c.extensions}};
+    AddLionGuideStep(saved, c.scene, c.place);
     Open(c.scene, saved);
     if (*c.gate) {
         // A top-up lets the player through whatever the power total.
@@ -204,6 +205,7 @@ TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
     const int power = 10, paid = c.cost - 3;
     Keys saved{{c.scene.powerKey, power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, paid}};
     if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 2});  // the guide brought the stone
+    AddLionGuideStep(saved, c.scene, c.place);
     Open(c.scene, saved);
     Watch();
     if (*c.gate) {
@@ -229,6 +231,7 @@ TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
         Keys saved{{c.scene.powerKey, s.power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, s.amount}};
         if (s.flag > 0) saved.push_back({c.flagKey, s.flag});
         if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 2});
+        AddLionGuideStep(saved, c.scene, c.place);
         OpenFresh(c.scene.index, saved);
         Step(2);
         EXPECT_EQ(Place(c.place).isUnlocked, PaidIn(s) >= c.cost);

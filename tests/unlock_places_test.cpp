@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"LionPaidSlots", kLion, WithPower(kLion, {{"unlockAmounts4Lion", 150}, {"unlockAmounts5Lion", 400}}),
                  {kAlly, kTribe}},
         LoadCase{"LionPaidStoneAndShrine", kLion,
-                 WithPower(kLion, {{"unlockAmounts0Lion", 50}, {"unlockAmounts2Lion", 100}}), {kStone, kShrine}},
+                 WithPower(kLion, {{"unlockAmounts0Lion", 50}, {"unlockAmounts2Lion", 100}, kLionGuideAtTheShrine}),
+                 {kStone, kShrine}},
         // The crocodile's guide has brought its stone and shrine.
         LoadCase{"CrocPaidStoneAndShrine", kCroc,
                  WithPower(kCroc, {{"unlockAmounts0", 50}, {"unlockAmounts2", 100}, {"ArrowTargetIndexCroc", 9}}),
@@ -179,6 +180,7 @@ TEST_P(ShrineOpens, SwitchesWhatTheTutorialHeldBack) {
     Keys saved{{c.scene.powerKey, 10}, {c.scene.extensionKey, c.level}};
     saved.push_back(c.opening ? std::pair<std::string, int>{shrineKey, price - 1} : std::pair<std::string, int>{flag, 1});
     if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 9});  // the guide brought the shrine
+    if (c.opening) AddLionGuideStep(saved, c.scene, "ShrinePlace");
     Open(c.scene, saved);
     if (c.opening) Enter("ShrinePlace");
     EXPECT_TRUE(Place("ShrinePlace").isUnlocked);
@@ -231,9 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UnlockSceneTest, TheOpenStonePointsTheGuideAtTheUpgradeZone) {
     wire = [](plat::Scene& s) {
-        s.FindObjectOfType<UpgradeStoneManager>()->arrowController = &s.CreateObject("TestGuide").AddComponent<TestGuide>();
+        s.Find("UpgradeStonePlace")->GetComponent<UpgradeStoneManager>()->arrowController =
+            &s.CreateObject("TestGuide").AddComponent<TestGuide>();
     };
-    Open(kLion, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}});
+    Open(kLion, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     EXPECT_EQ(Get<TestGuide>("TestGuide").Count("TargetIsUpgradeZone"), 1);
 }
