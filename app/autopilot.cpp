@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "family/fishing.h"
+#include "family/honey_and_bees.h"
 #include "family/mother_controller.h"
 #include "family/prey_controller.h"
 #include "family/prey_sensor.h"
@@ -13,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "player/joystick_manager.h"
+#include "player/player_controller_bear.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor.h"
 #include "player/player_second_sensor_core.h"
@@ -22,6 +24,7 @@
 #include "progression/game_manager_croc.h"
 #include "progression/game_manager_profile.h"
 #include "progression/guide_pointers.h"
+#include "progression/pond_manager.h"
 #include "progression/scene_flow.h"
 #include "progression/unlock_place.h"
 
@@ -56,6 +59,10 @@ constexpr const char* kBreedZone = "BreedSensor";
 constexpr const char* kShrineZone = "ShrineOfferZone";
 constexpr const char* kUpgradeZone = "UpgradeZoneGlow";
 constexpr const char* kPortalEntrance = "PortalEntrance";
+constexpr const char* kHoneyTag = "Honey";  // a hive still full
+constexpr const char* kWaterTag = "Water";
+constexpr const char* kWaterfallTag = "Waterfall";
+constexpr const char* kPondWater = "PondWater";
 constexpr const char* kAnimalChooserPanel = "HUD/AnimalChooserPanel";
 constexpr const char* kPayButtonSuffix = "PayButton";
 constexpr const char* kPlayButtonSuffix = "PlayButton";
@@ -233,7 +240,7 @@ bool Autopilot::TryOffers() {
 }
 
 // A danger or enemy within 15 units is fought while health is above half, else the animal runs to
-// the den. One that takes no blow in 20 s (or is run from that long) is left alone for a minute.
+// the den (a huge prey only once the animal is strong enough for it). One that takes no blow in 20 s (or is run from that long) is left alone for a minute.
 bool Autopilot::TryDanger() {
     const Vec3 at = player_->transform().position();
     const int64_t frame = game_.time().frameCount;
@@ -250,11 +257,12 @@ bool Autopilot::TryDanger() {
     };
     const DangerControllerCore* raider = GuideRaiderToSteal();
     ForEachActive(view_.dangers, [&](DangerSensorCore& d) {
-        if (!d.isDead && !d.itsHugePey && (!raider || d.dangerController.get() != raider))
+        if (!d.isDead && (!d.itsHugePey || (!d.itsCroc && StrongEnoughFor(d.hugePreyNumber))) &&
+            (!raider || d.dangerController.get() != raider))
             consider(d.gameObject(), d.health);
     });
     ForEachActive(view_.enemies, [&](HealthControllerEnemyCore& e) {
-        if (!e.isDead && !e.itsHugePrey) consider(e.gameObject(), e.health);
+        if (!e.isDead && (!e.itsHugePrey || StrongEnoughFor(e.hugePreyNumber))) consider(e.gameObject(), e.health);
     });
     if (!best) {
         danger_.Drop();
@@ -458,7 +466,7 @@ bool Autopilot::TryDrink() {
     if (player_->energyAmount > 0.25f && !drinking_) return false;
     drinking_ = player_->energyAmount < 0.95f;
     if (!drinking_) return false;
-    plat::GameObject* water = scene_->FindWithTag("Water");
+    plat::GameObject* water = DrinkingWater();
     if (!water) {
         drinking_ = false;
         return false;
@@ -468,6 +476,20 @@ bool Autopilot::TryDrink() {
     if (FlatDistance(player_->transform().position(), water->transform().position()) < 1.5f) LetGo();
     else Steer(water->transform().position(), 0);
     return true;
+}
+
+// The water the animal drinks from: the lion's pond once it is open (it gives twice the water), else
+// the scene's first water. (A drink switches its water's trigger off until it ends.)
+plat::GameObject* Autopilot::DrinkingWater() {
+    plat::GameObject* first = nullptr;
+    for (plat::GameObject* w : scene_->FindGameObjectsWithTag(kWaterTag)) {
+        if (w->name() != kPondWater) {
+            if (!first) first = w;
+            continue;
+        }
+        if (auto* pond = scene_->FindObjectOfType<PondManager>(); pond && pond->isUnlocked) return w;
+    }
+    return first;
 }
 
 // The mate: while her dangers attack her she is walked to (the fight is the dangers' step), and while
@@ -489,18 +511,30 @@ bool Autopilot::TryFamily() {
     return Approach(family_, *zone, "going to breed");
 }
 
-// The bear fishes while it carries nothing and the river is nearer than any prey: the nearest fish
-// swimming free within 25 units is walked over slowly, so that the eating circle fills and the strike
-// takes it.
+// The bear takes honey from a full hive, and fishes while it carries nothing and the river is nearer
+// than any prey (every other trip, while the herds have prey): the nearest fish swimming free within 25 units is walked over slowly, so that the
+// eating circle fills and the strike takes it. The lion drinks at its pond, once open, before it is
+// tired: the pond gives twice the water.
 bool Autopilot::TryForage() {
     if (sensor_->hasMeat) return false;
+    if (TryHive()) return true;
+    if (plat::GameObject* water = DrinkingWater();
+        water && water->name() == kPondWater && player_->energyAmount < 0.5f) {
+        drinking_ = true;
+        return TryDrink();
+    }
     const Vec3 at = player_->transform().position();
     const int64_t frame = game_.time().frameCount;
     FishController* best = nullptr;
     float bestDistance = 25;
+    bool prey = false;
     ForEachActive(view_.prey, [&](PreyController& p) {
-        if (!p.preyIsDead) bestDistance = std::min(bestDistance, FlatDistance(at, p.transform().position()));
+        if (p.preyIsDead) return;
+        prey = true;
+        bestDistance = std::min(bestDistance, FlatDistance(at, p.transform().position()));
     });
+    // After a fish, the next trip goes after the herds (their meat is worth more).
+    if (fishedLast_ && prey) return false;
     ForEachActive(view_.fish, [&](FishController& f) {
         const float d = FlatDistance(at, f.transform().position());
         if (!f.isGrabbed && d < bestDistance && !forage_.LeftAlone(&f.gameObject(), frame)) {
@@ -511,6 +545,46 @@ bool Autopilot::TryForage() {
     if (!best || !forage_.Follow(&best->gameObject(), frame)) return false;
     intent_ = "fishing";
     Steer(best->transform().position(), 0, true);
+    return true;
+}
+
+// The nearest hive still full, taken with health enough for the bees: the bear walks into it and
+// stands still there, so that the circle fills and it rears up to eat; the eating keeps the clock
+// going until the hive is empty or the stings have taken too much. A swarm on the bear's back is then
+// shaken off at the waterfall.
+bool Autopilot::TryHive() {
+    auto* bear = dynamic_cast<PlayerControllerBear*>(player_);
+    if (!bear) return false;
+    const Vec3 at = player_->transform().position();
+    const int64_t frame = game_.time().frameCount;
+    const bool eating = bear->IsStanding && player_->healthAmount > 0.3f;
+    HiveManager* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    ForEachActive(view_.hives, [&](HiveManager& h) {
+        if (!h.gameObject().CompareTag(kHoneyTag) || hive_.LeftAlone(&h.gameObject(), frame)) return;
+        const float d = FlatDistance(at, h.transform().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &h;
+        }
+    });
+    if (best && (eating || player_->healthAmount >= 0.8f) && hive_.Follow(&best->gameObject(), frame)) {
+        if (eating) hive_.Progress(frame);
+        if (eating || bestDistance < 0.8f) {
+            intent_ = "taking honey";
+            LetGo();
+            return true;
+        }
+        intent_ = "going to a hive";
+        Steer(best->transform().position(), 0, true);
+        return true;
+    }
+    bool stung = false;
+    ForEachActive(view_.swarms, [&](BeesManager& b) { stung = stung || b.theyAreAttacking; });
+    plat::GameObject* waterfall = stung ? scene_->FindWithTag(kWaterfallTag) : nullptr;
+    if (!waterfall) return false;
+    intent_ = "shaking the bees off";
+    Steer(waterfall->transform().position(), 0);
     return true;
 }
 
@@ -640,7 +714,38 @@ bool Autopilot::TryNextAnimal() {
     return Approach(travel_, chooser->gameObject(), "going to the animal chooser");
 }
 
+// Whether the animal's strength has reached the turn of huge prey `number` (1 to 3): the first at a
+// third of the strength levels, the second at two thirds, the third at the top.
+bool Autopilot::StrongEnoughFor(int number) const {
+    return sensor_ && 3 * sensor_->strengthLevel >= std::clamp(number, 1, 3) * std::max(sensor_->strengthMaxLevel, 1);
+}
+
+// The nearest huge prey the animal is strong enough for, alive and not left alone, while health is
+// above half (near, the dangers' step fights it).
+plat::GameObject* Autopilot::HugePreyInReach() {
+    if (player_->healthAmount <= 0.5f) return nullptr;
+    const int64_t frame = game_.time().frameCount;
+    const Vec3 at = player_->transform().position();
+    plat::GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](plat::GameObject& o, int number) {
+        const float d = FlatDistance(at, o.transform().position());
+        if (StrongEnoughFor(number) && d < bestDistance && !danger_.LeftAlone(&o, frame)) {
+            bestDistance = d;
+            best = &o;
+        }
+    };
+    ForEachActive(view_.dangers, [&](DangerSensorCore& d) {
+        if (!d.isDead && d.itsHugePey && !d.itsCroc) consider(d.gameObject(), d.hugePreyNumber);
+    });
+    ForEachActive(view_.enemies, [&](HealthControllerEnemyCore& e) {
+        if (!e.isDead && e.itsHugePrey) consider(e.gameObject(), e.hugePreyNumber);
+    });
+    return best;
+}
+
 void Autopilot::Hunt() {
+    if (plat::GameObject* huge = HugePreyInReach(); huge && Approach(hugePrey_, *huge, "going to a huge prey")) return;
     const Vec3 at = player_->transform().position();
     PreyController* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -672,6 +777,9 @@ void Autopilot::BeforeFrame() {
         intent_ = "waiting";
         return;
     }
+    // What the last piece picked up came from.
+    if (sensor_ && sensor_->hasMeat && !hadMeat_) fishedLast_ = intent_ == "fishing";
+    hadMeat_ = sensor_ && sensor_->hasMeat;
     if (TryButtons()) return;
     if (!gm_->gameIsRunning) {
         intent_ = "waiting";

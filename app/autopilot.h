@@ -74,6 +74,10 @@ private:
     bool TryDeliver();
     bool TryFamily();
     bool TryForage();
+    bool TryHive();
+    plat::GameObject* DrinkingWater();
+    plat::GameObject* HugePreyInReach();
+    bool StrongEnoughFor(int hugePreyNumber) const;
     bool TryPlace();
     bool TryExtension();
     bool TryDrink();
@@ -102,10 +106,11 @@ private:
     bool drinking_ = false;
     int64_t atHoleSince_ = 0;  // carrying, at the den's hole since
     bool leavingHole_ = false;
+    bool hadMeat_ = false, fishedLast_ = false;  // the last piece picked up was a fish
     plat::Handle<plat::GameObject> corpseTarget_;
     int64_t corpseSince_ = 0;
     std::vector<std::pair<plat::Handle<plat::GameObject>, int64_t>> ignoredCorpses_;  // and until when
-    Pursuit danger_, guide_, family_, forage_, extension_, upgrade_, mission_, travel_;
+    Pursuit danger_, guide_, family_, forage_, hive_, extension_, upgrade_, mission_, travel_, hugePrey_;
     std::string boughtAnimal_;  // bought in the chooser in this scene, to be played ("Croc", "Bear", ...)
     int boughtInLoad_ = -1;
     float dangerHealth_ = 0;  // the fought danger's health last seen

@@ -165,6 +165,15 @@ void Probe::WatchTheScene() {
               tally_.missions += by;
               events_.push_back("milestone step " + std::to_string(t.taskbarLevelBear) + " reached");
           });
+    // The bear's three huge-prey milestones (the hive is the second) fill their circles apart.
+    Rises(hugeMilestones_, view_.milestoneBars,
+          [](const TaskbarManagerBear& t) {
+              return int(t.firstHugePreyIsKilledBear) + int(t.secondHugePreyIsKilledBear) + int(t.thirdHugePreyIsKilledBear);
+          },
+          [this](TaskbarManagerBear&, int by) {
+              tally_.missions += by;
+              events_.push_back("a huge-prey milestone reached");
+          });
 }
 
 std::vector<std::string> Probe::TakeEvents() {

@@ -60,7 +60,7 @@ private:
     Snapshot now_;
     Tally tally_;
     std::set<const void*> deadPrey_;
-    std::vector<Watch> dangers_, enemies_, vultures_, grownChildren_, missionBars_, milestoneBars_;
+    std::vector<Watch> dangers_, enemies_, vultures_, grownChildren_, missionBars_, milestoneBars_, hugeMilestones_;
     std::vector<std::string> events_;
     int paidThisRun_ = 0;  // power moved into places since the last event about it
     uint64_t interstitialHandler_ = 0, rewardedHandler_ = 0;

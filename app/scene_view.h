@@ -11,6 +11,7 @@
 #include "dangers/vultures.h"
 #include "family/fishing.h"
 #include "family/grown_child.h"
+#include "family/honey_and_bees.h"
 #include "family/mother_controller.h"
 #include "family/prey_controller.h"
 #include "family/prey_sensor.h"
@@ -46,7 +47,7 @@ public:
         lionGuide = nullptr;
         meat.clear();
         Fill(scene, prey, corpses, places, dangers, enemies, vultures, grownChildren, missionBars, milestoneBars,
-             arrows, fish);
+             arrows, fish, hives, swarms);
         if (!scene) return;
         gm = scene->FindObjectOfType<GameManagerCore>();
         player = scene->FindObjectOfType<PlayerControllerCore>();
@@ -73,6 +74,8 @@ public:
     std::vector<plat::Handle<TaskbarManagerBear>> milestoneBars;   // the bear's
     std::vector<plat::Handle<PointingArrow>> arrows;               // arrows that lead to one target
     std::vector<plat::Handle<FishController>> fish;                // the bear's
+    std::vector<plat::Handle<HiveManager>> hives;                  // the bear's
+    std::vector<plat::Handle<BeesManager>> swarms;                 // the bear's, near the hives
 
 private:
     // Lists made anew from what the scene holds now (empty without a scene).

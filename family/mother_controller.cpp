@@ -48,6 +48,9 @@ void MotherController::CheckFamilyDangers() {
         return;
     }
     if (enemyIndex > kFamilyDangers) return;
+    // A mate already asleep at home (put there by her keys) keeps to what she is doing: turned to
+    // follow the player, she would leave a breeding walk waiting for her for ever.
+    if (motherSensor && motherSensor->dontFight) return;
     StopAllRoutines();
     Trigger("Idle");
     SetSpeed(0);

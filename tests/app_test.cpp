@@ -308,7 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"bear_family", 3, "bear-family", 5,
                    {{"a birth", &T::births},
                     {"a grown child's fishing delivery", &T::grownDeliveries},
-                    {"a danger's death", &T::dangerDeaths}}},
+                    {"a milestone", &T::missions},
+                    {"a danger's death", &T::dangerDeaths},
+                    {"an interstitial", &T::interstitials}}},
         GoldenCase{"croc_portal", 1, "croc-portal", 4,
                    {{"the snakes' deaths", &T::enemyDeaths}, {"the trip there and the way back", &T::trips, 2}}}),
     testkit::ParamName());

@@ -211,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                      return k;
                  }(),
                  nullptr, [](AutopilotStep& t) { return t.Gm().ticketsCount == 0; }, "breeding", 60},
+        // A full hive a little way off: the bear walks in, stands still until it has eaten it empty.
+        StepCase{"AFullHiveIsEatenEmpty", testkit::kBear, {},
+                 [](AutopilotStep& t) { t.PutPlayerAt(t.Get("Hive1").transform().position() + Vec3(-4, 0, 0)); },
+                 [](AutopilotStep& t) { return !t.Get("Hive1").CompareTag("Honey"); }, "taking honey", 30},
         // Every place and extension of the lion paid and the price of another animal held: it walks
         // into the chooser, buys the next animal there (the bear) and plays it.
         StepCase{"TwoThousandPowerAndNothingLeftBuysTheNextAnimalAndPlaysIt", testkit::kLion,

@@ -146,6 +146,21 @@ TEST_P(BreedingWalk, TheBirthComesThreeSecondsAfterTheLaterArrivalAndOnce) {
     }
 }
 
+// The mate asleep at home while her family dangers still roam (a save that left them out): the last
+// of them dying during the walk must not turn her back to follow the player, or the walk, and the
+// camera held on it, would wait for her for ever.
+TEST_P(BreedingWalk, TheLastFamilyDangerDyingDuringTheWalkLeavesItToEndInABirth) {
+    const WalkRow& c = GetParam();
+    OpenWithMate(c.scene);
+    Gm().StartBreedingProcessWithReward();
+    StepSeconds(1);
+    auto& mate = Get<MotherController>("Mother");
+    for (int i = 0; i < 3; ++i) mate.CheckFamilyDangers();
+    EXPECT_FALSE(mate.motherSensor->following);
+    const bool egg = std::string(c.scene.animal) == "Croc";
+    EXPECT_TRUE(StepUntil([&] { return egg ? Egg() != nullptr : Cubs() > 0; }, 60 * 40));
+}
+
 INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingWalk,
                          ::testing::Values(WalkRow{"Lion", kLion, true}, WalkRow{"Bear", kBear, false},
                                            WalkRow{"Croc", kCroc, false}),
