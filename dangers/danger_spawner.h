@@ -10,6 +10,7 @@
 #include "dangers/roaming_traits.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "progression/mission_spawners.h"
 
 class CamCam;
 class PlayerSecondSensorCore;
@@ -58,7 +59,7 @@ private:
 };
 
 // The roaming dangers' spawner.
-class DangerManagerCore : public DangerSpawnerCore {
+class DangerManagerCore : public DangerSpawnerCore, public MissionSpawner {
 public:
     using DangerSpawnerCore::DangerSpawnerCore;
 
@@ -67,8 +68,8 @@ public:
 
     // The mission dangers, asked by the task bar: one copy of the first or second template one unit
     // ahead of the first zone, shown by the camera's button; the long wait starts again.
-    void CreateEnemyType1() { CreateEnemyType(0); }
-    void CreateEnemyType2() { CreateEnemyType(1); }
+    void CreateEnemyType1() override { CreateEnemyType(0); }
+    void CreateEnemyType2() override { CreateEnemyType(1); }
     void CreateDanger();
 
     const plat::MethodTable* Methods() const override;

@@ -75,8 +75,7 @@ void HealthControllerEnemyCore::Die(plat::Transform* attackerT) {
 
 void HealthControllerEnemyCore::MissionInvoke() {
     if (!traits.missions) return;
-    plat::Component* bar = taskbarManager.get();
-    if (MissionNotPassed(bar, missionIndex)) bar->CallByName(kInvokeMission, missionIndex);
+    if (MissionLevel* bar = MissionNotPassed(taskbarManager.get(), missionIndex)) bar->InvokeMission(missionIndex);
 }
 
 void HealthControllerEnemyCore::InterstitialDelay() {

@@ -15,6 +15,7 @@
 #include "player/player_second_sensor_core.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/game_manager_core.h"
+#include "progression/guide_pointers.h"
 #include "progression/taskbar_manager.h"
 
 namespace {
@@ -23,7 +24,6 @@ using dangers::kHitPlayer;
 using dangers::kMakeDangerDead;
 using dangers::kRunAgain;
 constexpr const char* kRemovingProcess = "RemovingProcess";
-constexpr const char* kWarning = "Warning";
 // The crocodile's den warning, which the guides place in the HUD.
 constexpr const char* kBaseWarning = "BaseWarning";
 constexpr int kRaidPower = 25;
@@ -281,9 +281,9 @@ void DangerControllerCore::Missions() {
     if (!traits.missionsAtDeath || (traits.missionsOnlyOutsideTutorial && Tutorial())) return;
     auto* bar = dynamic_cast<MissionLevel*>(taskbarManager);
     if (!bar) return;
-    if (bar->CurrentMission() == 3 && dangerType1) taskbarManager->CallByName(kProgressInTask[2]);
+    if (bar->CurrentMission() == 3 && dangerType1) bar->ProgressInTask(3);
     // The level is read again: the third mission may just have been completed.
-    if (bar->CurrentMission() == 10 && dangerType2) taskbarManager->CallByName(kProgressInTask[9]);
+    if (bar->CurrentMission() == 10 && dangerType2) bar->ProgressInTask(10);
 }
 
 // ---- The den raid ----
@@ -309,7 +309,10 @@ void DangerControllerCore::RaidWarning() {
     if (camCam) camCam->SetFirstDanger(&transform());
     if (baseWarning) {
         baseWarning->SetActive(true);
-        baseWarning->SendMessage(kWarning, {}, true);
+        if (auto* warning = baseWarning->GetComponent<BaseWarning>())
+            warning->Warning();
+        else
+            log().Warning("No component of " + baseWarning->name() + " is a den warning");
     }
     warned = true;
 }

@@ -74,10 +74,8 @@ void TribeControllerCore::CountTheDeath() {
     triggerDead = true;
     if (TribesManager* spawner = tribesManager.get()) spawner->aliveCount -= 1;
     if (traits.tribeMission <= 0 || traits.tribeMission > kMissionCount) return;
-    plat::Component* bar = taskbarManager.get();
-    auto* missions = dynamic_cast<MissionLevel*>(bar);
-    if (missions && missions->CurrentMission() == traits.tribeMission)
-        bar->CallByName(kProgressInTask[traits.tribeMission - 1]);
+    auto* missions = dynamic_cast<MissionLevel*>(taskbarManager.get());
+    if (missions && missions->CurrentMission() == traits.tribeMission) missions->ProgressInTask(traits.tribeMission);
 }
 
 void TribeControllerCore::Update() {

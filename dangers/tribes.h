@@ -13,12 +13,13 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "progression/mission_spawners.h"
 
 class GameManagerCore;
 class HealthControllerEnemyCore;
 class PlayerControllerCore;
 
-class TribesManager : public plat::Component {
+class TribesManager : public plat::Component, public TribeSpawner {
 public:
     int aliveCount = 0;
     float speed = 0.1f;
@@ -31,7 +32,7 @@ public:
     void Awake() override;
     void Update() override;
     // A pair at once for a mission, unless a pair is out.
-    void CreateTribesForMission();
+    void CreateTribesForMission() override;
 
     const plat::MethodTable* Methods() const override;
 

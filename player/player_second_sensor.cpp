@@ -18,33 +18,34 @@ void PlayerSecondSensor::WaterEntered(plat::Collider& water) {
     if (Tutorial() && meatCountZebra >= 2 && !dontShowFirstDanger) {
         dontShowFirstDanger = true;
         SetActive(firstDangerWarner, true);
-        CallGuide(kGuideHavenStep, 5);
+        if (HuntGuideFlags* guide = GuideFlags()) guide->TargetIsHaven(5);
     }
 }
 
 void PlayerSecondSensor::DangerTouched() {
     if (Tutorial() && !meatOnGroundIsSeen) {
         meatOnGroundIsSeen = true;
-        CallGuide("TargetIsMeat");
+        if (HuntGuideFlags* guide = GuideFlags()) guide->TargetIsMeat();
     }
 }
 
 void PlayerSecondSensor::MealCompleted(int kind) {
     if (kind != 0 || !Tutorial()) return;
-    if (!meatAndHoleTutisDone) CallGuide(kGuideHavenStep, meatCountZebra != 0 ? 3 : 1);
-    HuntGuideFlags* flags = GuideFlags();
-    if (flags && flags->childTutIsDone && !flags->zebrasTutsIsDone) {
-        flags->zebrasTutsIsDone = true;
-        CallGuide("TargetIsMeatPlaceAgain");
+    HuntGuideFlags* guide = GuideFlags();
+    if (!guide) return;
+    if (!meatAndHoleTutisDone) guide->TargetIsHaven(meatCountZebra != 0 ? 3 : 1);
+    if (guide->childTutIsDone && !guide->zebrasTutsIsDone) {
+        guide->zebrasTutsIsDone = true;
+        guide->TargetIsMeatPlaceAgain();
     }
 }
 
 void PlayerSecondSensor::BeforeDelivery(int firstKindCount) {
-    DenGuideSteps(firstKindCount, lakeIsSeen ? "TargetIsUpgradeStone" : "TargetIsLake");
-    HuntGuideFlags* flags = GuideFlags();
-    if (Tutorial() && flags && flags->zebrasTutsIsDone && !flags->lastMeatTut) {
-        flags->lastMeatTut = true;
-        CallGuide("TargetIsMeatPlaceAgain");
+    DenGuideSteps(firstKindCount, lakeIsSeen ? &HuntGuideFlags::TargetIsUpgradeStone : &HuntGuideFlags::TargetIsLake);
+    HuntGuideFlags* guide = GuideFlags();
+    if (Tutorial() && guide && guide->zebrasTutsIsDone && !guide->lastMeatTut) {
+        guide->lastMeatTut = true;
+        guide->TargetIsMeatPlaceAgain();
     }
 }
 

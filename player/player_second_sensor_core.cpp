@@ -130,16 +130,6 @@ void PlayerSecondSensorCore::DrinkAt(plat::Collider& water) {
     StartRoutine(pc->DrinkWater(plat::Handle<plat::GameObject>(&water.gameObject())));
 }
 
-HuntGuideFlags* PlayerSecondSensorCore::GuideFlags() const { return dynamic_cast<HuntGuideFlags*>(guide); }
-
-void PlayerSecondSensorCore::CallGuide(const char* step) const {
-    if (guide) guide->CallByName(step);
-}
-
-void PlayerSecondSensorCore::CallGuide(const char* step, int value) const {
-    if (guide) guide->CallByName(step, value);
-}
-
 const plat::MethodTable& PlayerSecondSensorCore::Table() {
     static const plat::MethodTable table = [] {
         using S = PlayerSecondSensorCore;

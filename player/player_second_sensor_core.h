@@ -233,9 +233,8 @@ protected:
     void RunHere(plat::Routine routine);
     // Switches the water off and drinks from it, when the controller knows how to drink.
     void DrinkAt(plat::Collider& water);
-    HuntGuideFlags* GuideFlags() const;
-    void CallGuide(const char* step) const;
-    void CallGuide(const char* step, int value) const;
+    // The first-run guide (scene data), or nullptr.
+    HuntGuideFlags* GuideFlags() const { return HuntGuideOf(guide); }
     void SwitchInterTimerOn() { contacts.SwitchInterTimerOn(); }
     void ShowCount(int kind) { wallet.ShowCount(kind); }
 

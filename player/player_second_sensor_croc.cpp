@@ -23,12 +23,13 @@ bool PlayerSecondSensorCroc::PropEntered(plat::Collider& other) {
 void PlayerSecondSensorCroc::MealCompleted(int kind) {
     if (kind != 0) return;
     if (Tutorial()) {
-        HuntGuideFlags* flags = GuideFlags();
-        if (!flags || !flags->childTutIsDone) {
-            CallGuide(kGuideHavenStep, meatCountZebraCroc != 0 ? 3 : 1);
-        } else if (!flags->deersTutsIsDone) {
-            flags->deersTutsIsDone = true;
-            CallGuide("TargetIsMeatPlaceAgain");
+        HuntGuideFlags* guide = GuideFlags();
+        if (!guide) return;
+        if (!guide->childTutIsDone) {
+            guide->TargetIsHaven(meatCountZebraCroc != 0 ? 3 : 1);
+        } else if (!guide->deersTutsIsDone) {
+            guide->deersTutsIsDone = true;
+            guide->TargetIsMeatPlaceAgain();
         }
         return;
     }

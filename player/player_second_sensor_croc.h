@@ -41,6 +41,8 @@ protected:
     bool Tutorial() const override;
     bool PropEntered(plat::Collider& other) override;
     void MealCompleted(int kind) override;
-    void BeforeDelivery(int firstKindCount) override { DenGuideSteps(firstKindCount, "TargetIsUpgradeStone"); }
+    void BeforeDelivery(int firstKindCount) override {
+        DenGuideSteps(firstKindCount, &HuntGuideFlags::TargetIsUpgradeStone);
+    }
     void MissionAdvanced(int mission) override;
 };

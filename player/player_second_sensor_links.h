@@ -1,7 +1,8 @@
 #pragma once
 // What the body sensor reads of components around it that keep state of their own: the den's meat
 // stock of each kind (its meat catcher), the first-run guide's flags and the mission bar's current
-// mission. The guide's steps and the missions' advances are called by their operation names.
+// mission, and the steps of the guide and the advances of the missions that it and others ask for.
+#include "platform/object.h"
 
 // The den stock of one meat kind: the part of the player's count of that kind already laid down for
 // the cubs.
@@ -21,7 +22,8 @@ public:
 inline constexpr const char* kGuideHavenStep = "TargetIsHaven";
 inline constexpr int kHavenStepAfterGroundMeat = 8;
 
-// The flags of the lion's and the crocodile's first-run guides that the body sensor reads and sets.
+// The lion's and the crocodile's first-run guides as the body sensor and its shop see them: the flags
+// the sensor reads and sets, and the steps they ask for.
 class HuntGuideFlags {
 public:
     virtual ~HuntGuideFlags() = default;
@@ -29,11 +31,30 @@ public:
     bool zebrasTutsIsDone = false;  // lion
     bool lastMeatTut = false;       // lion
     bool deersTutsIsDone = false;   // crocodile
+
+    // Points at the den, with the step text of that index.
+    virtual void TargetIsHaven(int textIndex) = 0;
+    virtual void TargetIsPrey() = 0;
+    virtual void TargetIsUpgradeStone() = 0;
+    virtual void TargetIsMeatPlaceAgain() = 0;
+    // The hand that closes the upgrade shop.
+    virtual void ShowCloseHandTut() = 0;
+    // The lion's guide only.
+    virtual void TargetIsLake() {}
+    virtual void TargetIsMeat() {}
 };
 
-// The mission bar of the lion and crocodile scenes: the current mission, counted from 1.
+// The guide behind a scene reference that may hold it, or nothing.
+inline HuntGuideFlags* HuntGuideOf(plat::Component* c) { return dynamic_cast<HuntGuideFlags*>(c); }
+
+// The mission bar of the lion and crocodile scenes: the current mission, counted from 1, and its
+// advances.
 class MissionLevel {
 public:
     virtual ~MissionLevel() = default;
     virtual int CurrentMission() const = 0;
+    // Advances mission n (1 to 29) by one, now; any other number does nothing.
+    virtual void ProgressInTask(int n) = 0;
+    // Advances mission n after the caller has returned.
+    virtual void InvokeMission(int n) = 0;
 };

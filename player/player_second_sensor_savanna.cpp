@@ -1,11 +1,13 @@
 #include "player/player_second_sensor_savanna.h"
 
-void SavannaSensorCore::DenGuideSteps(int zebraCountBefore, const char* upgradeStep) {
+void SavannaSensorCore::DenGuideSteps(int zebraCountBefore, void (HuntGuideFlags::*upgradeStep)()) {
     if (!Tutorial() || meatAndHoleTutisDone) return;
+    HuntGuideFlags* guide = GuideFlags();
+    if (!guide) return;
     if (zebraCountBefore == 1)
-        CallGuide(upgradeStep);
+        (guide->*upgradeStep)();
     else if (zebraCountBefore == 0)
-        CallGuide("TargetIsPrey");
+        guide->TargetIsPrey();
 }
 
 const plat::MethodTable& SavannaSensorCore::Table() {

@@ -64,5 +64,5 @@ public:
 protected:
     // The guide's den steps before a delivery, from the zebra count before it: one zebra meat sends
     // the player on (upgradeStep), none back to the prey.
-    void DenGuideSteps(int zebraCountBefore, const char* upgradeStep);
+    void DenGuideSteps(int zebraCountBefore, void (HuntGuideFlags::*upgradeStep)());
 };

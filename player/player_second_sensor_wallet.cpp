@@ -40,7 +40,7 @@ void PlayerSecondSensorCore::Deliver() {
             SetActive(multipleMeatCons[k], true);
             auto* bar = dynamic_cast<MissionLevel*>(taskbar);
             if (kind.deliveryMission > 0 && bar && bar->CurrentMission() == kind.deliveryMission) {
-                taskbar->CallByName(kProgressInTask[kind.deliveryMission - 1]);
+                bar->ProgressInTask(kind.deliveryMission);
                 MissionAdvanced(kind.deliveryMission);
             }
         }

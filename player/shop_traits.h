@@ -21,9 +21,9 @@ struct ShopTraits {
     // Speed, health and energy are paid with meat at the fixed prices by level step, and their reward
     // and ticket paths move the shown set on by the capacity's rule.
     bool fixedMeatPrices;
-    // A strength upgrade to level 2 takes the guide's closing-hand step and this mission step; one to
-    // level 3 this one.
-    const char* strengthGuideAt2;
+    // A strength upgrade to level 2 shows the guide's hand that closes the shop and takes this mission
+    // step; one to level 3 this one.
+    bool closeHandAtStrength2;
     const char* strengthMissionAt2;
     const char* strengthMissionAt3;
 };
@@ -31,7 +31,7 @@ struct ShopTraits {
 inline constexpr ShopTraits kLionShop{
     .ticketNames = &kWithTicketNames,
     .fixedMeatPrices = false,
-    .strengthGuideAt2 = "ShowCloseHandTut",
+    .closeHandAtStrength2 = true,
     .strengthMissionAt2 = "ProgressInTask2",
     .strengthMissionAt3 = "ProgressInTask12",
 };
@@ -39,7 +39,7 @@ inline constexpr ShopTraits kLionShop{
 inline constexpr ShopTraits kBearShop{
     .ticketNames = &kWithTicketNames,
     .fixedMeatPrices = true,
-    .strengthGuideAt2 = nullptr,
+    .closeHandAtStrength2 = false,
     .strengthMissionAt2 = nullptr,
     .strengthMissionAt3 = nullptr,
 };
@@ -47,7 +47,7 @@ inline constexpr ShopTraits kBearShop{
 inline constexpr ShopTraits kCrocShop{
     .ticketNames = &kWithTicketIsClickedNames,
     .fixedMeatPrices = false,
-    .strengthGuideAt2 = "ShowCloseHandTut",
+    .closeHandAtStrength2 = true,
     .strengthMissionAt2 = "ProgressInTask2",
     .strengthMissionAt3 = "ProgressInTask15",
 };

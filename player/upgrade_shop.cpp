@@ -154,7 +154,7 @@ void Shop::RaiseStrength() {
     if (index < wallet_.strengthMaxLevel - 1 && InList(sets, index)) SetActive(sets[index], true);
     if (level == 3) Call(taskbar_, traits_.strengthMissionAt3);
     if (level == 2) {
-        Call(guide_, traits_.strengthGuideAt2);
+        if (HuntGuideFlags* guide = HuntGuideOf(guide_); guide && traits_.closeHandAtStrength2) guide->ShowCloseHandTut();
         Call(taskbar_, traits_.strengthMissionAt2);
     }
 }

@@ -63,16 +63,16 @@ public:
     void EnableStepText(int n);
     void ArrowModelActivation(bool on);
     void TutorialIsDone();
-    void TargetIsHaven(int textIndex);
-    void TargetIsPrey() { Run(GuideOp::Prey); }
-    void TargetIsUpgradeStone() { Run(GuideOp::UpgradeStone); }
+    void TargetIsHaven(int textIndex) override;
+    void TargetIsPrey() override { Run(GuideOp::Prey); }
+    void TargetIsUpgradeStone() override { Run(GuideOp::UpgradeStone); }
     void TargetIsUpgradeZone() { Run(GuideOp::UpgradeZone); }
-    void ShowCloseHandTut() { Run(GuideOp::CloseHandTut); }
+    void ShowCloseHandTut() override { Run(GuideOp::CloseHandTut); }
     void TargetIsMother() { Run(GuideOp::Mother); }
     void TargetIsMotherInFollowing() { Run(GuideOp::MotherInFollowing); }
     void TargetIsBreedPlace() { Run(GuideOp::BreedPlace); }
     void TargetIsMeatPlace() { Run(GuideOp::MeatPlace); }
-    void TargetIsMeatPlaceAgain() { Run(GuideOp::MeatPlaceAgain); }
+    void TargetIsMeatPlaceAgain() override { Run(GuideOp::MeatPlaceAgain); }
     void TargetIsShrine() { Run(GuideOp::Shrine); }
     // The lone prey of the first hunt, shown by the camera.
     void ShowLonelyPrey();
@@ -121,9 +121,9 @@ public:
     plat::GameObject*& firstZebra = firstPreyObject;
     PlayerSecondSensor* playerSecondSensor = nullptr;
 
-    void TargetIsLake() { Run(GuideOp::Lake); }
+    void TargetIsLake() override { Run(GuideOp::Lake); }
     void TargetIsFirstDanger() { Run(GuideOp::FirstDanger); }
-    void TargetIsMeat() { Run(GuideOp::Meat); }
+    void TargetIsMeat() override { Run(GuideOp::Meat); }
     void TargetIsZebras() { Run(GuideOp::Herd); }
     void HideHavenArrow() { Run(GuideOp::HideHavenArrow); }
     void ShowLonelyZebra() { ShowLonelyPrey(); }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/null_safe.h"
 #include "platform/animator.h"
 #include "platform/effects.h"
+#include "platform/null_safe.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/ui.h"

@@ -123,6 +123,7 @@ void TaskbarManagerCore::SaveTaskLevel() {
 // ---- Advances ----
 
 void TaskbarManagerCore::ProgressInTask(int n) {
+    if (n < 1 || n > kMissionCount) return;
     const int i = n - 1;
     const MissionData& mission = traits.missions[i];
     taskAmounts[i] += 1;
@@ -224,11 +225,17 @@ void TaskbarManagerCore::Spawn(MissionSpawn spawn) {
                        : spawn == MissionSpawn::Tribes     ? kCreateTribesForMission
                                                            : nullptr;
     if (!call) return;
-    plat::Component* spawner = spawn == MissionSpawn::Tribes ? tribesManager : dangerManager;
-    if (spawner)
-        spawner->CallByName(call);
-    else
+    const bool tribes = spawn == MissionSpawn::Tribes;
+    if (tribes ? !tribesManager : !dangerManager) {
         log().Warning(std::string("The mission bar has no spawner for ") + call);
+        return;
+    }
+    if (tribes)
+        tribesManager->CreateTribesForMission();
+    else if (spawn == MissionSpawn::EnemyType1)
+        dangerManager->CreateEnemyType1();
+    else
+        dangerManager->CreateEnemyType2();
 }
 
 void TaskbarManagerCore::OpenPlace(int place) {

@@ -14,6 +14,7 @@
 #include "platform/routine.h"
 #include "platform/ui.h"
 #include "player/player_second_sensor_links.h"
+#include "progression/mission_spawners.h"
 #include "progression/taskbar_traits.h"
 
 // The advances of missions 1 to 29, by the names callers use.
@@ -55,8 +56,8 @@ public:
     plat::GameObject* healthHandTut = nullptr;
     plat::GameObject* extendHandTut = nullptr;
     plat::GameObject* animalButtonHand = nullptr;  // crocodile
-    plat::Component* dangerManager = nullptr;      // the roaming-danger spawner, asked by name
-    plat::Component* tribesManager = nullptr;      // the tribesmen's spawner, asked by name
+    MissionSpawner* dangerManager = nullptr;       // the roaming-danger spawner
+    TribeSpawner* tribesManager = nullptr;         // the tribesmen's spawner
     plat::Animator* thisAnimator = nullptr;
     std::vector<plat::Image*> taskLines;
     std::vector<plat::Text*> taskAmountTexts;
@@ -67,10 +68,10 @@ public:
     void Start() override;
     void Update() override;
 
-    // Advances mission n (1 to 29) by one.
-    void ProgressInTask(int n);
+    // Advances mission n (1 to 29) by one; any other number does nothing.
+    void ProgressInTask(int n) override;
     // Advances mission n by its name in a delayed call of 0 s, after the caller has returned.
-    void InvokeMission(int n);
+    void InvokeMission(int n) override;
     // Completes the mission of row taskIndex, when it is the current one.
     void NextTask(int taskIndex);
     // Applies what the current level needs: places, the mission's enemies, a hand.
@@ -130,5 +131,5 @@ class TaskbarManagerCroc : public TaskbarManagerCore {
 public:
     TaskbarManagerCroc() : TaskbarManagerCore(kCrocTaskbar) {}
     int& taskLevelCroc = taskLevel;
-    plat::Component*& dangerManagerCroc = dangerManager;
+    MissionSpawner*& dangerManagerCroc = dangerManager;
 };

@@ -59,7 +59,7 @@ void FreeUnlocker::TopUp(bool withTicket) {
 void FreeUnlocker::FreeUnlock() {
     ShowOpenArea(env, bound, boundNoAnim);
     if (hasMoreStuff) AddMoreStuff();
-    if (MissionNotPassed(taskbarManagerCroc, taskLevel)) taskbarManagerCroc->CallByName(kInvokeMission, taskLevel);
+    if (MissionLevel* bar = MissionNotPassed(taskbarManagerCroc, taskLevel)) bar->InvokeMission(taskLevel);
     if (cameraPlace && camCam) camCam->ShowUnlockPlace(cameraPlace);
     store().SetInt(placeName + "UnlockedCroc", 1);
     store().Flush();

@@ -102,14 +102,14 @@ const plat::MethodTable& UnlockPlaceCore::Table() {
 
 // ---- Helpers of the open places ----
 
-bool MissionNotPassed(plat::Component* taskbar, int mission) {
+MissionLevel* MissionNotPassed(plat::Component* taskbar, int mission) {
     auto* bar = dynamic_cast<MissionLevel*>(taskbar);
-    return bar && bar->CurrentMission() <= mission;
+    return bar && bar->CurrentMission() <= mission ? bar : nullptr;
 }
 
 void AdvanceMission(plat::Component* taskbar, int mission) {
     if (mission < 1 || mission > kMissionCount) return;
-    if (MissionNotPassed(taskbar, mission)) taskbar->CallByName(kProgressInTask[mission - 1]);
+    if (MissionLevel* bar = MissionNotPassed(taskbar, mission)) bar->ProgressInTask(mission);
 }
 
 void ShowOpenArea(plat::GameObject* content, plat::GameObject* bound, plat::GameObject* boundNoAnim) {

@@ -74,8 +74,9 @@ private:
 };
 
 // Missions that opening a place advances. A mission counts as passed when the bar is already beyond
-// it (or there is no bar).
-bool MissionNotPassed(plat::Component* taskbar, int mission);
+// it (or there is no bar); MissionNotPassed gives the bar otherwise.
+class MissionLevel;
+MissionLevel* MissionNotPassed(plat::Component* taskbar, int mission);
 void AdvanceMission(plat::Component* taskbar, int mission);
 
 // An open area: its content and open border on, the closed border off, and the given pieces put

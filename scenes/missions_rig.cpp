@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dangers/danger_spawner.h"
+#include "dangers/tribes.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
 #include "player/player_controller_core.h"
@@ -35,11 +37,10 @@ std::vector<T*> AllOfType(const Scene& scene) {
 }
 
 // The first component on a named object that answers a call by name (a spawner of a later rig).
-plat::Component* Answering(const Scene& scene, const char* object, const char* call) {
-    if (GameObject* o = scene.Find(object))
-        for (const auto& c : o->components())
-            if (c->HasMethod(call)) return c.get();
-    return nullptr;
+template <class T>
+T* ComponentOn(const Scene& scene, const char* object) {
+    GameObject* o = scene.Find(object);
+    return o ? o->GetComponent<T>() : nullptr;
 }
 
 // ---- Bonus offers ----
@@ -152,8 +153,8 @@ TaskbarManagerCore& AddTaskbar(Scene& scene, GameObject& hud, TaskbarManagerCore
     bar.strengthHandTut = &MakeHand(scene, hud, "StrengthHandTut");
     bar.healthHandTut = &MakeHand(scene, hud, "HealthHandTut");
     bar.extendHandTut = &MakeHand(scene, hud, "ExtendHandTut");
-    bar.dangerManager = Answering(scene, "DangerManager", kCreateEnemyType1);
-    bar.tribesManager = Answering(scene, "TribesManager", kCreateTribesForMission);
+    bar.dangerManager = ComponentOn<DangerManagerCore>(scene, "DangerManager");
+    bar.tribesManager = ComponentOn<TribesManager>(scene, "TribesManager");
 
     // Everything that advances a mission or reads the level.
     if (auto* sensor = scene.FindObjectOfType<PlayerSecondSensorCore>()) sensor->taskbar = &bar;

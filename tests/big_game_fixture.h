@@ -14,6 +14,7 @@
 #include "platform/effects.h"
 #include "platform/physics.h"
 #include "player/player_second_sensor_links.h"
+#include "progression/taskbar_manager.h"
 #include "tests/hunt_fixture.h"
 
 namespace bigtest {
@@ -29,6 +30,10 @@ public:
                         "ThirdHugePreyIsKilled", "MakeDangerDead"}) {}
     int mission = 1;
     int CurrentMission() const override { return mission; }
+    void ProgressInTask(int n) override {
+        if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
+    }
+    void InvokeMission(int n) override { CallByName(kInvokeMission, n); }
 };
 
 // The parts of a body that falls as a ragdoll: under its root the armature (animator and ragdoll)

@@ -23,6 +23,8 @@
 #include "progression/game_manager.h"
 #include "progression/game_manager_bear.h"
 #include "progression/game_manager_croc.h"
+#include "progression/guide_steps.h"
+#include "progression/taskbar_manager.h"
 #include "publisher/ads_manager.h"
 #include "publisher/settings.h"
 #include "scenes/hunt_rig.h"
@@ -90,14 +92,32 @@ public:
     StandInMissions() : NameRecorder({"ProgressInTask1", "ProgressInTask8", "ProgressInTask14", "ProgressInTask17"}) {}
     int mission = 1;
     int CurrentMission() const override { return mission; }
+    void ProgressInTask(int n) override {
+        if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
+    }
+    void InvokeMission(int n) override { CallByName(kInvokeMission, n); }
 };
 
-// The first-run guide: its flags and the steps it was called with.
-class StandInGuide : public testkit::NameRecorder, public HuntGuideFlags {
+// A first-run guide with its flags, recording the steps it is asked for under their names (those of
+// its list).
+class RecordingGuide : public testkit::NameRecorder, public HuntGuideFlags {
+public:
+    using NameRecorder::NameRecorder;
+    void TargetIsHaven(int textIndex) override { CallByName(kGuideHavenStep, textIndex); }
+    void TargetIsPrey() override { CallByName(kTargetIsPrey); }
+    void TargetIsUpgradeStone() override { CallByName(kTargetIsUpgradeStone); }
+    void TargetIsMeatPlaceAgain() override { CallByName(kTargetIsMeatPlaceAgain); }
+    void ShowCloseHandTut() override { CallByName(kShowCloseHandTut); }
+    void TargetIsLake() override { CallByName(kTargetIsLake); }
+    void TargetIsMeat() override { CallByName(kTargetIsMeat); }
+};
+
+// The first-run guide of the hunt: its flags and the steps it was called with.
+class StandInGuide : public RecordingGuide {
 public:
     StandInGuide()
-        : NameRecorder({"TargetIsLake", "TargetIsUpgradeStone", "TargetIsPrey", "TargetIsMeat", "TargetIsMeatPlaceAgain",
-                        "TargetIsHaven"}) {}
+        : RecordingGuide({"TargetIsLake", "TargetIsUpgradeStone", "TargetIsPrey", "TargetIsMeat", "TargetIsMeatPlaceAgain",
+                          "TargetIsHaven"}) {}
 };
 
 class HuntTest : public testkit::GameTest {

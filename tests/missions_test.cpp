@@ -32,6 +32,15 @@ struct BarScene {
 const BarScene kLionBar{"Lion", scenes::kLionSceneIndex, "ShrineUnlockedLion", "taskLevelLion", "Lion", "ZebraCorpse"};
 const BarScene kCrocBar{"Croc", scenes::kCrocSceneIndex, "ShrineUnlockedCroc", "taskLevelCroc", "Croc", "DeerCorpse"};
 
+// The danger spawner and the tribesmen's spawner, recording what the bar asks them to create.
+class StandInSpawners : public NameRecorder, public MissionSpawner, public TribeSpawner {
+public:
+    StandInSpawners() : NameRecorder({kCreateEnemyType1, kCreateEnemyType2, kCreateTribesForMission}) {}
+    void CreateEnemyType1() override { CallByName(kCreateEnemyType1); }
+    void CreateEnemyType2() override { CallByName(kCreateEnemyType2); }
+    void CreateTribesForMission() override { CallByName(kCreateTribesForMission); }
+};
+
 class MissionBar : public AnimalSceneTest {
 protected:
     // Opens a scene whose shrine is open (the tutorial over, the rows' container shown), with the
@@ -49,8 +58,7 @@ protected:
     }
     // Before the first frame, whose restore may already ask for enemies.
     void RecordSpawners() {
-        spawner_ = &scene().CreateObject("TestSpawners").AddComponent<NameRecorder>(
-            std::vector<std::string>{kCreateEnemyType1, kCreateEnemyType2, kCreateTribesForMission});
+        spawner_ = &scene().CreateObject("TestSpawners").AddComponent<StandInSpawners>();
         Bar().dangerManager = spawner_;
         Bar().tribesManager = spawner_;
         Step();
@@ -96,7 +104,7 @@ protected:
     }
 
     const BarScene* scene_ = nullptr;
-    NameRecorder* spawner_ = nullptr;
+    StandInSpawners* spawner_ = nullptr;
 };
 
 // ---- Completing missions ----

@@ -11,6 +11,7 @@
 #include "player/cam_cam.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/game_manager_core.h"
+#include "progression/taskbar_manager.h"
 #include "progression/unlock_payment.h"
 #include "progression/unlock_place.h"
 #include "tests/game_manager_fixture.h"
@@ -33,6 +34,10 @@ public:
     // Whether the camera was already on a shot when each advance came.
     std::vector<bool> cameraBusyAtAdvance;
     int CurrentMission() const override { return level; }
+    void ProgressInTask(int n) override {
+        if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
+    }
+    void InvokeMission(int n) override { CallByName(kInvokeMission, n); }
 
 private:
     void Recorded(const std::string& call) override {

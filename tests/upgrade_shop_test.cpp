@@ -9,6 +9,7 @@
 #include "platform/store.h"
 #include "player/player_second_sensor_core.h"
 #include "player/player_second_sensor_links.h"
+#include "tests/hunt_fixture.h"
 #include "tests/vitals_fixture.h"
 
 namespace testkit {
@@ -175,7 +176,9 @@ TEST_P(StrengthHooks, AdvanceTheGuideAndTheMissionsAtLevelsTwoAndThree) {
     const HookCase& c = GetParam();
     OpenShop(c.scene);
     NameRecorder& missions = Recorder("Missions");
-    NameRecorder& guide = Recorder("Guide");
+    plat::GameObject& guideObject = scene().CreateObject("Guide");
+    auto& guide = guideObject.AddComponent<hunttest::RecordingGuide>(std::vector<std::string>{kShowCloseHandTut});
+    scene().Spawn(guideObject);
     Sensor().taskbar = &missions;
     Sensor().guide = &guide;
     Gm().powerAmount = 1000;
