@@ -16,6 +16,7 @@
 #include "player/joystick_manager.h"
 #include "player/player_controller_bear.h"
 #include "player/player_controller_core.h"
+#include "player/player_controller_croc.h"
 #include "player/player_second_sensor.h"
 #include "player/player_second_sensor_core.h"
 #include "progression/arrow_controller.h"
@@ -63,6 +64,11 @@ constexpr const char* kHoneyTag = "Honey";  // a hive still full
 constexpr const char* kWaterTag = "Water";
 constexpr const char* kWaterfallTag = "Waterfall";
 constexpr const char* kPondWater = "PondWater";
+constexpr const char* kBackTravelButton = "HUD/BackPanel/TravelButton";  // the sub-scene's way back
+// The reach of the crocodile's spike burst (its zone's radius is 4, about the crocodile) and of its
+// tail's sweep behind it, from the crocodile to a foe's middle.
+constexpr float kSpikeReach = 3.5f;
+constexpr float kTailReach = 2.5f;
 constexpr const char* kAnimalChooserPanel = "HUD/AnimalChooserPanel";
 constexpr const char* kPayButtonSuffix = "PayButton";
 constexpr const char* kPlayButtonSuffix = "PlayButton";
@@ -204,7 +210,7 @@ bool Autopilot::TryOffers() {
         intent_ = "taking the bonus power";
         return true;
     }
-    if (Click(kPortalTravelButton)) {
+    if (Click(kPortalTravelButton) || Click(kBackTravelButton)) {
         intent_ = "travelling through the portal";
         return true;
     }
@@ -273,13 +279,46 @@ bool Autopilot::TryDanger() {
     if (same && bestHealth < dangerHealth_) danger_.Progress(frame);
     dangerHealth_ = bestHealth;
     if (player_->healthAmount > 0.5f) {
+        if (UseCard(*best)) return true;
         intent_ = "fighting a " + OutermostName(*best);
         Steer(best->transform().position(), 0);
         return true;
     }
-    if (!sensor_ || !sensor_->meatHole) return false;
-    intent_ = "running home from a " + OutermostName(*best);
-    Steer(sensor_->meatHole->position(), 1.0f);
+    // Home is the den; the sub-scene has none, and its way back is the refuge there.
+    if (sensor_ && sensor_->meatHole) {
+        intent_ = "running home from a " + OutermostName(*best);
+        Steer(sensor_->meatHole->position(), 1.0f);
+        return true;
+    }
+    plat::GameObject* wayBack = scene_->Find(kPortalEntrance);
+    if (!wayBack || !wayBack->activeInHierarchy()) return false;
+    intent_ = "running to the way back from a " + OutermostName(*best);
+    Steer(wayBack->transform().position(), 0);
+    return true;
+}
+
+// The crocodile's ability cards, once collected, against the foe it fights: the spike burst while the
+// foe stands within the burst, the tail's sweep while it is close behind, the rage while it is near.
+bool Autopilot::UseCard(const plat::GameObject& foe) {
+    auto* croc = dynamic_cast<PlayerControllerCroc*>(player_);
+    if (!croc || croc->specialButtons.size() < static_cast<size_t>(PlayerControllerCroc::kCards)) return false;
+    const Vec3 at = croc->transform().position();
+    const float d = FlatDistance(at, foe.transform().position());
+    auto ready = [croc](int card) {
+        const plat::Button* b = croc->specialButtons[static_cast<size_t>(card)];
+        return b && b->IsInteractable();
+    };
+    int card = -1;
+    if (d < kSpikeReach && ready(PlayerControllerCroc::kSpikeCard))
+        card = PlayerControllerCroc::kSpikeCard;
+    else if (d < kTailReach && plat::Dot(foe.transform().position() - at, croc->transform().forward()) < 0 &&
+             ready(PlayerControllerCroc::kTailCard))
+        card = PlayerControllerCroc::kTailCard;
+    else if (d < kSpikeReach && ready(PlayerControllerCroc::kRageCard))
+        card = PlayerControllerCroc::kRageCard;
+    if (card < 0 || !Click(croc->specialButtons[static_cast<size_t>(card)]->gameObject().Path())) return false;
+    static const char* const kIntents[] = {"striking with the spike card", "sweeping with the tail card", "raging"};
+    intent_ = kIntents[card];
     return true;
 }
 

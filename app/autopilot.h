@@ -63,6 +63,8 @@ private:
     bool TryOffers();
     bool TryDanger();
     bool TryLionGuide();
+    // Presses a crocodile's ability card that reaches `foe`; false when none does.
+    bool UseCard(const plat::GameObject& foe);
     // The lion guide's first danger while its course waits for it to steal a piece from the den.
     DangerControllerCore* GuideRaiderToSteal();
     // The lion guide's stored step while its tutorial runs, else -1.

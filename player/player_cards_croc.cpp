@@ -63,6 +63,7 @@ void PlayerControllerCroc::SpecialCardIsClicked(int i) {
         if (animator) animator->SetTrigger("TailAttack");
         if (spineAnimator) spineAnimator->SetEnabled(false);
         StopMovement();
+        tailUnderway_ = true;
         for (plat::GameObject* trail : tailTrials) SetActive(trail, true);
         break;
     case kRageCard: {
@@ -88,6 +89,12 @@ plat::Routine PlayerControllerCroc::StartTimerToEndSpecialCard(int i) {
     }
     if (i == kRageCard) BackToNormalSituation();
     if (i == kTailCard && animator) animator->SetTrigger("Normal");
+    // A tail attack cut short (a fight's pose takes the animator before the attack's end) never calls
+    // its end: it ends with the card's active time, so that the crocodile is not left standing still.
+    if (i == kTailCard && tailUnderway_) {
+        DisableTailDamager();
+        SpeacialTailIsDone();
+    }
     SetActive(specialCardGlows[i], false);
     if (goldenOutlines[i]) goldenOutlines[i]->gameObject().SetActive(false);
     enableTimerIsOn[i] = false;
@@ -126,6 +133,7 @@ void PlayerControllerCroc::EnableTailDamager() { SetActive(tailDamager, true); }
 void PlayerControllerCroc::DisableTailDamager() { SetActive(tailDamager, false); }
 
 void PlayerControllerCroc::SpeacialTailIsDone() {
+    tailUnderway_ = false;
     if (spineAnimator) spineAnimator->SetEnabled(true);
     stopMoving = false;
     MoveForward = true;

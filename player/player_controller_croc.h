@@ -103,4 +103,5 @@ private:
     // Whether the card exists and the scene gave every card list its three entries (one warning if not).
     bool CardIsUsable(int card);
     bool cardListsWarned_ = false;
+    bool tailUnderway_ = false;  // the tail card's attack has not ended yet
 };

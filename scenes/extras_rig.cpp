@@ -116,17 +116,22 @@ void ArmExperienceSparks(GameManagerWithProfile& gm, GameManagerWithProfile* Spa
 
 // The portal stands on the snake island, so it shows once that area is open. Its entrance opens the
 // travel panel; the barrier closes it during the cooldown, whose timer and skip offers sit on the HUD.
+// The portal's trigger: standing in it stops the crocodile and shows the travel panel.
+GameObject& PortalEntrance(Scene& scene, GameObject& portal, GameObject* panel) {
+    auto& entrance = At(scene, "PortalEntrance", Vec3(0), &portal);
+    Box(entrance, Vec3(3, 4, 1.5f), true);
+    auto& controller = entrance.AddComponent<PortalController>();
+    controller.portalPanel = panel;
+    controller.playerController = scene.FindObjectOfType<PlayerControllerCroc>();
+    return entrance;
+}
+
 void AddPortal(Scene& scene, GameManagerCroc& gm, GameObject& hud) {
     GameObject* island = scene.Find("SnakeIslandEnv");
     // The snake king's rig may have placed it already, hidden until he dies.
     GameObject* placed = island ? island->FindChild("Portal") : nullptr;
     auto& portal = placed ? *placed : At(scene, "Portal", Vec3(0, 0, -3), island);
-
-    auto& entrance = At(scene, "PortalEntrance", Vec3(0), &portal);
-    Box(entrance, Vec3(3, 4, 1.5f), true);
-    auto& controller = entrance.AddComponent<PortalController>();
-    controller.portalPanel = hud.FindChild("PortalPanel");
-    controller.playerController = scene.FindObjectOfType<PlayerControllerCroc>();
+    auto& entrance = PortalEntrance(scene, portal, hud.FindChild("PortalPanel"));
 
     auto& barrier = At(scene, "PortalBarrier", Vec3(0, 0, 1), &portal);
     Box(barrier, Vec3(4, 4, 0.5f), false);
@@ -391,7 +396,11 @@ void AddExtras(Scene& scene, GameManagerCroc& gm, GameObject& hud) {
         pickup.target = i < gm.specialCards.size() && gm.specialCards[i] ? &gm.specialCards[i]->transform() : nullptr;
         pickup.animator = &AnimatorOf(*trophy, "Achivement", {}, {"ScalingDown"});
     }
-    if (!gm.notInMainScene) {
+    if (gm.notInMainScene) {
+        // The way back: the sub-scene's portal shows the travel panel to the main scene. It stands a
+        // walk from the start, on the side away from the village.
+        PortalEntrance(scene, PlacedAt(scene, "Portal", OnGround(scene, 10, 6), nullptr), hud.FindChild("BackPanel"));
+    } else {
         AddPortal(scene, gm, hud);
         AddSafari(scene, croc ? &croc->transform() : nullptr);
         AddProps(scene, scene.FindObjectOfType<PlayerSecondSensorCroc>());

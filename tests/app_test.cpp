@@ -1,6 +1,7 @@
 // The app as a user runs it: the headless main job, its save, and its answers to bad arguments.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,13 @@ struct GoldenCase {
         int least = 1;
     };
     std::vector<Need> needs;
+    // Events the account shows in one scene: a line of that scene holding the event.
+    struct SceneEvent {
+        const char* what;
+        int scene;
+        const char* event;
+    };
+    std::vector<SceneEvent> sceneEvents = {};
 };
 
 class AppGolden : public ::testing::TestWithParam<GoldenCase> {};
@@ -278,6 +286,12 @@ TEST_P(AppGolden, MatchTheCheckedInAccountAndShowTheGameWorking) {
     auto twice = app::RunHeadless(options, out, err);
     EXPECT_EQ(once.hash, twice.hash);
     for (auto& need : c.needs) EXPECT_GE(once.tally.*need.count, need.least) << need.what;
+    for (auto& e : c.sceneEvents) {
+        const std::string scene = "] scene " + std::to_string(e.scene) + " |";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(scene) != std::string::npos && l.find(e.event) != std::string::npos;
+        })) << e.what;
+    }
     EXPECT_NE(account.find("state hash"), std::string::npos);
 }
 
@@ -293,9 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoldenCase{"lion", 2, nullptr, 3, kHuntDeliverPay}, GoldenCase{"crocodile", 1, nullptr, 3, kHuntDeliverPay},
         GoldenCase{"bear", 3, nullptr, 3, kHuntDeliverPay},
-        // The sub-scene's villagers kill the crocodile, and the reset after the death takes it back.
-        GoldenCase{"crocodile_sub_scene", 4, nullptr, 1,
-                   {{"the crocodile's death", &T::deaths}, {"the way back", &T::trips}}},
+        // The crocodile fights the sub-scene's village with its cards (collected in the main scene;
+        // without them it has no blow there) and takes the way back.
+        GoldenCase{"crocodile_sub_scene", 4, "croc-sub-scene", 1,
+                   {{"an enemy's death", &T::enemyDeaths}, {"the way back", &T::trips}},
+                   {{"an enemy's death there", 4, "an enemy died"}, {"the way back", 1, "travelled from scene 4 to scene 1"}}},
         GoldenCase{"lion_family", 2, "lion-family", 5,
                    {{"a birth", &T::births},
                     {"a grown child's delivery", &T::grownDeliveries},
@@ -312,7 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a danger's death", &T::dangerDeaths},
                     {"an interstitial", &T::interstitials}}},
         GoldenCase{"croc_portal", 1, "croc-portal", 4,
-                   {{"the snakes' deaths", &T::enemyDeaths}, {"the trip there and the way back", &T::trips, 2}}}),
+                   {{"the snakes' deaths", &T::enemyDeaths}, {"the trip there and the way back", &T::trips, 2}},
+                   {{"the trip there", 4, "travelled from scene 1 to scene 4"},
+                    {"an enemy's death there", 4, "an enemy died"},
+                    {"the way back", 1, "travelled from scene 4 to scene 1"}}}),
     testkit::ParamName());
 
 }  // namespace

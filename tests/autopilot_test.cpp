@@ -8,6 +8,7 @@
 #include "app/autopilot.h"
 #include "app/scene_view.h"
 #include "dangers/danger_sensor.h"
+#include "dangers/health_controller_enemy.h"
 #include "platform/input.h"
 #include "progression/scene_flow.h"
 #include "tests/hunt_fixture.h"
@@ -174,6 +175,15 @@ const testkit::Keys kLionPaid{{"LevelNumber", 2},        {"StoneUnlockedLion", 1
                               {"BreedUnlockedLion", 1},  {"unlockAmounts1Lion", 50}, {"ShrineUnlockedLion", 1},
                               {"unlockAmounts2Lion", 100}, {"PowerAmount", 300}};
 
+// The crocodile's sub-scene, its village a walk from the start.
+const testkit::SceneCase kCrocSub{"CrocSub", scenes::kCrocSubSceneIndex, "PowerAmountCroc", "ExtendShrineLevelCroc"};
+
+bool AVillagerDied(AutopilotStep& t) {
+    for (auto* e : t.scene().FindObjectsOfType<HealthControllerEnemyCore>())
+        if (e->isDead) return true;
+    return false;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutopilotSteps,
     ::testing::Values(
@@ -202,6 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ArrowTargetIndex", 2}}, nullptr,
                  [](AutopilotStep& t) { return t.store().GetInt("ArrowTargetIndex") == 4 && t.IsOn("UpgradeStonePlace"); },
                  "watching the first danger", 90},
+        // The cards collected (in the main scene): the village's people who come within the spike
+        // burst's reach are struck with it, as the crocodile has no bite in the sub-scene.
+        StepCase{"TheCardsStrikeTheSubScenesVillagers", kCrocSub,
+                 {{"PowerAmountCroc", 150}, {"specialcard0", 1}, {"specialcard1", 1}, {"specialcard2", 1}}, nullptr,
+                 AVillagerDied, "striking with the spike card", 20},
+        // At low health in the sub-scene, which has no den, the crocodile runs to the way back and
+        // travels through it to the main scene.
+        StepCase{"LowHealthInTheSubSceneTakesTheWayBack", kCrocSub, {},
+                 [](AutopilotStep& t) {
+                     t.Player().healthAmount = 0.3f;
+                     t.intents.clear();
+                 },
+                 [](AutopilotStep& t) { return t.game().sceneIndex() == scenes::kCrocSceneIndex; },
+                 "running to the way back from a", 30},
         // A ticket held: the breeding offer is taken by ticket.
         StepCase{"ATicketHeldTakesTheBreedingOfferByTicket", testkit::kLion,
                  [] {

@@ -149,6 +149,21 @@ TEST_F(Cards, TheTailCardHoldsTheCrocodileUntilItsAnimationEndsAndSweepsBetweenI
     EXPECT_FALSE(Get("PlayerAndCamera/Player/TailTrail1").activeSelf());
 }
 
+// In a fight the fight's pose takes the animator from the tail attack before its end event: the
+// attack then ends with the card's active time, and the crocodile moves again.
+TEST_F(Cards, ATailAttackCutShortByAFightEndsWithTheCardsActiveTime) {
+    Load();
+    auto& croc = Croc();
+    croc.animator->SetBool("isFighting", true);
+    Press("SpecialCard1");
+    EXPECT_TRUE(croc.stopMoving);
+    ASSERT_TRUE(StepUntil([&] { return !croc.stopMoving; }, 60 * 5));
+    EXPECT_TRUE(croc.MoveForward);
+    EXPECT_TRUE(croc.spineAnimator && croc.spineAnimator->enabled());
+    EXPECT_FALSE(IsActive("PlayerAndCamera/Player/TailDamager"));
+    EXPECT_FALSE(Get("PlayerAndCamera/Player/TailTrail1").activeSelf());
+}
+
 TEST_F(Cards, TheSpikeBurstsAtTheCrocodileAndSwitchesItselfOffWhenItsEffectEnds) {
     Load();
     Get("PlayerAndCamera").transform().SetPosition(Vec3(5, 0, 3));

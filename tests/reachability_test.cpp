@@ -143,7 +143,8 @@ const ReachCase kCases[] = {
       {"villager 1", "VillageEnv/Villager1"},
       {"villager 2", "VillageEnv/Villager2"},
       {"villager 3", "VillageEnv/Villager3"},
-      {"the village boss", "VillageEnv/VillageBoss"}}},
+      {"the village boss", "VillageEnv/VillageBoss"},
+      {"the way back", "Portal/PortalEntrance"}}},
 };
 
 class Reachability : public AnimalSceneTest, public ::testing::WithParamInterface<ReachCase> {
