@@ -214,29 +214,36 @@ bool Autopilot::TryOffers() {
         intent_ = "travelling through the portal";
         return true;
     }
-    if (Click(kRateUsButton)) {
-        intent_ = "closing the rate-us panel";
+    // The rate-us panel has no way to close it: its button is pressed once while it shows (the store's
+    // review is asked for) and then the panel is left where it is.
+    plat::GameObject* rateUs = scene_->Find(kRateUsButton);
+    if (rateUs && rateUs->activeInHierarchy() && rateUsPressed_.get() != rateUs) {
+        if (Click(kRateUsButton) && game_.time().frameCount + 30 == clickCooldownUntil_) rateUsPressed_ = rateUs;
+        intent_ = "rating the game";
         return true;
     }
+    if (rateUs && !rateUs->activeInHierarchy()) rateUsPressed_.reset();
     struct Offer {
         const char* panel;
         const char* ticketButton;
         const char* powerButton;
         int price;
         const char* intent;
+        bool ticketFirst;  // a ticket goes before power (an extension keeps the ticket for breeding)
     };
     const int extension = gm_->extendShrineLevel;
     const int extensionCost = extension == 0   ? gm_->level1ExtensionCost
                               : extension == 1 ? gm_->level2ExtensionCost
                                                : gm_->level3ExtensionCost;
     const Offer offers[] = {
-        {kBreedOffer, "BreedTicketButton", "BreedPowerButton", gm_->childCost, "breeding"},
-        {kExtendOffer, "ExtendTicketButton", "ExtendPowerButton", extensionCost, "extending the map"},
+        {kBreedOffer, "BreedTicketButton", "BreedPowerButton", gm_->childCost, "breeding", true},
+        {kExtendOffer, "ExtendTicketButton", "ExtendPowerButton", extensionCost, "extending the map", false},
     };
     for (const Offer& o : offers) {
         plat::GameObject* panel = scene_->Find(o.panel);
-        plat::GameObject* button = ticket ? ActiveChild(panel, o.ticketButton) : nullptr;
-        if (!button && gm_->powerAmount >= o.price) button = ActiveChild(panel, o.powerButton);
+        plat::GameObject* byPower = gm_->powerAmount >= o.price ? ActiveChild(panel, o.powerButton) : nullptr;
+        plat::GameObject* button = ticket && (o.ticketFirst || !byPower) ? ActiveChild(panel, o.ticketButton) : nullptr;
+        if (!button) button = byPower;
         if (button && Click(button->Path())) {
             intent_ = o.intent;
             return true;

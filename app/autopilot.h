@@ -101,6 +101,7 @@ private:
     plat::Vec2 anchor_{540, 500};
     std::string intent_ = "waiting";
     int64_t clickCooldownUntil_ = 0;
+    plat::Handle<plat::GameObject> rateUsPressed_;  // the rate-us button pressed while its panel shows
     int64_t stuckSince_ = 0;
     plat::Vec3 lastPos_{0, 0, 0};
     plat::Handle<plat::GameObject> placeTarget_;

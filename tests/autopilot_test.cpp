@@ -260,6 +260,15 @@ INSTANTIATE_TEST_SUITE_P(
                             t.game().store().GetInt("BearLevelIsUnlocked") == 1;
                  },
                  "buying the Bear", 60},
+        // The crocodile's rate-us panel (the first map extension shows it) has no way to close it: its
+        // button is pressed once and the play goes on.
+        StepCase{"TheRateUsPanelIsPressedOnceAndLeft", testkit::kCroc, {},
+                 [](AutopilotStep& t) {
+                     t.Get("HUD/RateUsPanel").SetActive(true);
+                     t.intents.clear();
+                 },
+                 [](AutopilotStep& t) { return t.Intended("rating the game") && t.intents.back() != "rating the game"; },
+                 "rating the game", 5},
         // The snake island open and its portal showing (as the snake king's death shows it), set a
         // little way off: the crocodile walks in and takes the travel panel to the sub-scene.
         StepCase{"AnOpenPortalIsWalkedIntoAndTravelledThrough", testkit::kCroc,
