@@ -239,6 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AFullHiveIsEatenEmpty", testkit::kBear, {},
                  [](AutopilotStep& t) { t.PutPlayerAt(t.Get("Hive1").transform().position() + Vec3(-4, 0, 0)); },
                  [](AutopilotStep& t) { return !t.Get("Hive1").CompareTag("Honey"); }, "taking honey", 30},
+        // The first map extension's huge prey, with strength at a third of its levels and nothing to
+        // pay for: the lion goes after it.
+        StepCase{"StrengthEnoughSendsItAfterTheFirstHugePrey", testkit::kLion,
+                 [] {
+                     auto k = kLionPaid;
+                     k.push_back({"PowerAmount", 0});
+                     k.push_back({"StrengthLevel", 4});
+                     k.push_back({"MeatCountZebra", 0});  // a wallet saved before: its levels are read
+                     k.push_back({"ExtendShrineLevel", 1});
+                     return k;
+                 }(),
+                 [](AutopilotStep& t) { t.intents.clear(); },
+                 [](AutopilotStep& t) { return t.Intended("going to a huge prey") || t.Intended("fighting a HugePrey"); },
+                 "", 30},
         // Every place and extension of the lion paid and the price of another animal held: it walks
         // into the chooser, buys the next animal there (the bear) and plays it.
         StepCase{"TwoThousandPowerAndNothingLeftBuysTheNextAnimalAndPlaysIt", testkit::kLion,
