@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dangers/clip_events.h"
+#include "dangers/danger_death.h"
 #include "dangers/enemy_croc.h"
 #include "dangers/kill_reward.h"
 #include "platform/game.h"
@@ -15,7 +16,6 @@
 #include "progression/taskbar_manager_bear.h"
 
 namespace {
-using dangers::kMakeDangerDead;
 }  // namespace
 
 DangerSensorCore::DangerSensorCore(const DangerHealthTraits& t) : traits(t) {}
@@ -97,7 +97,7 @@ void DangerSensorCore::Die(plat::Transform* attackerT, bool fighter) {
         break;
     case Kind::Plain:
         if (dangerFirstSensor) dangerFirstSensor->SetActive(false);
-        if (dangerController) dangerController->CallByName(kMakeDangerDead);
+        if (auto* controller = dynamic_cast<DangerDeath*>(dangerController.get())) controller->MakeDangerDead();
         if (dangerRagdoll) dangerRagdoll->ToggleDangerRagdoll(true, attackerT);
         StartRoutine(DisappearTheCorpse());
         break;
@@ -120,7 +120,7 @@ void DangerSensorCore::CollectPowerWithDelay() {
 
 void DangerSensorCore::ReachMilestone() {
     if (hugePreyNumber < 1 || hugePreyNumber > static_cast<int>(kHugePreyMilestones.size())) return;
-    if (plat::Component* bar = taskbarManagerBear.get()) bar->CallByName(kHugePreyMilestones[hugePreyNumber - 1]);
+    if (auto* bar = dynamic_cast<HugePreyMilestones*>(taskbarManagerBear.get())) bar->HugePreyIsKilled(hugePreyNumber);
 }
 
 plat::Routine DangerSensorCore::BlinkRed() {

@@ -101,7 +101,7 @@ void HealthControllerEnemyCore::EnableAchievement() {
                       std::to_string(hugePreyNumber) + " has no achievement");
         return;
     }
-    if (plat::Component* gm = gameManagerCroc.get()) gm->CallByName(kEnableAchievement, hugePreyNumber - 1);
+    if (auto* shelf = dynamic_cast<Achievements*>(gameManagerCroc.get())) shelf->EnableAchievement(hugePreyNumber - 1);
 }
 
 plat::Routine HealthControllerEnemyCore::Blink() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dangers/danger_death.h"
 #include "dangers/roaming_traits.h"
 #include "platform/animator.h"
 #include "platform/navigation.h"
@@ -27,7 +28,7 @@ class PlayerControllerCore;
 class PlayerSecondSensorCore;
 class PreyDangersManager;
 
-class DangerControllerCore : public plat::Component {
+class DangerControllerCore : public plat::Component, public DangerDeath {
 public:
     explicit DangerControllerCore(const RoamingTraits& traits) : traits(traits) {}
 
@@ -111,7 +112,7 @@ public:
     void ActivateConCollider();
     void DeactivateConCollider();
     void DropTheMeat();
-    void MakeDangerDead();
+    void MakeDangerDead() override;
     void RemovingProcess();
     // A corpse of kind 0..2 came into the corpse finder.
     void GoToCorpse(int kind, plat::Transform* corpse);

@@ -13,7 +13,6 @@
 namespace {
 const std::string kHoneyTag = "Honey";
 const std::string kWaterfallTag = "Waterfall";
-constexpr const char* kSecondHugePreyIsKilled = kHugePreyMilestones[1];
 }  // namespace
 
 // ---- The bear's honey detector ----
@@ -94,8 +93,8 @@ void HiveManager::CollectPowerWithDelay() {
         store().SetInt(key, 1);
         // The bar may have been wired after the hive's creation.
         if (!taskbarManagerBear && playerControllerBear) taskbarManagerBear = playerControllerBear->taskbarManagerBear;
-        if (taskbarManagerBear)
-            taskbarManagerBear->CallByName(kSecondHugePreyIsKilled);
+        if (auto* bar = dynamic_cast<HugePreyMilestones*>(taskbarManagerBear))
+            bar->HugePreyIsKilled(2);
         else
             log().Warning("The hive " + gameObject().name() + " found no milestone bar to tell");
     } else {

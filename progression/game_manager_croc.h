@@ -10,7 +10,16 @@ class TaskbarManagerCroc;
 // The achievement of a huge prey's first kill (counted from 0), as a killed huge prey asks for it.
 inline constexpr const char* kEnableAchievement = "EnableAchievement";
 
-class GameManagerCroc : public GameManagerWithProfile {
+// The achievement icons that a huge prey's first kill switches on, counted from 0.
+class Achievements {
+public:
+    virtual void EnableAchievement(int index) = 0;
+
+protected:
+    ~Achievements() = default;
+};
+
+class GameManagerCroc : public GameManagerWithProfile, public Achievements {
 public:
     GameManagerCroc() : GameManagerWithProfile(kCroc) {}
 
@@ -72,7 +81,7 @@ public:
     // Restores the special cards the player has collected.
     void LoadSpecialCards();
     void EnableSpecialCard(int index);
-    void EnableAchievement(int index);
+    void EnableAchievement(int index) override;
     // A splash at t's ground position, from the next effect of the ring.
     void ExplodeWaterMain(plat::GameObject* t);
     void CrocChildGrows(ChildControllerCore* grown = nullptr) { ChildGrows(grown); }

@@ -167,6 +167,15 @@ void TaskbarManagerBear::MoveBankOnto(float amount) {
 
 void TaskbarManagerBear::SaveRemain() { store().SetFloat(kRemainKey, taskbarRemainBear); }
 
+void TaskbarManagerBear::HugePreyIsKilled(int number) {
+    switch (number) {
+        case 1: FirstHugePreyIsKilled(); break;
+        case 2: SecondHugePreyIsKilled(); break;
+        case 3: ThirdHugePreyIsKilled(); break;
+        default: break;
+    }
+}
+
 void TaskbarManagerBear::FirstHugePreyIsKilled() {
     if (firstHugePreyIsKilledBear) return;
     SetActive(taskbarWithTwoHead, false);

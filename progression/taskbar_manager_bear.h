@@ -16,7 +16,17 @@
 inline constexpr std::array<const char*, 3> kHugePreyMilestones{"FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
                                                                  "ThirdHugePreyIsKilled"};
 
-class TaskbarManagerBear : public plat::Component {
+// The bear's milestone bar as the huge prey and the hive tell it: huge prey n (1 to 3) was killed for
+// the first time (the hive counts as the second).
+class HugePreyMilestones {
+public:
+    virtual void HugePreyIsKilled(int number) = 0;
+
+protected:
+    ~HugePreyMilestones() = default;
+};
+
+class TaskbarManagerBear : public plat::Component, public HugePreyMilestones {
 public:
     int taskbarLevelBear = 0;  // counted upgrades
     float addingAmountForTwoHead = 0.11f;
@@ -52,6 +62,7 @@ public:
     void FirstHugePreyIsKilled();
     void SecondHugePreyIsKilled();
     void ThirdHugePreyIsKilled();
+    void HugePreyIsKilled(int number) override;
     // The first upgrades' hand pointers, while the count is at most 1.
     void HandTutState(bool state);
 

@@ -21,6 +21,7 @@
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
+#include "progression/arrow_controller.h"
 #include "progression/guide_steps.h"
 #include "progression/taskbar_manager.h"
 #include "scenes/scene_common.h"
@@ -90,13 +91,7 @@ void LayDroppedMeat(GameObject& piece) {
 
 void PointGuideAtMeat(plat::Transform* piece) {
     if (!piece) return;
-    const plat::Handle<GameObject> meat(&piece->gameObject());
-    for (const auto& o : piece->gameObject().scene().objects())
-        for (const auto& c : o->components())
-            if (c->HasMethod(kSetTheMeat)) {
-                c->CallByName(kSetTheMeat, meat);
-                return;
-            }
+    if (auto* guide = piece->gameObject().scene().FindObjectOfType<ArrowControllerCore>()) guide->SetTheMeat(piece);
 }
 
 namespace {

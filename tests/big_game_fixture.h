@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dangers/clip_events.h"
+#include "dangers/danger_death.h"
 #include "dangers/danger_sensor.h"
 #include "dangers/enemy_croc.h"
 #include "dangers/health_controller_enemy.h"
@@ -14,7 +16,9 @@
 #include "platform/effects.h"
 #include "platform/physics.h"
 #include "player/player_second_sensor_links.h"
+#include "progression/game_manager_croc.h"
 #include "progression/taskbar_manager.h"
+#include "progression/taskbar_manager_bear.h"
 #include "tests/hunt_fixture.h"
 
 namespace bigtest {
@@ -23,7 +27,8 @@ using hunttest::Animal;
 using plat::Vec3;
 
 // Whatever the health components call by name: it records each call and reports a current mission.
-class NamedCalls : public testkit::NameRecorder, public MissionLevel {
+class NamedCalls : public testkit::NameRecorder, public MissionLevel, public Achievements, public HugePreyMilestones,
+                   public DangerDeath {
 public:
     NamedCalls()
         : NameRecorder({"InvokeMission", "EnableAchievement", "FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
@@ -34,6 +39,12 @@ public:
         if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
     }
     void InvokeMission(int n) override { CallByName(kInvokeMission, n); }
+    void EnableAchievement(int index) override { CallByName(kEnableAchievement, index); }
+    void HugePreyIsKilled(int number) override {
+        if (number >= 1 && number <= static_cast<int>(kHugePreyMilestones.size()))
+            CallByName(kHugePreyMilestones[number - 1]);
+    }
+    void MakeDangerDead() override { CallByName(dangers::kMakeDangerDead); }
 };
 
 // The parts of a body that falls as a ragdoll: under its root the armature (animator and ragdoll)

@@ -13,6 +13,7 @@
 #include "player/player_controller_bear.h"
 #include "player/player_second_sensor_bear.h"
 #include "progression/game_manager_bear.h"
+#include "progression/taskbar_manager_bear.h"
 #include "scenes/registry.h"
 #include "tests/harness.h"
 
@@ -120,14 +121,23 @@ TEST_F(BearForaging, LeavingEarlyEmptiesTheCircleAndTheBodyTriggerRestsATenthOfA
 
 // ---- Honey ----
 
+// The bear's milestone bar, recording the milestones it is told.
+class MilestoneBar : public NameRecorder, public HugePreyMilestones {
+public:
+    MilestoneBar() : NameRecorder({"SecondHugePreyIsKilled"}) {}
+    void HugePreyIsKilled(int number) override {
+        if (number >= 1 && number <= static_cast<int>(kHugePreyMilestones.size()))
+            CallByName(kHugePreyMilestones[number - 1]);
+    }
+};
+
 class HoneyTest : public BearForaging {
 protected:
     void SetUp() override {
         BearForaging::SetUp();
         if (HasFatalFailure()) return;
         // A recording bar in place of the scene's.
-        milestones = &scene().CreateObject("MilestoneBar").AddComponent<NameRecorder>(
-            std::vector<std::string>{"SecondHugePreyIsKilled"});
+        milestones = &scene().CreateObject("MilestoneBar").AddComponent<MilestoneBar>();
         bear->taskbarManagerBear = milestones;
         for (HiveManager* hive : scene().FindObjectsOfType<HiveManager>()) hive->taskbarManagerBear = milestones;
     }
@@ -137,7 +147,7 @@ protected:
         hive.transform().SetPosition(player->transform().position() + player->transform().forward() * 1.0f);
         return hive;
     }
-    NameRecorder* milestones = nullptr;
+    MilestoneBar* milestones = nullptr;
 };
 
 TEST_F(HoneyTest, TheCircleFillsThenTheBearRearsUpAndEatsTheHiveInAboutTenSeconds) {
