@@ -361,8 +361,9 @@ void AnimatorSystem::Remove(const Animator& a) {
 void AnimatorSystem::Step7() {
     std::erase_if(animators_, [](const Handle<Animator>& h) { return !h.get(); });
     if (!sorted_) {
-        std::stable_sort(animators_.begin(), animators_.end(),
-                         [](const Handle<Animator>& x, const Handle<Animator>& y) { return x->order() < y->order(); });
+        // Component orders are all different, so the sort needs no storage of its own to keep ties.
+        std::sort(animators_.begin(), animators_.end(),
+                  [](const Handle<Animator>& x, const Handle<Animator>& y) { return x->order() < y->order(); });
         sorted_ = true;
     }
     const double dt = scene_.game().time().deltaTime;

@@ -14,7 +14,7 @@ namespace plat {
 static void NotifyWritten(GameObject& o) {
     if (o.alive())
         for (auto& c : o.components())
-            if (!c->destroyed()) c->EngineTransformWritten();
+            if ((c->callMask() & kFollowsWrites) && !c->destroyed()) c->EngineTransformWritten();
     for (auto* ch : o.children()) NotifyWritten(*ch);
 }
 
@@ -211,24 +211,29 @@ void Component::SetEnabled(bool on) {
     else scene().DisableComponent(*this);
 }
 
-bool Component::HasMethod(const std::string& name) const {
+bool Component::HasMethod(std::string_view name) const {
     const MethodTable* t = Methods();
     return t && (t->FindCall(name) || t->FindRoutine(name));
 }
 
-bool Component::CallByName(const std::string& name, const Arg& arg) {
-    const MethodTable* t = Methods();
+bool Component::CallByName(std::string_view name, const Arg& arg) {
+    const MethodTable* t = nullptr;
+    {
+        frame_cost::Scope cost(frame_cost::kGameCode);  // a class's table may be built on its first use
+        t = Methods();
+    }
     if (t) {
-        if (const auto* call = t->FindCall(name)) {
-            game().Guard(name.c_str(), *this, [&] { (*call)(*this, arg); });
+        const std::string* key = nullptr;
+        if (const auto* call = t->FindCall(name, &key)) {
+            game().Guard(key->c_str(), *this, [&] { (*call)(*this, arg); });
             return true;
         }
         if (t->FindRoutine(name)) {
-            StartRoutine(name, arg);
+            StartRoutine(std::string(name), arg);
             return true;
         }
     }
-    log().Warning("No method named \"" + name + "\" on " + TypeName() + " (" + object_->name() + ")");
+    log().Warning("No method named \"" + std::string(name) + "\" on " + TypeName() + " (" + object_->name() + ")");
     return false;
 }
 

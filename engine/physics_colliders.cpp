@@ -180,7 +180,7 @@ void Collider::OnEnable() { physics_detail::Sync(*this); }
 void Collider::OnDisable() { physics_detail::Sync(*this); }
 
 void Collider::EngineTransformWritten() {
-    if (state_->world) state_->world->ColliderMoved(*state_);
+    if (state_->world) state_->world->ColliderWritten(*state_);
 }
 
 void Collider::EngineSceneLeft() {
@@ -201,7 +201,7 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetCenter(const Vec3& c) {
     center_ = c;
-    if (state_->world) state_->world->ColliderMoved(*state_);
+    if (state_->world) state_->world->ColliderWritten(*state_);
 }
 
 void Collider::ShapeChanged() {
@@ -209,7 +209,10 @@ void Collider::ShapeChanged() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (state_->world) return state_->body ? &state_->body->owner : nullptr;
+    if (state_->world) {
+        state_->world->Upkeep();  // a parent written since may have brought another body
+        return state_->body ? &state_->body->owner : nullptr;
+    }
     return physics_detail::ResolveBody(*this);
 }
 

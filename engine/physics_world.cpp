@@ -162,6 +162,17 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     // Bounds are refreshed for moving bodies only; fixed colliders are refreshed when code moves them.
     dynamicsWorld_->setForceUpdateAllAabbs(false);
 
+    // Room for a scene's pairs, events and written parts, made with the world rather than in its steps.
+    pairs_.Reserve(1024);
+    current_.reserve(1024);
+    liveTriggers_.reserve(1024);
+    liveCollisions_.reserve(256);
+    for (auto* list : {&stays_, &exits_, &enters_}) list->reserve(1024);
+    began_.reserve(256);
+    moving_.reserve(128);
+    writtenColliders_.reserve(512);
+    writtenBodies_.reserve(128);
+
     // Objects kept from the last scene bring their bodies and colliders into this scene's world.
     for (const auto& o : scene.objects()) {
         if (!o->kept() || !o->alive()) continue;
@@ -221,6 +232,7 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
     s.shapeValid = false;
     const Collider& c = s.owner;
     s.shapeScale = glm::abs(c.transform().lossyScale());
+    ++s.version;
     s.volume = physics_detail::VolumeOf(c);
     s.pose = btTransform(ToBt(s.volume.rotation), ToBt(s.volume.position));
     const physics_detail::Volume& v = s.volume;
@@ -276,6 +288,7 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
 }
 
 void PhysicsWorld::TakePose(ColliderState& s) {
+    ++s.version;
     const Transform& t = s.owner.transform();
     s.volume.position = t.TransformPoint(s.owner.center());
     s.volume.rotation = t.rotation();
@@ -293,7 +306,9 @@ void PhysicsWorld::AddQuery(ColliderState& s) {
     queryWorld_->addCollisionObject(&s.query, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     s.inQuery = true;
     s.queryLayer = s.layer & 31;
-    (s.trigger ? triggersByLayer_ : solidByLayer_)[s.queryLayer].push_back(&s);
+    auto& list = (s.trigger ? triggersByLayer_ : solidByLayer_)[s.queryLayer];
+    if (list.capacity() == 0) list.reserve(256);
+    list.push_back(&s);
 }
 
 void PhysicsWorld::RemoveQuery(ColliderState& s) {
@@ -363,6 +378,7 @@ void PhysicsWorld::Place(ColliderState& s, BodyState* b, bool rebuild) {
 void PhysicsWorld::ColliderOn(Collider& c) {
     ColliderState& s = *c.engineState();
     if (s.world) return;
+    Upkeep();
     BodyState* body = LiveBodyFor(c);  // before this collider counts, so the body does not claim it twice
     s.world = this;
     if (!freeSlots_.empty()) {
@@ -386,6 +402,13 @@ void PhysicsWorld::ColliderOn(Collider& c) {
     if (c.kind() == ColliderKind::Mesh && !gridGround_ && c.gameObject().GetComponent<Ground>()) gridGround_ = &s;
 }
 
+void PhysicsWorld::UseGroundGrid(bool on) {
+    useGrid_ = on;
+    // The pairs' kept answers were found the other way: every one is found again.
+    for (ColliderState* s : slots_)
+        if (s) ++s->version;
+}
+
 const Ground* PhysicsWorld::GridGround() const {
     const ColliderState* s = gridGround_;
     // The grid holds the mesh's triangles only while the ground stands where it was built.
@@ -397,6 +420,11 @@ const Ground* PhysicsWorld::GridGround() const {
 
 void PhysicsWorld::ColliderOff(ColliderState& s, bool quiet) {
     if (s.world != this) return;
+    if (s.written) {
+        s.written = false;
+        std::replace(writtenColliders_.begin(), writtenColliders_.end(), &s, static_cast<ColliderState*>(nullptr));
+    }
+    if (!quiet) Upkeep();
     if (gridGround_ == &s) gridGround_ = nullptr;
     DropPairs(s);
     RemoveQuery(s);
@@ -471,7 +499,42 @@ void PhysicsWorld::ColliderMoved(ColliderState& s) {
     }
 }
 
+void PhysicsWorld::ColliderWritten(ColliderState& s) {
+    // A solid collider without a body stands in the dynamics world too, and Bullet's order of pairs
+    // there follows every update of its bounds: it follows each write at once, as it always has.
+    if (s.fixed) {
+        ColliderMoved(s);
+        return;
+    }
+    if (s.written) return;
+    s.written = true;
+    writtenColliders_.push_back(&s);
+}
+
+void PhysicsWorld::Upkeep() {
+    if (inUpkeep_ || (writtenColliders_.empty() && writtenBodies_.empty())) return;
+    frame_cost::Scope cost(frame_cost::kUpkeep);
+    inUpkeep_ = true;
+    for (size_t i = 0; i < writtenBodies_.size(); ++i)
+        if (BodyState* b = writtenBodies_[i]) {
+            b->written = false;
+            BodyMoved(*b);
+        }
+    writtenBodies_.clear();
+    // Every written collider's pose first, so that a body rebuilt below reads none out of date.
+    for (ColliderState* s : writtenColliders_)
+        if (s) TakePose(*s);
+    for (size_t i = 0; i < writtenColliders_.size(); ++i)
+        if (ColliderState* s = writtenColliders_[i]) {
+            s->written = false;
+            ColliderMoved(*s);
+        }
+    writtenColliders_.clear();
+    inUpkeep_ = false;
+}
+
 void PhysicsWorld::ColliderReshaped(ColliderState& s) {
+    Upkeep();
     BodyState* body = s.body;
     Detach(s);
     RemoveQuery(s);
@@ -485,6 +548,7 @@ void PhysicsWorld::ColliderReshaped(ColliderState& s) {
 BodyState* PhysicsWorld::BodyOn(Rigidbody& rb) {
     BodyState& b = *rb.engineState();
     if (b.world) return &b;
+    Upkeep();
     b.world = this;
     b.seq = ++seq_;
     b.kinematic = rb.isKinematic();
@@ -524,6 +588,11 @@ BodyState* PhysicsWorld::BodyOn(Rigidbody& rb) {
 
 void PhysicsWorld::BodyOff(BodyState& b, bool quiet) {
     if (b.world != this) return;
+    if (b.written) {
+        b.written = false;
+        std::replace(writtenBodies_.begin(), writtenBodies_.end(), &b, static_cast<BodyState*>(nullptr));
+    }
+    if (!quiet) Upkeep();
     std::vector<ColliderState*> colliders;
     colliders.swap(b.colliders);
     for (ColliderState* c : colliders) c->body = nullptr;
@@ -604,6 +673,15 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
 void PhysicsWorld::BodyMoved(BodyState& b) {
     // A dynamic body keeps its own pose while the step writes poses back (its parent's included).
     if (writingBack_ && !b.kinematic) return;
+    // A body in the dynamics world follows each write at once (Bullet's order of pairs follows every
+    // update of its bounds); one outside it (a kinematic body without solids) is taken in at upkeep.
+    if (!b.inDynamics && !inUpkeep_) {
+        if (!b.written) {
+            b.written = true;
+            writtenBodies_.push_back(&b);
+        }
+        return;
+    }
     const btTransform pose = ObjectPose(b.owner.gameObject());
     if (!Finite(pose)) {
         scene_.game().log().Warning(physics_detail::Describe(b.owner) + " was moved to a non-finite position; ignored");
@@ -616,6 +694,7 @@ void PhysicsWorld::BodyMoved(BodyState& b) {
 }
 
 void PhysicsWorld::BodyKindChanged(BodyState& b) {
+    Upkeep();
     RemoveFromDynamics(b);
     b.kinematic = b.owner.isKinematic();
     int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -639,6 +718,7 @@ void PhysicsWorld::BodyKindChanged(BodyState& b) {
 }
 
 void PhysicsWorld::BodyMassChanged(BodyState& b) {
+    Upkeep();
     RebuildBody(b);
     b.body->activate(true);
 }
@@ -744,6 +824,17 @@ void PhysicsWorld::WriteBack() {
     writingBack_ = false;
 }
 
+namespace {
+// A broad-phase pair keeps the last answer of its test, stamped with the versions of its two sides'
+// volumes (in the pair's own order of sides): while neither side changed, the answer stands and the
+// test is not made again. The stamp lives in the pair's spare word, which the query world does not use.
+constexpr uintptr_t kStamped = uintptr_t(1) << 63, kTouching = uintptr_t(1) << 62, kVersionBits = 0x7fffffff;
+static_assert(sizeof(uintptr_t) == 8, "a pair's stamp needs a 64-bit word");
+uintptr_t Stamp(const ColliderState& first, const ColliderState& second) {
+    return kStamped | (uintptr_t(first.version & kVersionBits) << 31) | uintptr_t(second.version & kVersionBits);
+}
+}  // namespace
+
 void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
     queryBroadphase_->calculateOverlappingPairs(queryDispatcher_.get());
     btOverlappingPairCache* cache = queryBroadphase_->getOverlappingPairCache();
@@ -761,22 +852,14 @@ void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
         ColliderState* b = Slot(o1->getUserIndex());
         if (!a || !b || &a->query != o0 || &b->query != o1 || !MayPair(*a, *b)) continue;
         const bool collision = !a->trigger && !b->trigger;
-        const float reach = collision ? kTouchDistance : 0.0f;
-        const btVector3 grow(reach, reach, reach);
-        if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax)) continue;
-        // Solid pairs are judged as the dynamics judges them, so that what pushes bodies apart and
-        // what reports their touching agree; only a sphere on a mesh is decided exactly there too.
-        const bool sphereOnMesh = (a->owner.kind() == ColliderKind::Sphere && b->owner.kind() == ColliderKind::Mesh) ||
-                                  (b->owner.kind() == ColliderKind::Sphere && a->owner.kind() == ColliderKind::Mesh);
-        std::optional<bool> exact;
-        if (!collision || sphereOnMesh) exact = ExactOverlap(*a, *b, reach, gridGround_, grid);
-        if (exact) {
-            if (!*exact) continue;
+        const uintptr_t stamp = Stamp(*a, *b);
+        const uintptr_t answer = reinterpret_cast<uintptr_t>(pairs[i].m_internalInfo1);
+        if ((answer & ~kTouching) == stamp) {
+            if (!(answer & kTouching)) continue;
         } else {
-            result.hit = false;
-            result.m_closestDistanceThreshold = reach;
-            queryWorld_->contactPairTest(o0, o1, result);
-            if (!result.hit) continue;
+            const bool touching = Touching(*a, *b, collision, grid, result);
+            pairs[i].m_internalInfo1 = reinterpret_cast<void*>(stamp | (touching ? kTouching : 0));
+            if (!touching) continue;
         }
         if (Earlier(*b, *a)) std::swap(a, b);
         Pair p;
@@ -787,6 +870,26 @@ void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
     }
 }
 
+bool PhysicsWorld::Touching(ColliderState& a, ColliderState& b, bool collision, const Ground* grid,
+                            physics_detail::AnyContact& result) {
+    const float reach = collision ? kTouchDistance : 0.0f;
+    const btVector3 grow(reach, reach, reach);
+    const btBroadphaseProxy* p0 = a.query.getBroadphaseHandle();
+    const btBroadphaseProxy* p1 = b.query.getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax)) return false;
+    // Solid pairs are judged as the dynamics judges them, so that what pushes bodies apart and
+    // what reports their touching agree; only a sphere on a mesh is decided exactly there too.
+    const bool sphereOnMesh = (a.owner.kind() == ColliderKind::Sphere && b.owner.kind() == ColliderKind::Mesh) ||
+                              (b.owner.kind() == ColliderKind::Sphere && a.owner.kind() == ColliderKind::Mesh);
+    std::optional<bool> exact;
+    if (!collision || sphereOnMesh) exact = ExactOverlap(a, b, reach, gridGround_, grid);
+    if (exact) return *exact;
+    result.hit = false;
+    result.m_closestDistanceThreshold = reach;
+    queryWorld_->contactPairTest(&a.query, &b.query, result);
+    return result.hit;
+}
+
 bool PhysicsWorld::StillOn(const ColliderState* s, uint32_t generation) const {
     return s->world == this && s->generation == generation;
 }
@@ -794,11 +897,13 @@ bool PhysicsWorld::StillOn(const ColliderState* s, uint32_t generation) const {
 void PhysicsWorld::PhysicsStep(double dt) {
     frame_cost::Scope cost(frame_cost::kContacts);
     ++step_;
+    Upkeep();
     ScanLayers();
     {
         frame_cost::Scope dynamics(frame_cost::kDynamics);
         StepBodies(static_cast<float>(dt));
     }
+    Upkeep();  // the poses the step wrote back
 
     std::vector<Pair>& current = current_;
     current.clear();
@@ -876,6 +981,12 @@ PhysicsWorld::Pair* PhysicsWorld::PairTable::Find(uint64_t key) {
     return nullptr;
 }
 
+void PhysicsWorld::PairTable::Reserve(size_t pairs) {
+    while (keys_.size() < 2 * pairs) Grow();
+    records_.reserve(pairs);
+    freeRecords_.reserve(pairs);
+}
+
 void PhysicsWorld::PairTable::Grow() {
     std::vector<uint64_t> keys(std::max<size_t>(64, keys_.size() * 2), 0);
     std::vector<uint32_t> places(keys.size(), 0);
@@ -941,6 +1052,10 @@ void PhysicsWorld::PairTable::Erase(uint64_t key) {
 void PhysicsWorld::Deliver(const Event& e, Phase phase) {
     static const char* kTriggerNames[] = {"OnTriggerStay", "OnTriggerExit", "OnTriggerEnter"};
     static const char* kCollisionNames[] = {"OnCollisionStay", "OnCollisionExit", "OnCollisionEnter"};
+    static const unsigned kTriggerCalls[] = {kCallTriggerStay, kCallTriggerExit, kCallTriggerEnter};
+    static const unsigned kCollisionCalls[] = {kCallCollisionStay, kCallCollisionExit, kCallCollisionEnter};
+    const int k = static_cast<int>(phase);
+    const unsigned handler = e.collision ? kCollisionCalls[k] : kTriggerCalls[k];
     for (int side = 0; side < 2; ++side) {
         ColliderState* self = side == 0 ? e.a : e.b;
         ColliderState* other = side == 0 ? e.b : e.a;
@@ -960,8 +1075,7 @@ void PhysicsWorld::Deliver(const Event& e, Phase phase) {
                 if (!StillOn(e.a, e.genA) || !StillOn(e.b, e.genB)) return;
                 if (!o->activeInHierarchy()) break;
                 Component* c = o->components()[i].get();
-                if (c->destroyed() || !c->awoken()) continue;
-                const int k = static_cast<int>(phase);
+                if (!(c->callMask() & handler) || c->destroyed() || !c->awoken()) continue;
                 scene_.game().Guard(e.collision ? kCollisionNames[k] : kTriggerNames[k], *c, [&] {
                     if (!e.collision) {
                         if (phase == Phase::Stay) c->OnTriggerStay(otherCollider);
@@ -1032,6 +1146,7 @@ bool FiniteVec(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            unsigned layerMask, QueryTriggers triggers) {
+    Upkeep();
     frame_cost::Scope cost(frame_cost::kQueries);
     hit = RaycastHit{};
     Log& log = scene_.game().log();
@@ -1116,6 +1231,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, unsigned layerMask,
                                                    QueryTriggers triggers) {
+    Upkeep();
     frame_cost::Scope cost(frame_cost::kQueries);
     std::vector<Collider*> out;
     if (!FiniteVec(center) || !std::isfinite(radius) || radius <= 0.0f) {
@@ -1163,7 +1279,11 @@ std::vector<Collider*> OverlapSphere(Scene& scene, const Vec3& center, float rad
 #include "engine/physics_probe.h"
 
 namespace plat::physics_probe {
-size_t PairCount(Scene& scene) { return scene.System<PhysicsWorld>().pairCount(); }
+size_t PairCount(Scene& scene) {
+    PhysicsWorld& w = scene.System<PhysicsWorld>();
+    w.Upkeep();
+    return w.pairCount();
+}
 size_t ColliderCount(Scene& scene) { return scene.System<PhysicsWorld>().colliderCount(); }
 size_t BodyRebuilds(Scene& scene) { return scene.System<PhysicsWorld>().rebuildCount(); }
 void UseGroundGrid(Scene& scene, bool on) { scene.System<PhysicsWorld>().UseGroundGrid(on); }

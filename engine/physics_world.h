@@ -29,6 +29,7 @@ class PhysicsWorld;
 namespace physics_detail {
 
 struct BodyState;
+struct AnyContact;
 
 // A collider's part in the world; it lives as long as its component.
 struct ColliderState {
@@ -44,6 +45,7 @@ struct ColliderState {
     uint32_t generation = 0;        // counts the times it was switched off
     BodyState* body = nullptr;
     bool trigger = false;
+    bool written = false;  // its object was written since the world last took its pose
     int layer = 0;
 
     // The volume, sized from the collider's fields and its object's scale.
@@ -57,6 +59,7 @@ struct ColliderState {
     bool warnedMeshOnBody = false;
 
     Volume volume;                                  // its sizes, and the world pose below
+    uint32_t version = 0;                           // counts the changes of its volume or pose
     btTransform pose = btTransform::getIdentity();  // world pose of the volume
     btTransform localToBody = btTransform::getIdentity();
     btCollisionObject query;
@@ -84,6 +87,7 @@ struct BodyState {
     std::unique_ptr<btSphereShape> placeholder;
     std::vector<ColliderState*> colliders;  // in going-on order
     bool inDynamics = false;
+    bool written = false;  // written while outside the dynamics world, not yet taken in
     bool hasSolid = false;
     bool kinematic = false;
     int layer = 0;
@@ -113,6 +117,11 @@ public:
     void ColliderOff(physics_detail::ColliderState& s, bool quiet = false);
     void ColliderMoved(physics_detail::ColliderState& s);
     void ColliderReshaped(physics_detail::ColliderState& s);
+    // Code wrote the pose of a collider's object (or a parent's). The world takes the new poses of the
+    // colliders in the query world only once, in Upkeep: before its step, before any query and before
+    // any change that reads them.
+    void ColliderWritten(physics_detail::ColliderState& s);
+    void Upkeep();
 
     // Bodies (called by the components and by colliders that find their body).
     physics_detail::BodyState* BodyOn(Rigidbody& rb);
@@ -132,9 +141,12 @@ public:
     size_t pairCount() const { return pairs_.size(); }
     size_t colliderCount() const;
     int64_t stepCount() const { return step_; }
-    size_t rebuildCount() const { return rebuilds_; }
+    size_t rebuildCount() {
+        Upkeep();
+        return rebuilds_;
+    }
     // Whether rays and overlaps read the ground's grid (otherwise they walk its mesh, as for any mesh).
-    void UseGroundGrid(bool on) { useGrid_ = on; }
+    void UseGroundGrid(bool on);
     // The ground whose grid answers for its mesh collider, if it is on and stands as built.
     const Ground* GridGround() const;
 
@@ -164,6 +176,7 @@ private:
         Pair* Find(uint64_t key);
         // The key must not be in the table. Returns the record's place.
         uint32_t Insert(uint64_t key, const Pair& p);
+        void Reserve(size_t pairs);
         void Erase(uint64_t key);
         Pair& At(uint32_t record) { return records_[record]; }
         size_t size() const { return count_; }
@@ -212,6 +225,8 @@ private:
     void StepBodies(float dt);
     void WriteBack();
     void FindOverlaps(std::vector<Pair>& out);
+    bool Touching(physics_detail::ColliderState& a, physics_detail::ColliderState& b, bool collision,
+                  const Ground* grid, physics_detail::AnyContact& result);
     void Deliver(const Event& e, Phase phase);
     bool StillOn(const physics_detail::ColliderState* s, uint32_t generation) const;
 
@@ -241,6 +256,10 @@ private:
     std::vector<uint32_t> began_;
     std::vector<Event> stays_, exits_, enters_;
     std::vector<std::pair<int64_t, physics_detail::BodyState*>> moving_;
+    // Written since the last upkeep, in the order first written (one that goes off leaves a hole).
+    std::vector<physics_detail::ColliderState*> writtenColliders_;
+    std::vector<physics_detail::BodyState*> writtenBodies_;
+    bool inUpkeep_ = false;
     uint64_t seq_ = 0;
     int64_t step_ = 0;
     size_t rebuilds_ = 0;

@@ -31,6 +31,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
+    frame_cost::Scope cost(frame_cost::kMaking);
     auto obj = std::make_unique<GameObject>(*this, name);
     obj->order_ = game_.NextOrder();
     GameObject& ref = *obj;
@@ -45,6 +46,7 @@ void Scene::Spawn(GameObject& root) {
 }
 
 GameObject& Scene::BuildCopy(const Template& t, GameObject* parent) {
+    frame_cost::Scope cost(frame_cost::kMaking);
     bool wasLive = live_;
     live_ = false;  // the builder's SetActive calls only set flags
     GameObject& root = t.build(*this);
@@ -74,6 +76,7 @@ void PreOrder(GameObject& root, std::vector<GameObject*>& out, bool activeOnly) 
 }
 
 void Scene::BringToLife(GameObject& obj) {
+    frame_cost::Scope cost(frame_cost::kMaking);
     obj.alive_ = true;
     obj.engineActive_ = true;
     for (size_t i = 0; i < obj.components_.size(); ++i)
@@ -88,7 +91,7 @@ void Scene::BringToLife(GameObject& obj) {
 
 void Scene::AwakeComponent(Component& c) {
     c.awoken_ = true;
-    if (c.callMask_ && !c.listed_) {
+    if ((c.callMask_ & kCallLists) && !c.listed_) {
         c.listed_ = true;
         pendingList_.push_back(&c);
     }

@@ -75,7 +75,7 @@ int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 // Reads every row of the store into values. A row this code cannot read is left alone in the file and
 // told once, naming its key; the key counts as stored and reads as the default, like a value of
 // another type.
-int LoadRows(sqlite3* db, std::map<std::string, Value>& values, std::set<std::string>& unreadable, Log& log,
+int LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& values, std::set<std::string, std::less<>>& unreadable, Log& log,
              const std::string& path) {
     int rc;
     Statement stmt = Prepare(db, kSelectAll, rc);
@@ -159,9 +159,9 @@ struct KeyValueStore::Impl {
     std::string path;
     Connection db;
     Statement put, remove, removeAll;
-    std::map<std::string, Value> values;  // the current value of every key
+    std::map<std::string, Value, std::less<>> values;  // the current value of every key
     std::set<std::string> dirty;          // keys written or deleted since the last flush
-    std::set<std::string> unreadable;     // keys whose stored value cannot be read
+    std::set<std::string, std::less<>> unreadable;     // keys whose stored value cannot be read
     bool cleared = false;                 // DeleteAll since the last flush
     std::function<void()> flushed;        // told after every durable flush
 
@@ -227,7 +227,7 @@ struct KeyValueStore::Impl {
     }
 
     template <typename T>
-    T Get(const std::string& key, const T& def) const {
+    T Get(std::string_view key, const T& def) const {
         auto it = values.find(key);
         if (it == values.end()) return def;
         const T* value = std::get_if<T>(&it->second);
@@ -344,11 +344,11 @@ std::string KeyValueStore::IntegrityCheck(const std::string& path) {
     return answer;
 }
 
-int KeyValueStore::GetInt(const std::string& key, int def) const { return impl_->Get(key, def); }
+int KeyValueStore::GetInt(std::string_view key, int def) const { return impl_->Get(key, def); }
 
-float KeyValueStore::GetFloat(const std::string& key, float def) const { return impl_->Get(key, def); }
+float KeyValueStore::GetFloat(std::string_view key, float def) const { return impl_->Get(key, def); }
 
-std::string KeyValueStore::GetString(const std::string& key, const std::string& def) const {
+std::string KeyValueStore::GetString(std::string_view key, const std::string& def) const {
     return impl_->Get(key, def);
 }
 
@@ -358,7 +358,7 @@ void KeyValueStore::SetFloat(const std::string& key, float value) { impl_->Write
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) { impl_->Write(key, value); }
 
-bool KeyValueStore::HasKey(const std::string& key) const {
+bool KeyValueStore::HasKey(std::string_view key) const {
     return impl_->values.count(key) > 0 || impl_->unreadable.count(key) > 0;
 }
 

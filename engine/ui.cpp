@@ -46,27 +46,44 @@ void Image::SetFillAmount(float f) {
 
 // ---- ClickEvent ----
 
+// A list changed into a new one (the old one stays as it is for a click holding it).
+template <class T, class F>
+static std::shared_ptr<const std::vector<T>> Changed(const std::shared_ptr<const std::vector<T>>& list, F&& change) {
+    auto next = list ? std::make_shared<std::vector<T>>(*list) : std::make_shared<std::vector<T>>();
+    change(*next);
+    return next;
+}
+
 void ClickEvent::AddBinding(Component& target, std::string method, Arg arg) {
-    bindings_.push_back({Handle<Component>(&target), std::move(method), std::move(arg)});
+    bindings_ = Changed(bindings_, [&](auto& list) {
+        list.push_back({Handle<Component>(&target), std::move(method), std::move(arg)});
+    });
 }
 
 int ClickEvent::AddListener(Owner owner, std::function<void()> handler) {
     int id = nextId_++;
-    listeners_.push_back({id, std::move(owner), std::move(handler)});
+    listeners_ = Changed(listeners_, [&](auto& list) { list.push_back({id, std::move(owner), std::move(handler)}); });
     return id;
 }
 
 void ClickEvent::RemoveListener(int id) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.id == id; });
-    if (it != listeners_.end()) listeners_.erase(it);
+    if (!listeners_ || std::none_of(listeners_->begin(), listeners_->end(), [&](const auto& l) { return l.id == id; }))
+        return;
+    listeners_ = Changed(listeners_, [&](auto& list) {
+        list.erase(std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.id == id; }));
+    });
 }
 
-void ClickEvent::RemoveAllListeners() { listeners_.clear(); }
+void ClickEvent::RemoveAllListeners() { listeners_.reset(); }
 
 void ClickEvent::Invoke(Game& game) const {
-    // Copies, so that a handler may add or remove handlers of this button.
-    auto bindings = bindings_;
-    auto listeners = listeners_;
+    // The lists as they are now: a handler may add or remove handlers of this button.
+    static const std::vector<ClickBinding> kNoBindings;
+    static const std::vector<Listener> kNoListeners;
+    const auto heldBindings = bindings_;
+    const auto heldListeners = listeners_;
+    const auto& bindings = heldBindings ? *heldBindings : kNoBindings;
+    const auto& listeners = heldListeners ? *heldListeners : kNoListeners;
     for (const auto& b : bindings) {
         Component* c = b.target.get();
         if (!c || c->destroyed()) {
@@ -121,12 +138,13 @@ void EventSystem::QueueClick(Button& button) { clicks_.push_back(Handle<Button>(
 Button* EventSystem::ButtonAt(const Vec2& point) const {
     Button* best = nullptr;
     // Later elements draw over earlier ones: the last in creation order wins.
-    for (auto* b : scene_.FindObjectsOfType<Button>()) {
-        if (!b->IsInteractable()) continue;
+    scene_.ForEachObjectOfType<Button>([&](Button& button) {
+        Button* b = &button;
+        if (!b->IsInteractable()) return;
         auto* rect = b->GetComponent<RectTransform>();
-        if (!rect || !rect->OnScreen() || !rect->Contains(point)) continue;
+        if (!rect || !rect->OnScreen() || !rect->Contains(point)) return;
         if (!best || b->order() > best->order()) best = b;
-    }
+    });
     return best;
 }
 
@@ -144,7 +162,8 @@ void EventSystem::BeforeUpdate() {
         Button* hit = ButtonAt(p);
         selected_ = hit ? Handle<Button>(hit) : Handle<Button>();
     }
-    std::vector<Handle<Button>> clicks;
+    // The queue hands its clicks over and takes the spare list's storage (clicks queued meanwhile wait).
+    std::vector<Handle<Button>>& clicks = clicksRunning_;
     clicks.swap(clicks_);
     for (auto& h : clicks) {
         Button* b = h.get();
@@ -156,6 +175,7 @@ void EventSystem::BeforeUpdate() {
         selected_ = Handle<Button>(b);
         b->InvokeListeners();
     }
+    clicks.clear();
 }
 
 }  // namespace plat

@@ -24,12 +24,14 @@ enum Kind : int {
     kGround,      // rays and overlaps answered by the ground's grid
     kQueries,     // other rays and overlap queries
     kNavigation,  // agents' steps, paths and mesh queries
+    kMaking,      // objects and components made and brought to life (their own calls are game code)
     kKindCount
 };
 
 inline const char* Name(Kind k) {
     static const char* names[kKindCount] = {"outside", "engine", "game", "transforms", "upkeep",
-                                            "dynamics", "contacts", "ground", "queries", "navigation"};
+                                            "dynamics", "contacts", "ground", "queries", "navigation",
+                                            "making"};
     return k >= 0 && k < kKindCount ? names[k] : "?";
 }
 

@@ -3,6 +3,7 @@
 // name, animation-clip events, button handlers).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -89,21 +90,30 @@ public:
         return *this;
     }
 
-    const Call* FindCall(const std::string& name) const {
+    // With key, also the name as the table holds it (it lasts as long as the table).
+    const Call* FindCall(std::string_view name, const std::string** key = nullptr) const {
         auto it = calls_.find(name);
-        if (it != calls_.end()) return &it->second;
-        return base_ ? base_->FindCall(name) : nullptr;
+        if (it != calls_.end()) {
+            if (key) *key = &it->first;
+            return &it->second;
+        }
+        return base_ ? base_->FindCall(name, key) : nullptr;
     }
-    const Starter* FindRoutine(const std::string& name) const {
+    const Starter* FindRoutine(std::string_view name) const {
         auto it = starters_.find(name);
         if (it != starters_.end()) return &it->second;
         return base_ ? base_->FindRoutine(name) : nullptr;
     }
 
 private:
+    // Names are looked up as views (a name written as a literal makes no string to be found).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
     const MethodTable* base_ = nullptr;
-    std::unordered_map<std::string, Call> calls_;
-    std::unordered_map<std::string, Starter> starters_;
+    std::unordered_map<std::string, Call, NameHash, std::equal_to<>> calls_;
+    std::unordered_map<std::string, Starter, NameHash, std::equal_to<>> starters_;
 };
 
 }  // namespace plat

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/frame_cost.h"
 #include "platform/handle.h"
 #include "platform/mathx.h"
 #include "platform/methods.h"
@@ -90,11 +92,21 @@ private:
     mutable bool inverseStale_ = true;
 };
 
-// Which per-frame calls a component type overrides; only those put it on the engine's call lists.
+// Which calls a component type overrides: only the per-frame ones put it on the engine's call lists,
+// only the contact handlers it has are called by the contact pass, and only engine parts that follow
+// written poses hear of a write.
 enum CallMask : unsigned {
     kCallUpdate = 1,
     kCallFixedUpdate = 2,
     kCallLateUpdate = 4,
+    kCallLists = kCallUpdate | kCallFixedUpdate | kCallLateUpdate,
+    kFollowsWrites = 8,
+    kCallTriggerEnter = 16,
+    kCallTriggerStay = 32,
+    kCallTriggerExit = 64,
+    kCallCollisionEnter = 128,
+    kCallCollisionStay = 256,
+    kCallCollisionExit = 512,
 };
 
 class Component : public Lifetime {
@@ -147,8 +159,8 @@ public:
     virtual std::string TypeName() const;
 
     // Calls a registered method by name; an unknown name logs a warning. Returns whether it was found.
-    bool CallByName(const std::string& name, const Arg& arg = {});
-    bool HasMethod(const std::string& name) const;
+    bool CallByName(std::string_view name, const Arg& arg = {});
+    bool HasMethod(std::string_view name) const;
 
     // Routines hosted on this component.
     RoutineHandle StartRoutine(Routine routine);
@@ -206,6 +218,15 @@ constexpr unsigned CallMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kCallUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kCallFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCallLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::EngineTransformWritten), void (Component::*)()>) m |= kFollowsWrites;
+    using OnOther = void (Component::*)(Collider&);
+    using OnCollision = void (Component::*)(Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnOther>) m |= kCallTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), OnOther>) m |= kCallTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), OnOther>) m |= kCallTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision>) m |= kCallCollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), OnCollision>) m |= kCallCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>) m |= kCallCollisionExit;
     return m;
 }
 }  // namespace detail
@@ -246,6 +267,7 @@ public:
 
     template <class T, class... A>
     T& AddComponent(A&&... args) {
+        frame_cost::Scope cost(frame_cost::kMaking);
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
         AttachComponent(std::move(c), detail::CallMaskOf<T>());

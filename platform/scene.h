@@ -103,6 +103,13 @@ public:
             if (Searchable(*c)) out.push_back(t);
         return out;
     }
+    // Calls f(T&) on what FindObjectsOfType would return, in its order, without making a list; f must
+    // not add or remove objects or components.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f) const {
+        for (const auto& [c, t] : TypeItems<T>())
+            if (Searchable(*c)) f(*t);
+    }
     // By name, or by path "Root/Child/Grandchild"; inactive objects too (tests and scene data use it).
     GameObject* Find(const std::string& nameOrPath) const;
     GameObject* FindActive(const std::string& nameOrPath) const;

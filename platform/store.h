@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/log.h"
 
@@ -33,16 +34,16 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // A missing key, or one holding another type or a value that cannot be read, reads as the default.
-    int GetInt(const std::string& key, int def = 0) const;
-    float GetFloat(const std::string& key, float def = 0.f) const;
-    std::string GetString(const std::string& key, const std::string& def = "") const;
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.f) const;
+    std::string GetString(std::string_view key, const std::string& def = "") const;
 
     // A write replaces whatever the key held, of any type.
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
 
-    bool HasKey(const std::string& key) const;
+    bool HasKey(std::string_view key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 

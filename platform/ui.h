@@ -91,17 +91,19 @@ public:
     void RemoveAllListeners();  // removes the handlers added by code; the bindings stay
     // Calls every binding and handler, whatever the state of the button.
     void Invoke(Game& game) const;
-    size_t bindingCount() const { return bindings_.size(); }
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t bindingCount() const { return bindings_ ? bindings_->size() : 0; }
+    size_t listenerCount() const { return listeners_ ? listeners_->size() : 0; }
 
 private:
-    std::vector<ClickBinding> bindings_;
     struct Listener {
         int id;
         Owner owner;
         std::function<void()> handler;
     };
-    std::vector<Listener> listeners_;
+    // Each change makes new lists, so that a click holds the lists it started with (a handler may
+    // add or remove handlers of its button) without copying them.
+    std::shared_ptr<const std::vector<ClickBinding>> bindings_;
+    std::shared_ptr<const std::vector<Listener>> listeners_;
     int nextId_ = 1;
 };
 
@@ -153,6 +155,7 @@ private:
     Scene& scene_;
     Handle<Button> selected_;
     std::vector<Handle<Button>> clicks_;
+    std::vector<Handle<Button>> clicksRunning_;  // the clicks being run, kept for its storage
 };
 
 }  // namespace plat
