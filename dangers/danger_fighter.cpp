@@ -234,8 +234,8 @@ const plat::MethodTable* DangerFighterReviveManagerCore::Methods() const {
     static const plat::MethodTable table = [] {
         using R = DangerFighterReviveManagerCore;
         plat::MethodTable t;
-        t.Add("DangerFighterRevived", &R::DangerFighterRevived)
-            .Add("DFreviveWithRewardIsClicked", &R::DFreviveWithRewardIsClicked);
+        t.Add(kDangerFighterRevived, &R::DangerFighterRevived)
+            .Add(kDFreviveWithRewardIsClicked, &R::DFreviveWithRewardIsClicked);
         return t;
     }();
     return &table;
@@ -244,8 +244,8 @@ const plat::MethodTable* DangerFighterReviveManagerCore::Methods() const {
 const plat::MethodTable* DangerFighterReviveManagerBear::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t;
-        t.Add("DangerFighterReviveIsClicked", &DangerFighterReviveManagerBear::DangerFighterReviveIsClicked)
-            .Add("DFreviveWithRewardIsClicked", &DangerFighterReviveManagerCore::DFreviveWithRewardIsClicked);
+        t.Add(kDangerFighterReviveIsClicked, &DangerFighterReviveManagerBear::DangerFighterReviveIsClicked)
+            .Add(kDFreviveWithRewardIsClicked, &DangerFighterReviveManagerCore::DFreviveWithRewardIsClicked);
         return t;
     }();
     return &table;

@@ -121,6 +121,11 @@ public:
     DangerFighterControllerCore*& dangerFighterControllerCroc = dangerFighterController;
 };
 
+// The revive panel's buttons, bound by name in the scenes.
+inline constexpr const char* kDangerFighterRevived = "DangerFighterRevived";
+inline constexpr const char* kDangerFighterReviveIsClicked = "DangerFighterReviveIsClicked";
+inline constexpr const char* kDFreviveWithRewardIsClicked = "DFreviveWithRewardIsClicked";
+
 // The revive spot beside the dead ally, with its panel.
 class DangerFighterReviveManagerCore : public plat::Component {
 public:

@@ -28,6 +28,12 @@ class CamCam;
 class GameManagerCore;
 class JoystickManager;
 
+// The vitals' and rage's buttons, bound by name in the scenes.
+inline constexpr const char* kFullEnergyWithRewardIsClicked = "FullEnergyWithRewardIsClicked";
+inline constexpr const char* kReviveButtonIsClicked = "ReviveButtonIsClicked";
+inline constexpr const char* kLoseDeathCost = "LoseDeathCost";
+inline constexpr const char* kRageButtonIsClicked = "RageButtonIsClicked";
+
 class PlayerControllerCore : public GroundMover, protected MovementHooks {
 public:
     explicit PlayerControllerCore(const Animal& animal);

@@ -3,6 +3,14 @@
 // no run effects, a turn value for the animation, swimming.
 #include "player/player_controller_core.h"
 
+// The special cards' buttons, bound by name in the scene.
+inline constexpr const char* kSpecialCardSpikeIsClicked = "SpecialCardSpikeIsClicked";
+inline constexpr const char* kSpecialCardTailIsClicked = "SpecialCardTailIsClicked";
+inline constexpr const char* kSpecialCardRageIsClicked = "SpecialCardRageIsClicked";
+inline constexpr const char* kResetReuseTimerSpikeIsClicked = "ResetReuseTimerSpikeIsClicked";
+inline constexpr const char* kResetReuseTimerTailIsClicked = "ResetReuseTimerTailIsClicked";
+inline constexpr const char* kResetReuseTimerRageIsClicked = "ResetReuseTimerRageIsClicked";
+
 class PlayerControllerCroc : public PlayerControllerCore {
 public:
     PlayerControllerCroc() : PlayerControllerCore(kCroc) {}

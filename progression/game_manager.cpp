@@ -60,9 +60,9 @@ void GameManager::NeedsCrocPowerPanelAppear() { ShowMessage(needsCrocPowerPanel,
 const plat::MethodTable* GameManager::Methods() const {
     static const plat::MethodTable table = plat::MethodTable(&GameManagerWithProfile::Table())
                                                .Add("NeedsCrocPowerPanelAppear", &GameManager::NeedsCrocPowerPanelAppear)
-                                               .Add("UnlockCrocLevel", &GameManager::UnlockCrocLevel)
-                                               .Add("UnlockBearLevel", &GameManager::UnlockBearLevel)
-                                               .Add("UnlockCrocLevelWithRewardIsClicked", &GameManager::UnlockCrocLevelWithRewardIsClicked)
+                                               .Add(kUnlockCrocLevel, &GameManager::UnlockCrocLevel)
+                                               .Add(kUnlockBearLevel, &GameManager::UnlockBearLevel)
+                                               .Add(kUnlockCrocLevelWithRewardIsClicked, &GameManager::UnlockCrocLevelWithRewardIsClicked)
                                                .Add("UnlockCrocLevelWithReward", &GameManager::UnlockCrocLevelWithReward)
                                                .Add("NeedsCrocPowerPanelInButton", &GameManager::NeedsCrocPowerPanelInButton);
     return &table;

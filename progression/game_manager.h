@@ -6,6 +6,10 @@
 
 class TaskbarManagerLion;
 
+// The crocodile's buttons in the lion's scene, bound by name.
+inline constexpr const char* kUnlockCrocLevel = "UnlockCrocLevel";
+inline constexpr const char* kUnlockCrocLevelWithRewardIsClicked = "UnlockCrocLevelWithRewardIsClicked";
+
 class GameManager : public GameManagerWithProfile {
 public:
     GameManager() : GameManagerWithProfile(kLion) {}

@@ -27,6 +27,18 @@ class PlayerControllerCore;
 class TaskbarManagerCore;
 class UnlockPayer;
 
+// Buttons bound by name in the scenes.
+inline constexpr const char* kGameIsStarted = "GameIsStarted";
+inline constexpr const char* kPlayerBuysMeatTypeA = "PlayerBuysMeatTypeA";
+inline constexpr const char* kPlayerBuysMeatTypeB = "PlayerBuysMeatTypeB";
+inline constexpr const char* kStartBreedingProcess = "StartBreedingProcess";
+inline constexpr const char* kBreedWithRewardIsClicked = "BreedWithRewardIsClicked";
+inline constexpr const char* kBreedWithTicket = "BreedWithTicket";
+inline constexpr const char* kExtendMap = "ExtendMap";
+inline constexpr const char* kExtendWithRewardAdIsClicked = "ExtendWithRewardAdIsClicked";
+inline constexpr const char* kExtendWithTicket = "ExtendWithTicket";
+inline constexpr const char* kChooseLevel = "ChooseLevel";
+
 class GameManagerCore : public plat::Component {
 public:
     explicit GameManagerCore(const Animal& animal);

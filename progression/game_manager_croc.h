@@ -10,6 +10,14 @@ class TaskbarManagerCroc;
 // The achievement of a huge prey's first kill (counted from 0), as a killed huge prey asks for it.
 inline constexpr const char* kEnableAchievement = "EnableAchievement";
 
+// Buttons bound by name in the crocodile's scenes.
+inline constexpr const char* kBreedWithTicketIsClicked = "BreedWithTicketIsClicked";
+inline constexpr const char* kExtendWithTicketIsClicked = "ExtendWithTicketIsClicked";
+inline constexpr const char* kDisableExtendPanel = "DisableExtendPanel";
+inline constexpr const char* kChooseLevelLevel = "ChooseLevelLevel";
+inline constexpr const char* kUnlockLionLevel = "UnlockLionLevel";
+inline constexpr const char* kUnlockBearLevelWithRewardIsClicked = "UnlockBearLevelWithRewardIsClicked";
+
 // The achievement icons that a huge prey's first kill switches on, counted from 0.
 class Achievements {
 public:

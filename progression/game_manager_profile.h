@@ -6,6 +6,9 @@
 #include "progression/game_manager_core.h"
 #include "progression/guide_steps.h"
 
+// The lion's and crocodile's bear button, bound by name in the scenes.
+inline constexpr const char* kUnlockBearLevel = "UnlockBearLevel";
+
 class GameManagerWithProfile : public GameManagerCore {
 public:
     using GameManagerCore::GameManagerCore;

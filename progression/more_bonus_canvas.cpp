@@ -29,9 +29,9 @@ bool MoreBonusCanvasCore::CanPay() const {
 const plat::MethodTable* MoreBonusCanvasCore::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t;
-        t.Add("MorePowerWithRewardIsClicked", &MoreBonusCanvasCore::MorePowerWithRewardIsClicked);
+        t.Add(kMorePowerWithRewardIsClicked, &MoreBonusCanvasCore::MorePowerWithRewardIsClicked);
         t.Add("PlayerTakesMorePower", &MoreBonusCanvasCore::PlayerTakesMorePower);
-        t.Add("PlayerTakesMorePowerWithTicket", &MoreBonusCanvasCore::PlayerTakesMorePowerWithTicket);
+        t.Add(kPlayerTakesMorePowerWithTicket, &MoreBonusCanvasCore::PlayerTakesMorePowerWithTicket);
         return t;
     }();
     return &table;

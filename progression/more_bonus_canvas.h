@@ -7,6 +7,10 @@
 class PlayerSecondSensorCore;
 class GameManagerCore;
 
+// The offer's buttons, bound by name in the scenes.
+inline constexpr const char* kMorePowerWithRewardIsClicked = "MorePowerWithRewardIsClicked";
+inline constexpr const char* kPlayerTakesMorePowerWithTicket = "PlayerTakesMorePowerWithTicket";
+
 class MoreBonusCanvasCore : public plat::Component {
 public:
     int theBonus = 300;

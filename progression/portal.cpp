@@ -123,8 +123,8 @@ void PortalTimer::ResetTimerWithTicket() {
 
 const plat::MethodTable* PortalTimer::Methods() const {
     static const plat::MethodTable table = plat::MethodTable()
-                                               .Add("ResetTimerIsClicked", &PortalTimer::ResetTimerIsClicked)
+                                               .Add(kResetTimerIsClicked, &PortalTimer::ResetTimerIsClicked)
                                                .Add("ResetTimer", &PortalTimer::ResetTimer)
-                                               .Add("ResetTimerWithTicket", &PortalTimer::ResetTimerWithTicket);
+                                               .Add(kResetTimerWithTicket, &PortalTimer::ResetTimerWithTicket);
     return &table;
 }

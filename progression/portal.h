@@ -29,6 +29,10 @@ public:
     void OnTriggerEnter(plat::Collider& other) override;
 };
 
+// The portal timer's buttons, bound by name in the scene.
+inline constexpr const char* kResetTimerIsClicked = "ResetTimerIsClicked";
+inline constexpr const char* kResetTimerWithTicket = "ResetTimerWithTicket";
+
 // The cooldown, on the HUD object that shows the time left and the skip buttons.
 class PortalTimer : public plat::Component {
 public:

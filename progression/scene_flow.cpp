@@ -40,7 +40,7 @@ void ChangeScenePanel::ChangeScene() {
 }
 
 const plat::MethodTable& ChangeScenePanel::Table() {
-    static const plat::MethodTable t = plat::MethodTable().Add("ChangeScene", &ChangeScenePanel::ChangeScene);
+    static const plat::MethodTable t = plat::MethodTable().Add(kChangeScene, &ChangeScenePanel::ChangeScene);
     return t;
 }
 
@@ -54,7 +54,7 @@ void ResetPanelManagerCore::DisablePanel() { gameObject().SetActive(false); }
 
 const plat::MethodTable& ResetPanelManagerCore::Table() {
     static const plat::MethodTable t = plat::MethodTable()
-                                           .Add("ResetTheGameInPanel", &ResetPanelManagerCore::ResetTheGameInPanel)
+                                           .Add(kResetTheGameInPanel, &ResetPanelManagerCore::ResetTheGameInPanel)
                                            .Add("DisablePanel", &ResetPanelManagerCore::DisablePanel);
     return t;
 }

@@ -28,6 +28,10 @@ public:
     void OnTriggerExit(plat::Collider& other) override;
 };
 
+// Buttons bound by name in the scenes.
+inline constexpr const char* kChangeScene = "ChangeScene";
+inline constexpr const char* kResetTheGameInPanel = "ResetTheGameInPanel";
+
 // The travel panel of the crocodile scenes (the portal and the sub-scene's way back).
 class ChangeScenePanel : public plat::Component {
 public:

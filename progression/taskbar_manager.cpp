@@ -302,7 +302,7 @@ const plat::MethodTable* TaskbarManagerCore::Methods() const {
         t.Add(kInvokeMission, &TaskbarManagerCore::InvokeMission)
             .Add("NextTask", &TaskbarManagerCore::NextTask)
             .Add("CheckEverything", &TaskbarManagerCore::CheckEverything)
-            .Add("EnableTask", &TaskbarManagerCore::EnableTask);
+            .Add(kEnableTask, &TaskbarManagerCore::EnableTask);
         return t;
     }();
     return &table;

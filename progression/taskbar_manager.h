@@ -32,6 +32,9 @@ inline constexpr const char* kCreateEnemyType1 = "CreateEnemyType1";
 inline constexpr const char* kCreateEnemyType2 = "CreateEnemyType2";
 inline constexpr const char* kCreateTribesForMission = "CreateTribesForMission";
 
+// A mission row's reward button, bound by name in the scenes.
+inline constexpr const char* kEnableTask = "EnableTask";
+
 class TaskbarManagerCore : public plat::Component, public MissionLevel {
 public:
     explicit TaskbarManagerCore(const TaskbarTraits& traits) : traits(traits) {}

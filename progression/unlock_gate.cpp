@@ -72,9 +72,9 @@ void FreeUnlocker::AddMoreStuff() { PutUnder(moreStuff, bound); }
 
 const plat::MethodTable* FreeUnlocker::Methods() const {
     static const plat::MethodTable table = plat::MethodTable()
-                                               .Add("ButtonIsClicked", &FreeUnlocker::ButtonIsClicked)
+                                               .Add(kButtonIsClicked, &FreeUnlocker::ButtonIsClicked)
                                                .Add("AddPower", &FreeUnlocker::AddPower)
-                                               .Add("AddPowerWithTicket", &FreeUnlocker::AddPowerWithTicket)
+                                               .Add(kAddPowerWithTicket, &FreeUnlocker::AddPowerWithTicket)
                                                .Add("FreeUnlock", &FreeUnlocker::FreeUnlock);
     return &table;
 }

@@ -28,6 +28,10 @@ public:
     void OnTriggerExit(plat::Collider& other) override;
 };
 
+// The top-up offer's buttons, bound by name in the scenes.
+inline constexpr const char* kButtonIsClicked = "ButtonIsClicked";
+inline constexpr const char* kAddPowerWithTicket = "AddPowerWithTicket";
+
 // The top-up offer on the gate's shortfall panel; it can also open its area without payment.
 class FreeUnlocker : public plat::Component {
 public:

@@ -21,7 +21,7 @@ void InternetCheck::CheckInternetButton() {
 const plat::MethodTable* InternetCheck::Methods() const {
     static const plat::MethodTable table = [] {
         plat::MethodTable t;
-        t.Add("CheckInternetButton", &InternetCheck::CheckInternetButton);
+        t.Add(kCheckInternetButton, &InternetCheck::CheckInternetButton);
         return t;
     }();
     return &table;

@@ -3,6 +3,9 @@
 // its panel and stops game time until its retry button finds the network again.
 #include "platform/object.h"
 
+// The retry button's handler, bound by name in the scenes.
+inline constexpr const char* kCheckInternetButton = "CheckInternetButton";
+
 class InternetCheck : public plat::Component {
 public:
     plat::GameObject* noInternetPanel = nullptr;  // scene data, off

@@ -187,7 +187,7 @@ void InitializeAdvertySDK::Start() {
 
 const plat::MethodTable* RateUsManager::Methods() const {
     static const plat::MethodTable t =
-        plat::MethodTable().Add("rate", &RateUsManager::rate).AddRoutine(kRequestReview, &RateUsManager::RequestReview);
+        plat::MethodTable().Add(kRate, &RateUsManager::rate).AddRoutine(kRequestReview, &RateUsManager::RequestReview);
     return &t;
 }
 

@@ -83,6 +83,9 @@ public:
     void Start() override;
 };
 
+// The rate-us button's handler, bound by name in the scene.
+inline constexpr const char* kRate = "rate";
+
 // The rate-us button's target: each press asks the store for its review flow (Android only).
 class RateUsManager : public plat::Component {
 public:

@@ -9,6 +9,21 @@
 
 namespace Quorvel {
 
+// The test panel's buttons, bound by name in its scene.
+inline constexpr const char* kAdsInitializeAdsManager = "Ads_InitializeAdsManager";
+inline constexpr const char* kAdsShowIS = "Ads_ShowIS";
+inline constexpr const char* kAdsShowRV = "Ads_ShowRV";
+inline constexpr const char* kAdsShowBN = "Ads_ShowBN";
+inline constexpr const char* kAdsHideBN = "Ads_HideBN";
+inline constexpr const char* kAdsSetPlayOnPos = "Ads_SetPlayOnPos";
+inline constexpr const char* kAdsShowPlayOn = "Ads_ShowPlayOn";
+inline constexpr const char* kAdsHidePlayOn = "Ads_HidePlayOn";
+inline constexpr const char* kAdsDisableIS = "Ads_DisableIS";
+inline constexpr const char* kAdsDisableRV = "Ads_DisableRV";
+inline constexpr const char* kAdsDisableBN = "Ads_DisableBN";
+inline constexpr const char* kEventsTryStage = "Events_TryStage";
+inline constexpr const char* kEventsClearStage = "Events_ClearStage";
+
 class QuorvelTestScript : public plat::Component {
 public:
     plat::Handle<plat::GameObject> _bigBadCanvas;

@@ -339,8 +339,8 @@ DangerFighterControllerCore* AddAlly(Wiring& w) {
     auto& panel = MakeOff(w.scene, "DangerFighterRevivePanel", &w.hud);
     revive.dfRevivePanel = &panel;
     MakeButton(w.scene, "DFRevivePayButton", &panel, &revive,
-               w.animal.Is(AnimalKind::Bear) ? "DangerFighterReviveIsClicked" : "DangerFighterRevived");
-    MakeButton(w.scene, "DFReviveAdButton", &panel, &revive, "DFreviveWithRewardIsClicked");
+               w.animal.Is(AnimalKind::Bear) ? kDangerFighterReviveIsClicked : kDangerFighterRevived);
+    MakeButton(w.scene, "DFReviveAdButton", &panel, &revive, kDFreviveWithRewardIsClicked);
     for (int k = 1; k <= 3; ++k) revive.meatImages.push_back(&MakeOff(w.scene, "DFReviveMeat" + std::to_string(k), &panel));
     fighter.reviveManager = &spot;
     return &fighter;

@@ -150,10 +150,10 @@ void AddPortal(Scene& scene, GameManagerCroc& gm, GameObject& hud) {
     timer.gameManager = &gm;
     AddTicketOffer(scene, timerObject, gm, "Portal");
     auto* adSkip = timerObject.FindChild("PortalOffer/PortalRewardButton");
-    adSkip->GetComponent<plat::Button>()->onClick.AddBinding(timer, "ResetTimerIsClicked");
+    adSkip->GetComponent<plat::Button>()->onClick.AddBinding(timer, kResetTimerIsClicked);
     timerObject.FindChild("PortalOffer/PortalTicketButton")
         ->GetComponent<plat::Button>()
-        ->onClick.AddBinding(timer, "ResetTimerWithTicket");
+        ->onClick.AddBinding(timer, kResetTimerWithTicket);
     timer.rewardButton = adSkip;
 }
 
@@ -240,9 +240,9 @@ void AddTailAttack(plat::Animator& animator) {
 
 void AddCards(Scene& scene, GameManagerCroc& gm, GameObject& hud, PlayerControllerCroc& croc) {
     static const char* const kNames[] = {"Spike", "Tail", "Rage"};
-    static const char* const kPresses[] = {"SpecialCardSpikeIsClicked", "SpecialCardTailIsClicked", "SpecialCardRageIsClicked"};
-    static const char* const kSkips[] = {"ResetReuseTimerSpikeIsClicked", "ResetReuseTimerTailIsClicked",
-                                         "ResetReuseTimerRageIsClicked"};
+    static const char* const kPresses[] = {kSpecialCardSpikeIsClicked, kSpecialCardTailIsClicked, kSpecialCardRageIsClicked};
+    static const char* const kSkips[] = {kResetReuseTimerSpikeIsClicked, kResetReuseTimerTailIsClicked,
+                                         kResetReuseTimerRageIsClicked};
     const float kCooldowns[] = {20, 20, 30};
     // Cards the scene already holds keep their place; the missing ones are made, hidden until collected.
     GameObject* group = nullptr;

@@ -504,9 +504,9 @@ void AddBreedPanel(const Wiring& w, GameObject& zoneObject) {
         if (GameObject* b = w.scene.Find(button))
             if (auto* click = b->GetComponent<plat::Button>()) click->onClick.AddBinding(w.gm, method);
     };
-    bind("BreedRewardButton", "BreedWithRewardIsClicked");
-    bind("BreedTicketButton", w.animal.Is(AnimalKind::Croc) ? "BreedWithTicketIsClicked" : "BreedWithTicket");
-    MakeButton(w.scene, "BreedPowerButton", panel, &w.gm, "StartBreedingProcess");
+    bind("BreedRewardButton", kBreedWithRewardIsClicked);
+    bind("BreedTicketButton", w.animal.Is(AnimalKind::Croc) ? kBreedWithTicketIsClicked : kBreedWithTicket);
+    MakeButton(w.scene, "BreedPowerButton", panel, &w.gm, kStartBreedingProcess);
     zoneObject.transform().SetPosition(w.BreedPlace(4, 0));
     BoxTrigger(zoneObject, Vec3(3, 3, 3));
     zoneObject.AddComponent<AnimalChoser>().animalChoserButton = panel;

@@ -40,8 +40,8 @@ void AddExtensionOffer(Scene& scene, GameManagerCore& gm, const char* ticketMeth
     GameObject* offer = scene.Find("HUD/ExtendOffer");
     if (!offer) return;
     gm.extensionPanel = offer;
-    MakeButton(scene, "ExtendPowerButton", offer, &gm, "ExtendMap");
-    Bind(scene, "HUD/ExtendOffer/ExtendRewardButton", gm, "ExtendWithRewardAdIsClicked");
+    MakeButton(scene, "ExtendPowerButton", offer, &gm, kExtendMap);
+    Bind(scene, "HUD/ExtendOffer/ExtendRewardButton", gm, kExtendWithRewardAdIsClicked);
     Bind(scene, "HUD/ExtendOffer/ExtendTicketButton", gm, ticketMethod);
     offer->SetActive(false);
 }
@@ -194,7 +194,7 @@ void AddMarkers(Scene& scene, ArrowControllerCore& guide, const GuideLayout& lay
 }  // namespace
 
 void AddGuides(Scene& scene, GameObject& hud, GameManager& gm) {
-    AddExtensionOffer(scene, gm, "ExtendWithTicket");
+    AddExtensionOffer(scene, gm, kExtendWithTicket);
     AddShrineLooks(scene, gm);
     AddShrineOfferZone(scene, gm);
     gm.taskbarManager = scene.FindObjectOfType<TaskbarManagerLion>();
@@ -229,7 +229,7 @@ void AddGuides(Scene& scene, GameObject& hud, GameManager& gm) {
 }
 
 void AddGuides(Scene& scene, GameObject& hud, GameManagerBear& gm) {
-    AddExtensionOffer(scene, gm, "ExtendWithTicket");
+    AddExtensionOffer(scene, gm, kExtendWithTicket);
     AddShrineLooks(scene, gm);
     gm.shrineHandTut = &MakeOff(scene, "ShrineHandTut", &hud);
 
@@ -252,8 +252,8 @@ void AddGuides(Scene& scene, GameObject& hud, GameManagerCroc& gm) {
         guide.stepTextParent = &scene.CreateObject("StepTexts", &hud);
         return;
     }
-    AddExtensionOffer(scene, gm, "ExtendWithTicketIsClicked");
-    if (gm.extensionPanel) MakeButton(scene, "ExtendCloseButton", gm.extensionPanel, &gm, "DisableExtendPanel");
+    AddExtensionOffer(scene, gm, kExtendWithTicketIsClicked);
+    if (gm.extensionPanel) MakeButton(scene, "ExtendCloseButton", gm.extensionPanel, &gm, kDisableExtendPanel);
     AddShrineLooks(scene, gm);
     AddShrineOfferZone(scene, gm);
 

@@ -205,7 +205,7 @@ void ArmController(plat::Scene& scene, plat::GameObject& player, plat::GameObjec
     }
     pc.rageParticle = &MakeOff(scene, "RageParticle", &player);
     // The rage button's timer shows it from time to time; it starts hidden.
-    pc.rageButton = &MakeButton(scene, "RageButton", &hud, &pc, "RageButtonIsClicked").gameObject();
+    pc.rageButton = &MakeButton(scene, "RageButton", &hud, &pc, kRageButtonIsClicked).gameObject();
     pc.rageButton->SetActive(false);
 }
 

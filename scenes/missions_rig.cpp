@@ -48,8 +48,8 @@ T* ComponentOn(const Scene& scene, const char* object) {
 void BindOfferButtons(Scene& scene, GameObject& panel, GameManagerCore& gm, MoreBonusCanvasCore& offer,
                       const std::string& prefix) {
     gm.allRewardButtons.push_back(
-        &MakeButton(scene, prefix + "RewardButton", &panel, &offer, "MorePowerWithRewardIsClicked").gameObject());
-    auto& ticket = MakeButton(scene, prefix + "TicketButton", &panel, &offer, "PlayerTakesMorePowerWithTicket").gameObject();
+        &MakeButton(scene, prefix + "RewardButton", &panel, &offer, kMorePowerWithRewardIsClicked).gameObject());
+    auto& ticket = MakeButton(scene, prefix + "TicketButton", &panel, &offer, kPlayerTakesMorePowerWithTicket).gameObject();
     ticket.SetActive(false);
     gm.allTicketButtons.push_back(&ticket);
     gm.ticketCountTexts.push_back(&MakeText(scene, prefix + "TicketCount", &ticket, "x0"));
@@ -74,8 +74,8 @@ MoreBonusCanvasCroc* AddSubSceneBonusOffer(Scene& scene) {
     const struct {
         const char* button;
         const char* method;
-    } bindings[] = {{"BonusOffer/BonusRewardButton", "MorePowerWithRewardIsClicked"},
-                    {"BonusOffer/BonusTicketButton", "PlayerTakesMorePowerWithTicket"}};
+    } bindings[] = {{"BonusOffer/BonusRewardButton", kMorePowerWithRewardIsClicked},
+                    {"BonusOffer/BonusTicketButton", kPlayerTakesMorePowerWithTicket}};
     for (const auto& b : bindings)
         if (GameObject* o = scene.Find(b.button))
             if (auto* button = o->GetComponent<plat::Button>()) button->onClick.AddBinding(offer, b.method);
@@ -93,7 +93,7 @@ void AddCountdown(Scene& scene, GameObject& hud) {
 
     auto& guard = scene.CreateObject("InternetCheck").AddComponent<InternetCheck>();
     guard.noInternetPanel = &MakeOff(scene, "NoInternetPanel", &hud);
-    MakeButton(scene, "RetryButton", guard.noInternetPanel, &guard, "CheckInternetButton");
+    MakeButton(scene, "RetryButton", guard.noInternetPanel, &guard, kCheckInternetButton);
     timer.internetCheck = &guard;
 }
 
@@ -140,7 +140,7 @@ TaskbarManagerCore& AddTaskbar(Scene& scene, GameObject& hud, TaskbarManagerCore
         line.SetFillAmount(0);
         bar.taskLines.push_back(&line);
         // Taking the reward shows the next mission.
-        auto& reward = MakeButton(scene, "TaskReward" + number, container, &bar, "EnableTask").gameObject();
+        auto& reward = MakeButton(scene, "TaskReward" + number, container, &bar, kEnableTask).gameObject();
         reward.SetActive(false);
         bar.taskRewards.push_back(&reward);
     }

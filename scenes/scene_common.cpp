@@ -159,11 +159,11 @@ plat::GameObject& MakeHud(plat::Scene& scene, GameManagerCore& gm) {
 
     // The joystick's canvas is shown once the start control is pressed.
     gm.joystickCanvas = &MakeOff(scene, "JoystickCanvas", &hud);
-    MakeButton(scene, "StartButton", &hud, &gm, "GameIsStarted");
+    MakeButton(scene, "StartButton", &hud, &gm, kGameIsStarted);
 
     auto& shop = scene.CreateObject("GemShop", &hud);
-    MakeButton(scene, "BuyMeatTypeAButton", &shop, &gm, "PlayerBuysMeatTypeA");
-    MakeButton(scene, "BuyMeatTypeBButton", &shop, &gm, "PlayerBuysMeatTypeB");
+    MakeButton(scene, "BuyMeatTypeAButton", &shop, &gm, kPlayerBuysMeatTypeA);
+    MakeButton(scene, "BuyMeatTypeBButton", &shop, &gm, kPlayerBuysMeatTypeB);
     return hud;
 }
 

@@ -68,19 +68,19 @@ void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers&
     // The animal chooser: its panel of pay and play buttons shows while the animal stands in the zone.
     if (GameObject* panel = FindUnder(hud, "AnimalChooserPanel"); panel && !subScene) {
         if (lion) {
-            Bind(FindUnder(*panel, "BearPayButton"), gm, "UnlockBearLevel");
-            Bind(FindUnder(*panel, "BearPlayButton"), gm, "ChooseLevel", kBearSceneIndex);
-            Bind(FindUnder(*panel, "CrocPayButton"), gm, "UnlockCrocLevel");
-            lion->crocPayButtons.push_back(&MakeButton(scene, "CrocAdButton", panel, &gm, "UnlockCrocLevelWithRewardIsClicked").gameObject());
-            Bind(FindUnder(*panel, "CrocPlayButton"), gm, "ChooseLevel", kCrocSceneIndex);
+            Bind(FindUnder(*panel, "BearPayButton"), gm, kUnlockBearLevel);
+            Bind(FindUnder(*panel, "BearPlayButton"), gm, kChooseLevel, kBearSceneIndex);
+            Bind(FindUnder(*panel, "CrocPayButton"), gm, kUnlockCrocLevel);
+            lion->crocPayButtons.push_back(&MakeButton(scene, "CrocAdButton", panel, &gm, kUnlockCrocLevelWithRewardIsClicked).gameObject());
+            Bind(FindUnder(*panel, "CrocPlayButton"), gm, kChooseLevel, kCrocSceneIndex);
         } else if (croc) {
-            Bind(FindUnder(*panel, "BearPayButton"), gm, "UnlockBearLevel");
-            croc->bearPayButtons.push_back(&MakeButton(scene, "BearAdButton", panel, &gm, "UnlockBearLevelWithRewardIsClicked").gameObject());
-            Bind(FindUnder(*panel, "BearPlayButton"), gm, "ChooseLevelLevel", kBearSceneIndex);
+            Bind(FindUnder(*panel, "BearPayButton"), gm, kUnlockBearLevel);
+            croc->bearPayButtons.push_back(&MakeButton(scene, "BearAdButton", panel, &gm, kUnlockBearLevelWithRewardIsClicked).gameObject());
+            Bind(FindUnder(*panel, "BearPlayButton"), gm, kChooseLevelLevel, kBearSceneIndex);
             if (croc->lionPayButtons.empty()) croc->lionPayButtons.push_back(&MakeOff(scene, "LionPayButton", panel));
-            for (GameObject* b : croc->lionPayButtons) Bind(b, gm, "UnlockLionLevel");
+            for (GameObject* b : croc->lionPayButtons) Bind(b, gm, kUnlockLionLevel);
             if (!croc->lionPlayButton) croc->lionPlayButton = &MakeOff(scene, "LionPlayButton", panel);
-            Bind(croc->lionPlayButton, gm, "ChooseLevelLevel", kLionSceneIndex);
+            Bind(croc->lionPlayButton, gm, kChooseLevelLevel, kLionSceneIndex);
         }
         auto& zone = Zone(scene, "AnimalChoser", den + Vec3(-6, 0, 0), Vec3(4, 3, 4), "");
         zone.AddComponent<AnimalChoser>().animalChoserButton = panel;
@@ -89,8 +89,8 @@ void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers&
         if (profile && profile->animalChooser) zone.transform().SetParent(profile->animalChooser, true);
     } else if (bear) {
         auto& panel = MakeOff(scene, "AnimalChooserPanel", &hud);
-        Bind(&scene.CreateObject("LionPlayButton", &panel), gm, "ChooseLevel", kLionSceneIndex);
-        Bind(&scene.CreateObject("CrocPlayButton", &panel), gm, "ChooseLevel", kCrocSceneIndex);
+        Bind(&scene.CreateObject("LionPlayButton", &panel), gm, kChooseLevel, kLionSceneIndex);
+        Bind(&scene.CreateObject("CrocPlayButton", &panel), gm, kChooseLevel, kCrocSceneIndex);
         auto& zone = Zone(scene, "AnimalChoser", den + Vec3(-6, 0, 0), Vec3(4, 3, 4), "");
         zone.AddComponent<AnimalChoser>().animalChoserButton = &panel;
         if (bear->animalChooser) zone.transform().SetParent(bear->animalChooser, true);
@@ -106,7 +106,7 @@ void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers&
         travel = &panel.AddComponent<ChangeScenePanel>();
         travel->itsMainScene = !subScene;
         travel->sceneIndex = subScene ? kCrocSceneIndex : kCrocSubSceneIndex;
-        MakeButton(scene, "TravelButton", &panel, travel, "ChangeScene");
+        MakeButton(scene, "TravelButton", &panel, travel, kChangeScene);
     }
 
     // The death panel's reset goes through its manager, which also switches the countdown on.
@@ -131,7 +131,7 @@ void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers&
         }
         if (manager) {
             manager->interTimer = scene.Find("InterTimer");
-            Bind(FindUnder(*resetPanel, "ResetButton"), *manager, "ResetTheGameInPanel");
+            Bind(FindUnder(*resetPanel, "ResetButton"), *manager, kResetTheGameInPanel);
         }
     }
 }

@@ -31,7 +31,7 @@ void AddServiceGlue(plat::Scene& scene, plat::GameObject& hud, GameManagerCroc& 
     AddServiceGlue(scene, hud);
     auto& panel = MakeOff(scene, "RateUsPanel", &hud);
     auto& rateUs = panel.AddComponent<RateUsManager>();
-    MakeButton(scene, "RateUsButton", &panel, &rateUs, "rate");
+    MakeButton(scene, "RateUsButton", &panel, &rateUs, kRate);
     gm.rateUsPanel = &panel;
 }
 
@@ -57,19 +57,19 @@ void BuildSdkTestScene(plat::Scene& scene) {
     auto& anchor = scene.CreateObject("PlayOnAdUnitAnchor", &canvas);
     panel._playonAdUnitAnchor = &anchor.AddComponent<plat::RectTransform>();
     panel._initializeAdsManagerButton = &PanelButton(scene, canvas, "InitializeAdsManagerButton", panel,
-                                                     "Ads_InitializeAdsManager", {}, "Initialize Ads Manager");
-    panel._showInterstitialButton = &PanelButton(scene, canvas, "ShowInterstitialButton", panel, "Ads_ShowIS");
-    panel._showRewardedButton = &PanelButton(scene, canvas, "ShowRewardedButton", panel, "Ads_ShowRV");
-    panel._showBannerButton = &PanelButton(scene, canvas, "ShowBannerButton", panel, "Ads_ShowBN", {}, "Show Banner");
-    panel._hideBannerButton = &PanelButton(scene, canvas, "HideBannerButton", panel, "Ads_HideBN", {}, "Hide Banner");
-    PanelButton(scene, canvas, "SetPlayOnPosButton", panel, "Ads_SetPlayOnPos");
-    PanelButton(scene, canvas, "ShowPlayOnButton", panel, "Ads_ShowPlayOn");
-    PanelButton(scene, canvas, "HidePlayOnButton", panel, "Ads_HidePlayOn");
-    PanelButton(scene, canvas, "DisableISButton", panel, "Ads_DisableIS");
-    PanelButton(scene, canvas, "DisableRVButton", panel, "Ads_DisableRV");
-    PanelButton(scene, canvas, "DisableBNButton", panel, "Ads_DisableBN");
-    PanelButton(scene, canvas, "TryStageButton", panel, "Events_TryStage", 10);
-    PanelButton(scene, canvas, "ClearStageButton", panel, "Events_ClearStage", 10);
+                                                     Quorvel::kAdsInitializeAdsManager, {}, "Initialize Ads Manager");
+    panel._showInterstitialButton = &PanelButton(scene, canvas, "ShowInterstitialButton", panel, Quorvel::kAdsShowIS);
+    panel._showRewardedButton = &PanelButton(scene, canvas, "ShowRewardedButton", panel, Quorvel::kAdsShowRV);
+    panel._showBannerButton = &PanelButton(scene, canvas, "ShowBannerButton", panel, Quorvel::kAdsShowBN, {}, "Show Banner");
+    panel._hideBannerButton = &PanelButton(scene, canvas, "HideBannerButton", panel, Quorvel::kAdsHideBN, {}, "Hide Banner");
+    PanelButton(scene, canvas, "SetPlayOnPosButton", panel, Quorvel::kAdsSetPlayOnPos);
+    PanelButton(scene, canvas, "ShowPlayOnButton", panel, Quorvel::kAdsShowPlayOn);
+    PanelButton(scene, canvas, "HidePlayOnButton", panel, Quorvel::kAdsHidePlayOn);
+    PanelButton(scene, canvas, "DisableISButton", panel, Quorvel::kAdsDisableIS);
+    PanelButton(scene, canvas, "DisableRVButton", panel, Quorvel::kAdsDisableRV);
+    PanelButton(scene, canvas, "DisableBNButton", panel, Quorvel::kAdsDisableBN);
+    PanelButton(scene, canvas, "TryStageButton", panel, Quorvel::kEventsTryStage, 10);
+    PanelButton(scene, canvas, "ClearStageButton", panel, Quorvel::kEventsClearStage, 10);
 
     scene.CreateObject("BannerManager").AddComponent<BannerManager>();
     auto& rewarded = scene.CreateObject("RewardVideoManager", &canvas).AddComponent<RewardVideoManager>();

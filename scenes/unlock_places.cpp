@@ -153,8 +153,8 @@ FreeUnlocker& AddGate(const PlaceWiring& w, SelfClosingPlace& place, const std::
     offer.normalUnlocker = &place.gameObject();
     offer.camCam = w.scene.FindObjectOfType<CamCam>();
     AddTicketOffer(w.scene, panel, gm, prefix + "TopUp");
-    w.scene.Find(prefix + "TopUpRewardButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, "ButtonIsClicked");
-    w.scene.Find(prefix + "TopUpTicketButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, "AddPowerWithTicket");
+    w.scene.Find(prefix + "TopUpRewardButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, kButtonIsClicked);
+    w.scene.Find(prefix + "TopUpTicketButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, kAddPowerWithTicket);
 
     const Vec3 at = place.transform().position();
     auto& gateZone = MakeAt(w.scene, prefix + "Gate", w.OnGround(at.x, at.z + (at.z < 0 ? 6.f : -6.f)));

@@ -78,14 +78,14 @@ void AddEnergy(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& 
     pc.energyCanvas = &MakeOff(scene, "EnergyCanvas", &hud);
     pc.energyRingImage = &MakeFill(scene, "EnergyRing", pc.energyCanvas);
     pc.fullEnergyCanvas = &MakeOff(scene, "FullEnergyCanvas", &hud);
-    MakeButton(scene, "FullEnergyButton", pc.fullEnergyCanvas, &pc, "FullEnergyWithRewardIsClicked");
+    MakeButton(scene, "FullEnergyButton", pc.fullEnergyCanvas, &pc, kFullEnergyWithRewardIsClicked);
 }
 
 void AddDeathPanels(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& pc) {
     pc.revivePanel = &MakeOff(scene, "RevivePanel", &hud);
     pc.reviveRing = &MakeFill(scene, "ReviveRing", pc.revivePanel);
-    MakeButton(scene, "ReviveButton", pc.revivePanel, &pc, "ReviveButtonIsClicked");
-    MakeButton(scene, "LoseDeathCostButton", pc.revivePanel, &pc, "LoseDeathCost");
+    MakeButton(scene, "ReviveButton", pc.revivePanel, &pc, kReviveButtonIsClicked);
+    MakeButton(scene, "LoseDeathCostButton", pc.revivePanel, &pc, kLoseDeathCost);
     pc.resetPanel = &MakeOff(scene, "ResetPanel", &hud);
     MakeButton(scene, "ResetButton", pc.resetPanel, nullptr, "");  // bound to the panel's reset manager
 }
