@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(AutopilotTest, WalksToMeatLyingOnTheGroundAndCarriesItHome) {
-    Build(Animal::Bear, [&](plat::Scene& s) { LoosePiece(s, "Dropped", Vec3(-6, 0, 6)); });
+    Build(kBear, [&](plat::Scene& s) { LoosePiece(s, "Dropped", Vec3(-6, 0, 6)); });
     ASSERT_TRUE(PlayUntil([&] { return sensor().hasMeat; }, 20));
     EXPECT_EQ(sensor().meatIns.get(), &Get("Dropped"));
     // With the piece in its mouth it heads for the den.
@@ -52,7 +52,7 @@ TEST_F(AutopilotTest, WalksToMeatLyingOnTheGroundAndCarriesItHome) {
 // The den takes a piece as the animal comes into it; one taken up inside it (a danger dropped it at
 // the den) goes in after a step out and back.
 TEST_F(AutopilotTest, BringsInAPieceTakenUpInsideTheDen) {
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         const Vec3 hole = s.Find("Den/MeatHole")->transform().position();
         LoosePiece(s, "DroppedAtTheDen", Vec3(hole.x + 1.2f, 0, hole.z + 1.2f));
     });
@@ -62,7 +62,7 @@ TEST_F(AutopilotTest, BringsInAPieceTakenUpInsideTheDen) {
 }
 
 TEST_F(AutopilotTest, LeavesMeatThatHangsFromACarrier) {
-    Build(Animal::Bear, [&](plat::Scene& s) {
+    Build(kBear, [&](plat::Scene& s) {
         auto& beak = s.CreateObject("Beak");
         beak.transform().SetPosition(Vec3(-6, 0, 6));
         auto& piece = LoosePiece(s, "Carried", Vec3(-6, 0, 6));
@@ -120,7 +120,7 @@ public:
 
 struct StepCase {
     const char* name;
-    testkit::SceneCase scene;
+    testkit::AnimalScene scene;
     testkit::Keys keys;
     // After the game has started: the situation.
     std::function<void(AutopilotStep&)> setUp;
@@ -176,7 +176,7 @@ const testkit::Keys kLionPaid{{"LevelNumber", 2},        {"StoneUnlockedLion", 1
                               {"unlockAmounts2Lion", 100}, {"PowerAmount", 300}};
 
 // The crocodile's sub-scene, its village a walk from the start.
-const testkit::SceneCase kCrocSub{"CrocSub", scenes::kCrocSubSceneIndex, "PowerAmountCroc", "ExtendShrineLevelCroc"};
+const testkit::AnimalScene kCrocSub{kCroc, scenes::kCrocSubSceneIndex, "CrocSub"};
 
 bool AVillagerDied(AutopilotStep& t) {
     for (auto* e : t.scene().FindObjectsOfType<HealthControllerEnemyCore>())
@@ -188,16 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AutopilotSteps,
     ::testing::Values(
         // The mate's dangers of the bear's first run: with little health the animal runs home.
-        StepCase{"ADangerWithLowHealthSendsItHome", testkit::kBear, {}, NearADanger(0.3f),
+        StepCase{"ADangerWithLowHealthSendsItHome", testkit::kBearScene, {}, NearADanger(0.3f),
                  [start = std::make_shared<float>(-1)](AutopilotStep& t) {
                      if (*start < 0) *start = DistanceToHole(t);
                      return DistanceToHole(t) < *start - 4;
                  },
                  "running home from a", 6},
-        StepCase{"ADangerWithHealthIsFought", testkit::kBear, {}, NearADanger(1),
+        StepCase{"ADangerWithHealthIsFought", testkit::kBearScene, {}, NearADanger(1),
                  [](AutopilotStep& t) { return t.Player().isFighting || t.Intended("fighting a"); }, "fighting a", 6},
         // The stone open and the meat held for a step: it walks into the upgrade zone and pays.
-        StepCase{"TheStoneOpenAndThePriceHeldBuysAnUpgrade", testkit::kLion,
+        StepCase{"TheStoneOpenAndThePriceHeldBuysAnUpgrade", testkit::kLionScene,
                  [] {
                      auto k = kLionPaid;
                      k.push_back({"PowerAmount", 0});
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The lion's guide at the lake (two zebra meat held): into the water, the first danger let go
         // by the warner and left alone until it has stolen a piece from the den, then fought for it,
         // and the piece brought home, which brings the stone.
-        StepCase{"TheLionGuidesFirstDangerStealsBeforeItIsFoughtForThePiece", testkit::kLion,
+        StepCase{"TheLionGuidesFirstDangerStealsBeforeItIsFoughtForThePiece", testkit::kLionScene,
                  {{"ArrowTargetIndex", 2}}, nullptr,
                  [](AutopilotStep& t) { return t.store().GetInt("ArrowTargetIndex") == 4 && t.IsOn("UpgradeStonePlace"); },
                  "watching the first danger", 90},
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](AutopilotStep& t) { return t.game().sceneIndex() == scenes::kCrocSceneIndex; },
                  "running to the way back from a", 30},
         // A ticket held: the breeding offer is taken by ticket.
-        StepCase{"ATicketHeldTakesTheBreedingOfferByTicket", testkit::kLion,
+        StepCase{"ATicketHeldTakesTheBreedingOfferByTicket", testkit::kLionScene,
                  [] {
                      auto k = kLionPaid;
                      k.push_back({"ticketsCount", 1});
@@ -236,12 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
                  }(),
                  nullptr, [](AutopilotStep& t) { return t.Gm().ticketsCount == 0; }, "breeding", 60},
         // A full hive a little way off: the bear walks in, stands still until it has eaten it empty.
-        StepCase{"AFullHiveIsEatenEmpty", testkit::kBear, {},
+        StepCase{"AFullHiveIsEatenEmpty", testkit::kBearScene, {},
                  [](AutopilotStep& t) { t.PutPlayerAt(t.Get("Hive1").transform().position() + Vec3(-4, 0, 0)); },
                  [](AutopilotStep& t) { return !t.Get("Hive1").CompareTag("Honey"); }, "taking honey", 30},
         // The first map extension's huge prey, with strength at a third of its levels and nothing to
         // pay for: the lion goes after it.
-        StepCase{"StrengthEnoughSendsItAfterTheFirstHugePrey", testkit::kLion,
+        StepCase{"StrengthEnoughSendsItAfterTheFirstHugePrey", testkit::kLionScene,
                  [] {
                      auto k = kLionPaid;
                      k.push_back({"PowerAmount", 0});
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 30},
         // Every place and extension of the lion paid and the price of another animal held: it walks
         // into the chooser, buys the next animal there (the bear) and plays it.
-        StepCase{"TwoThousandPowerAndNothingLeftBuysTheNextAnimalAndPlaysIt", testkit::kLion,
+        StepCase{"TwoThousandPowerAndNothingLeftBuysTheNextAnimalAndPlaysIt", testkit::kLionScene,
                  [] {
                      auto k = kLionPaid;
                      for (const char* place : {"Pond", "DangerFighter", "TribeHouse"})
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "buying the Bear", 60},
         // The crocodile's rate-us panel (the first map extension shows it) has no way to close it: its
         // button is pressed once and the play goes on.
-        StepCase{"TheRateUsPanelIsPressedOnceAndLeft", testkit::kCroc, {},
+        StepCase{"TheRateUsPanelIsPressedOnceAndLeft", testkit::kCrocScene, {},
                  [](AutopilotStep& t) {
                      t.Get("HUD/RateUsPanel").SetActive(true);
                      t.intents.clear();
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "rating the game", 5},
         // The snake island open and its portal showing (as the snake king's death shows it), set a
         // little way off: the crocodile walks in and takes the travel panel to the sub-scene.
-        StepCase{"AnOpenPortalIsWalkedIntoAndTravelledThrough", testkit::kCroc,
+        StepCase{"AnOpenPortalIsWalkedIntoAndTravelledThrough", testkit::kCrocScene,
                  {{"SnakeIslandUnlockedCroc", 1}, {"unlockAmounts5", 500}, {"ShrineUnlockedCroc", 1}},
                  [](AutopilotStep& t) {
                      plat::GameObject& portal = t.Get("Portal");

@@ -23,7 +23,6 @@
 
 namespace bigtest {
 
-using hunttest::Animal;
 using plat::Vec3;
 
 // Whatever the health components call by name: it records each call and reports a current mission.
@@ -121,13 +120,8 @@ protected:
     // A danger's health on its hit box "DangerSensor" under a body at `at`, with its ragdoll.
     DangerSensorCore& AddDanger(plat::Scene& s, const std::string& name, const Vec3& at) {
         Body b = MakeBody(s, name, at, "DangerSensor");
-        DangerSensorCore* sensor = nullptr;
-        if (animal_ == Animal::Bear)
-            sensor = &b.hitBox->AddComponent<DangerSensorBear>();
-        else if (animal_ == Animal::Croc)
-            sensor = &b.hitBox->AddComponent<DangerSensorCroc>();
-        else
-            sensor = &b.hitBox->AddComponent<DangerSensor>();
+        auto* sensor = &scenes::AddNamed<DangerSensorCore, DangerSensor, DangerSensorBear, DangerSensorCroc>(
+            *b.hitBox, *animal_);
         sensor->maxHealth = 100;
         sensor->dangerRagdoll = &AddRagdoll<DangerRagdoll>(b);
         sensor->modelRederer = b.mesh;
@@ -140,13 +134,8 @@ protected:
     // An enemy's health on its "Enemy" object under a body at `at`, with its ragdoll.
     HealthControllerEnemyCore& AddEnemy(plat::Scene& s, const std::string& name, const Vec3& at) {
         Body b = MakeBody(s, name, at, "Enemy");
-        HealthControllerEnemyCore* h = nullptr;
-        if (animal_ == Animal::Bear)
-            h = &b.hitBox->AddComponent<HealthControllerEnemyBear>();
-        else if (animal_ == Animal::Croc)
-            h = &b.hitBox->AddComponent<HealthControllerEnemyCroc>();
-        else
-            h = &b.hitBox->AddComponent<HealthControllerEnemy>();
+        auto* h = &scenes::AddNamed<HealthControllerEnemyCore, HealthControllerEnemy, HealthControllerEnemyBear,
+                                    HealthControllerEnemyCroc>(*b.hitBox, *animal_);
         h->maxHealth = 100;
         h->ragdollEnemy = &AddRagdoll<RagdollEnemy>(b);
         h->modelRederers = {b.mesh};

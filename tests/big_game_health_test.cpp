@@ -43,7 +43,7 @@ TEST_P(Blows, KillOnlyAtFiveHundredthsOrLessAndADeadBodyIgnoresEveryLaterBlow) {
     const auto& [enemyFamily, c] = GetParam();
     DangerSensorCore* danger = nullptr;
     HealthControllerEnemyCore* enemy = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         if (enemyFamily)
             enemy = &AddEnemy(s, "Foe", Vec3(0, 0, 10));
         else
@@ -103,7 +103,7 @@ class DangerDeaths : public BigGameTest, public ::testing::WithParamInterface<St
 TEST_P(DangerDeaths, TheStrikerDecidesTheShakeAndHowThePowerIsPaidAndTheKindWhatBecomesOfTheBody) {
     const StrikeCase& c = GetParam();
     DangerSensorCore* danger = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         s.CreateObject("Ally").transform().SetPosition(Vec3(3, 0, 10));
         danger = &AddDanger(s, "Foe", Vec3(0, 0, 10));
         danger->powerBonus = 40;
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DangerDeaths,
 
 struct FirstKillCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     bool enemyFamily;
     bool keySet;
     int hugePreyNumber;
@@ -238,7 +238,7 @@ TEST_P(FirstKills, TheBigBonusIsPaidOnceThenTheNormalBonusAndBothShowTheOffer) {
     EXPECT_EQ(store().GetInt(c.key), 1);
     EXPECT_TRUE(Get("MoreBonusCanvas").activeSelf());
     EXPECT_EQ(Get<NamedCalls>("Calls").calls, c.calls);
-    if (c.hugePreyNumber < 1 && c.enemyFamily && c.animal == Animal::Croc) {
+    if (c.hugePreyNumber < 1 && c.enemyFamily && c.animal.Is(AnimalKind::Croc)) {
         EXPECT_EQ(Warnings(log(), "achievement"), 1);
     }
 }
@@ -246,28 +246,28 @@ TEST_P(FirstKills, TheBigBonusIsPaidOnceThenTheNormalBonusAndBothShowTheOffer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirstKills,
     ::testing::Values(
-        FirstKillCase{"LionDangerFirst", Animal::Lion, false, false, 1, "RhinoBigBonus", 300, {}},
-        FirstKillCase{"LionDangerLater", Animal::Lion, false, true, 1, "RhinoBigBonus", 30, {}},
-        FirstKillCase{"LionEnemyFirst", Animal::Lion, true, false, 1, "RhinoBigBonusLion", 300, {}},
-        FirstKillCase{"BearEnemyLater", Animal::Bear, true, true, 1, "RhinoBigBonusBear", 30, {}},
-        FirstKillCase{"BearDanger0", Animal::Bear, false, false, 0, "RhinoBigBonusBear", 300, {}},
-        FirstKillCase{"BearDanger1", Animal::Bear, false, false, 1, "RhinoBigBonusBear", 300, {"FirstHugePreyIsKilled"}},
-        FirstKillCase{"BearDanger2", Animal::Bear, false, false, 2, "RhinoBigBonusBear", 300, {"SecondHugePreyIsKilled"}},
-        FirstKillCase{"BearDanger3", Animal::Bear, false, false, 3, "RhinoBigBonusBear", 300, {"ThirdHugePreyIsKilled"}},
-        FirstKillCase{"BearDanger4", Animal::Bear, false, false, 4, "RhinoBigBonusBear", 300, {}},
-        FirstKillCase{"BearDangerLater", Animal::Bear, false, true, 2, "RhinoBigBonusBear", 30, {}},
-        FirstKillCase{"CrocEnemy1", Animal::Croc, true, false, 1, "RhinoBigBonusCroc", 300, {"EnableAchievement0"}},
-        FirstKillCase{"CrocEnemy2", Animal::Croc, true, false, 2, "RhinoBigBonusCroc", 300, {"EnableAchievement1"}},
-        FirstKillCase{"CrocEnemy3", Animal::Croc, true, false, 3, "RhinoBigBonusCroc", 300, {"EnableAchievement2"}},
-        FirstKillCase{"CrocEnemy0", Animal::Croc, true, false, 0, "RhinoBigBonusCroc", 300, {}},
-        FirstKillCase{"CrocEnemyLater", Animal::Croc, true, true, 2, "RhinoBigBonusCroc", 30, {}}),
+        FirstKillCase{"LionDangerFirst", kLion, false, false, 1, "RhinoBigBonus", 300, {}},
+        FirstKillCase{"LionDangerLater", kLion, false, true, 1, "RhinoBigBonus", 30, {}},
+        FirstKillCase{"LionEnemyFirst", kLion, true, false, 1, "RhinoBigBonusLion", 300, {}},
+        FirstKillCase{"BearEnemyLater", kBear, true, true, 1, "RhinoBigBonusBear", 30, {}},
+        FirstKillCase{"BearDanger0", kBear, false, false, 0, "RhinoBigBonusBear", 300, {}},
+        FirstKillCase{"BearDanger1", kBear, false, false, 1, "RhinoBigBonusBear", 300, {"FirstHugePreyIsKilled"}},
+        FirstKillCase{"BearDanger2", kBear, false, false, 2, "RhinoBigBonusBear", 300, {"SecondHugePreyIsKilled"}},
+        FirstKillCase{"BearDanger3", kBear, false, false, 3, "RhinoBigBonusBear", 300, {"ThirdHugePreyIsKilled"}},
+        FirstKillCase{"BearDanger4", kBear, false, false, 4, "RhinoBigBonusBear", 300, {}},
+        FirstKillCase{"BearDangerLater", kBear, false, true, 2, "RhinoBigBonusBear", 30, {}},
+        FirstKillCase{"CrocEnemy1", kCroc, true, false, 1, "RhinoBigBonusCroc", 300, {"EnableAchievement0"}},
+        FirstKillCase{"CrocEnemy2", kCroc, true, false, 2, "RhinoBigBonusCroc", 300, {"EnableAchievement1"}},
+        FirstKillCase{"CrocEnemy3", kCroc, true, false, 3, "RhinoBigBonusCroc", 300, {"EnableAchievement2"}},
+        FirstKillCase{"CrocEnemy0", kCroc, true, false, 0, "RhinoBigBonusCroc", 300, {}},
+        FirstKillCase{"CrocEnemyLater", kCroc, true, true, 2, "RhinoBigBonusCroc", 30, {}}),
     testkit::ParamName());
 
 // ---- Enemy health: missions, the interstitial, death effects, the red trail, the corpse ----
 
 struct MissionCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     int level;
     std::vector<std::string> calls;
 };
@@ -289,12 +289,12 @@ TEST_P(EnemyMissions, AKillAdvancesItsMissionOnlyUntilTheBarHasPassedIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnemyMissions,
-                         ::testing::Values(MissionCase{"LionAt16", Animal::Lion, 16, {"InvokeMission16"}},
-                                           MissionCase{"LionAt3", Animal::Lion, 3, {"InvokeMission16"}},
-                                           MissionCase{"LionAt17", Animal::Lion, 17, {}},
-                                           MissionCase{"CrocAt16", Animal::Croc, 16, {"InvokeMission16"}},
-                                           MissionCase{"CrocAt17", Animal::Croc, 17, {}},
-                                           MissionCase{"BearNone", Animal::Bear, 1, {}}),
+                         ::testing::Values(MissionCase{"LionAt16", kLion, 16, {"InvokeMission16"}},
+                                           MissionCase{"LionAt3", kLion, 3, {"InvokeMission16"}},
+                                           MissionCase{"LionAt17", kLion, 17, {}},
+                                           MissionCase{"CrocAt16", kCroc, 16, {"InvokeMission16"}},
+                                           MissionCase{"CrocAt17", kCroc, 17, {}},
+                                           MissionCase{"BearNone", kBear, 1, {}}),
                          testkit::ParamName());
 
 struct BossCase {
@@ -312,7 +312,7 @@ class EnemyBodies : public BigGameTest, public ::testing::WithParamInterface<Bos
 TEST_P(EnemyBodies, BossesAndHugePreyStayAndCallTheInterstitialOthersCountTheFightAndSink) {
     const BossCase& c = GetParam();
     HealthControllerEnemyCore* enemy = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         enemy = &AddEnemy(s, "Foe", Vec3(0, 0, 10));
         enemy->itsBoss = c.boss;
         enemy->itsHugePrey = c.hugePrey;
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BigGameTest, AnEnemyCorpseSinksStraightDownAtPointThreePerSecondAndGoesOffNearMinusThree) {
     HealthControllerEnemyCore* enemy = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) { enemy = &AddEnemy(s, "Foe", Vec3(0, 0, 10)); });
+    Build(kLion, [&](plat::Scene& s) { enemy = &AddEnemy(s, "Foe", Vec3(0, 0, 10)); });
     enemy->ReduceHealth(&player(), 100);
     StepSeconds(6.5);
     plat::Transform& body = enemy->transform();
@@ -365,7 +365,7 @@ TEST_F(BigGameTest, AnEnemyCorpseSinksStraightDownAtPointThreePerSecondAndGoesOf
 
 TEST_F(BigGameTest, ADeathEffectHidesTheBodyAndTheRewardStillComesASecondLater) {
     HealthControllerEnemyCore* enemy = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         // The health sits on the visible body itself, which the death effect hides.
         enemy = &AddEnemy(s, "Foe", Vec3(0, 0, 10));
         enemy->itHasRagdoll = false;
@@ -386,7 +386,7 @@ TEST_F(BigGameTest, ADeathEffectHidesTheBodyAndTheRewardStillComesASecondLater) 
 
 TEST_F(BigGameTest, TheRedTrailHoldsASecondAfterTheFirstOfSeveralBlowsThenDrainsToTheFinalHealth) {
     HealthControllerEnemyCore* enemy = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         enemy = &AddEnemy(s, "Foe", Vec3(0, 0, 10));
         enemy->hasHealthCanvas = true;
         auto& canvas = s.CreateObject("HealthCanvas");
@@ -414,7 +414,7 @@ TEST_F(BigGameTest, TheRedTrailHoldsASecondAfterTheFirstOfSeveralBlowsThenDrains
 TEST_F(BigGameTest, AMaximumOfZeroWarnsOnceAndCountsAsOnePoint) {
     HealthControllerEnemyCore* enemy = nullptr;
     DangerSensorCore* danger = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         enemy = &AddEnemy(s, "Foe", Vec3(0, 0, 10));
         enemy->maxHealth = 0;
         danger = &AddDanger(s, "Other", Vec3(5, 0, 10));
@@ -435,7 +435,7 @@ TEST_F(BigGameTest, AMaximumOfZeroWarnsOnceAndCountsAsOnePoint) {
 
 TEST_F(BigGameTest, AHugePreyWithoutItsPartsWarnsOnceAndStillDiesIsRenamedAndPays) {
     DangerSensorCore* danger = nullptr;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         danger = &AddDanger(s, "Foe", Vec3(0, 0, 10));
         danger->itsHugePey = true;
         danger->hugePreyname = "Elephant";

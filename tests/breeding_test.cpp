@@ -16,19 +16,19 @@
 namespace testkit {
 namespace {
 
-const char* LevelKey(const SceneCase& s) {
+const char* LevelKey(const AnimalScene& s) {
     const std::string a = s.animal;
     return a == "Lion" ? "ChildLevelCost" : a == "Bear" ? "ChildLevelCostBear" : "ChildLevelCostCroc";
 }
 // A roster key with the scene's suffix ("ChildCount", "ChildCountBear", "ChildCountCroc").
-std::string Suffixed(const SceneCase& s, const std::string& key) {
+std::string Suffixed(const AnimalScene& s, const std::string& key) {
     return key + (std::string(s.animal) == "Lion" ? "" : s.animal);
 }
 
 class Breeding : public FamilySceneTest {
 protected:
     // A later run with the mate asleep at the open breeding place, as the guide leaves it.
-    void OpenWithMate(const SceneCase& s, Keys more = {}, std::array<int, 3> counts = {0, 0, 0}) {
+    void OpenWithMate(const AnimalScene& s, Keys more = {}, std::array<int, 3> counts = {0, 0, 0}) {
         more.emplace_back(std::string(s.animal) == "Lion" ? "BreedUnlockedLion" : "BreedUnlockedCroc", 1);
         Open(s, LaterRun(s, counts, more));
         Get("Mother").SetActive(true);
@@ -44,7 +44,7 @@ protected:
 
 struct PriceRow {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     std::array<int, 4> prices;  // the shown price after each of four breedings
 };
 
@@ -90,13 +90,13 @@ TEST_P(BreedingPayment, EachWayToPayRaisesTheLevelAndThePriceAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingPayment,
-                         ::testing::Values(PriceRow{"Lion", kLion, {250, 600, 900, 900}},
-                                           PriceRow{"Bear", kBear, {150, 400, 750, 750}},
-                                           PriceRow{"Croc", kCroc, {250, 750, 1300, 1300}}),
+                         ::testing::Values(PriceRow{"Lion", kLionScene, {250, 600, 900, 900}},
+                                           PriceRow{"Bear", kBearScene, {150, 400, 750, 750}},
+                                           PriceRow{"Croc", kCrocScene, {250, 750, 1300, 1300}}),
                          testkit::ParamName());
 
 TEST_F(Breeding, FortyPowerShowsTheNoPowerMessageAndChangesNothing) {
-    OpenWithMate(kLion, {{"PowerAmount", 40}});
+    OpenWithMate(kLionScene, {{"PowerAmount", 40}});
     Gm().powerAmount = 40;
     Gm().StartBreedingProcess();
     Step();
@@ -111,7 +111,7 @@ TEST_F(Breeding, FortyPowerShowsTheNoPowerMessageAndChangesNothing) {
 
 struct WalkRow {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     bool growingChild;
 };
 
@@ -162,8 +162,8 @@ TEST_P(BreedingWalk, TheLastFamilyDangerDyingDuringTheWalkLeavesItToEndInABirth)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingWalk,
-                         ::testing::Values(WalkRow{"Lion", kLion, true}, WalkRow{"Bear", kBear, false},
-                                           WalkRow{"Croc", kCroc, false}),
+                         ::testing::Values(WalkRow{"Lion", kLionScene, true}, WalkRow{"Bear", kBearScene, false},
+                                           WalkRow{"Croc", kCrocScene, false}),
                          testkit::ParamName());
 
 
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingWalk,
 
 struct KindRow {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     int level;
     std::array<int, 3> least;  // at least this many of 90 cubs eat each kind
     std::array<int, 3> most;   // at most
@@ -203,18 +203,18 @@ TEST_P(CubKind, TheRollFollowsTheMapExtensions) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByLevel, CubKind,
-    ::testing::Values(KindRow{"LionNoExtension", kLion, 0, {90, 0, 0}, {90, 0, 0}},
-                      KindRow{"BearOneExtension", kBear, 1, {30, 30, 0}, {60, 60, 0}},
-                      KindRow{"LionThreeExtensions", kLion, 3, {18, 18, 18}, {42, 42, 42}},
-                      KindRow{"BearThreeExtensions", kBear, 3, {10, 10, 33}, {35, 35, 57}},
-                      KindRow{"CrocThreeExtensions", kCroc, 3, {10, 10, 33}, {35, 35, 57}}),
+    ::testing::Values(KindRow{"LionNoExtension", kLionScene, 0, {90, 0, 0}, {90, 0, 0}},
+                      KindRow{"BearOneExtension", kBearScene, 1, {30, 30, 0}, {60, 60, 0}},
+                      KindRow{"LionThreeExtensions", kLionScene, 3, {18, 18, 18}, {42, 42, 42}},
+                      KindRow{"BearThreeExtensions", kBearScene, 3, {10, 10, 33}, {35, 35, 57}},
+                      KindRow{"CrocThreeExtensions", kCrocScene, 3, {10, 10, 33}, {35, 35, 57}}),
     testkit::ParamName());
 
 // A lion save with cubs waiting, the den's zebra stock and count, and no map extension (zebra cubs).
 class Cubs : public Breeding {
 protected:
     void OpenWithCubs(int cubs, int stock, int count, int eaten = 0) {
-        Open(kLion, LaterRun(kLion, {count, 0, 0},
+        Open(kLionScene, LaterRun(kLionScene, {count, 0, 0},
                              {{"ExtendShrineLevel", 0},
                               {"ChildCount", cubs},
                               {"ChildIndex", cubs},
@@ -289,7 +289,7 @@ TEST_F(Cubs, AReloadedCubThatHadEatenTwoGrowsAfterOneMore) {
 
 struct RosterRow {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     std::vector<plat::Vec3> cubs;   // from the waiting place
     std::vector<plat::Vec3> grown;
 };
@@ -337,18 +337,18 @@ TEST_P(Roster, SetChildsPlacesTheSavedFamily) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, Roster,
-    ::testing::Values(RosterRow{"Lion", kLion, {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}},
-                      RosterRow{"Bear", kBear, {{0, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
-                      RosterRow{"Croc", kCroc, {{0, 0, 0}, {2, 0, 0}}, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}}),
+    ::testing::Values(RosterRow{"Lion", kLionScene, {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}},
+                      RosterRow{"Bear", kBearScene, {{0, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+                      RosterRow{"Croc", kCrocScene, {{0, 0, 0}, {2, 0, 0}}, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}}),
     testkit::ParamName());
 
 TEST_F(Breeding, ABreedingPaidButNotBornIsACubAtTheNextLoad) {
-    OpenWithMate(kLion);
+    OpenWithMate(kLionScene);
     Gm().StartBreedingProcess();
     StepSeconds(1);  // the walk is under way when the app ends
     EXPECT_EQ(FlushedInt("ChildIsComingLion"), 1);
     EXPECT_EQ(Cubs(), 0);
-    Reopen(kLion);
+    Reopen(kLionScene);
     Gm().SetChilds();
     Step();
     EXPECT_EQ(Gm().childCount, 1);
@@ -360,7 +360,7 @@ TEST_F(Breeding, ABreedingPaidButNotBornIsACubAtTheNextLoad) {
 // ---- The crocodile ----
 
 TEST_F(Breeding, TheEggBreaksOnceHatchesOneCubSinksAndOpensTheMeatPlace) {
-    OpenWithMate(kCroc);
+    OpenWithMate(kCrocScene);
     GmAs<GameManagerCroc>().tutorial = false;
     Gm().CreateCrocEgg();
     plat::GameObject* egg = Egg();
@@ -375,7 +375,7 @@ TEST_F(Breeding, TheEggBreaksOnceHatchesOneCubSinksAndOpensTheMeatPlace) {
 }
 
 TEST_F(Breeding, TheFirstGrownCrocodileStartsTheDangersOnce) {
-    OpenWithMate(kCroc);
+    OpenWithMate(kCrocScene);
     auto& gm = GmAs<GameManagerCroc>();
     ASSERT_FALSE(IsActive("DangerManager"));
     gm.CrocChildGrows();
@@ -388,7 +388,7 @@ TEST_F(Breeding, TheFirstGrownCrocodileStartsTheDangersOnce) {
 }
 
 TEST_F(Breeding, ElevenSplashesUseTheTenEffectsInTurn) {
-    Open(kCroc, LaterRun(kCroc, {0, 0, 0}));
+    Open(kCrocScene, LaterRun(kCrocScene, {0, 0, 0}));
     auto& gm = GmAs<GameManagerCroc>();
     auto& point = scene().CreateObject("SplashPoint");
     for (int i = 0; i < 11; ++i) {
@@ -403,7 +403,7 @@ TEST_F(Breeding, ElevenSplashesUseTheTenEffectsInTurn) {
 }
 
 TEST_F(Breeding, CardsAreKeptAndABadIndexIsOnlyAWarning) {
-    Open(kCroc, LaterRun(kCroc, {0, 0, 0}));
+    Open(kCrocScene, LaterRun(kCrocScene, {0, 0, 0}));
     auto& gm = GmAs<GameManagerCroc>();
     gm.EnableSpecialCard(1);
     gm.EnableSpecialCard(7);
@@ -413,7 +413,7 @@ TEST_F(Breeding, CardsAreKeptAndABadIndexIsOnlyAWarning) {
     EXPECT_TRUE(IsActive("Achivement2"));
     EXPECT_EQ(FlushedInt("specialcard1"), 1);
     EXPECT_FALSE(store().HasKey("specialcard7"));
-    Reopen(kCroc);
+    Reopen(kCrocScene);
     EXPECT_TRUE(IsActive("SpecialCard1"));
     EXPECT_FALSE(IsActive("SpecialCard0"));
     EXPECT_FALSE(IsActive("Achivement2")) << "trophies last for the run";
@@ -422,7 +422,7 @@ TEST_F(Breeding, CardsAreKeptAndABadIndexIsOnlyAWarning) {
 // ---- A lion run past the shrine ----
 
 TEST_F(Breeding, ALionRunPastTheShrineBreedsFeedsAndGrowsACub) {
-    Open(kLion, LaterRun(kLion, {3, 0, 0},
+    Open(kLionScene, LaterRun(kLionScene, {3, 0, 0},
                          {{"ExtendShrineLevel", 0}, {"ShrineUnlockedLion", 1}, {"BreedUnlockedLion", 1}}));
     // The guide puts the mate to sleep at the breeding place on a later run.
     Get("Mother").SetActive(true);
@@ -459,7 +459,7 @@ TEST_F(Breeding, ALionRunPastTheShrineBreedsFeedsAndGrowsACub) {
 TEST_F(Breeding, TheShrinesBreedingZoneWaitsForTheBuiltBreedingPlace) {
     // The shrine open before the mate ever slept at the breeding place: its opening switches the
     // breeding zone on, but there is nothing to breed with yet.
-    Open(kLion, LaterRun(kLion, {0, 0, 0}, {{"ExtendShrineLevel", 0}, {"ShrineUnlockedLion", 1}}));
+    Open(kLionScene, LaterRun(kLionScene, {0, 0, 0}, {{"ExtendShrineLevel", 0}, {"ShrineUnlockedLion", 1}}));
     ClickButton("StartButton");
     ASSERT_TRUE(Get("BreedSensor").activeSelf()) << "the shrine's opening switches the zone on";
     PutPlayerAt(Get("BreedSensor").transform().position());
@@ -479,7 +479,7 @@ TEST_F(Breeding, TheShrinesBreedingZoneWaitsForTheBuiltBreedingPlace) {
 
 struct MissionRow {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     int mission;
     bool tutorial;
     bool advanced;
@@ -514,12 +514,12 @@ TEST_P(BirthMission, ANewbornAdvancesItsMissionOnlyOutsideTheTutorialAndNotPastI
 
 INSTANTIATE_TEST_SUITE_P(
     Gates, BirthMission,
-    ::testing::Values(MissionRow{"LionAtEleven", kLion, 11, false, true},
-                      MissionRow{"LionAtTwelve", kLion, 12, false, false},
-                      MissionRow{"LionInTheTutorial", kLion, 5, true, false},
-                      MissionRow{"CrocAtThirteen", kCroc, 13, false, true},
-                      MissionRow{"CrocAtFourteen", kCroc, 14, false, false},
-                      MissionRow{"CrocInTheTutorial", kCroc, 3, true, false}),
+    ::testing::Values(MissionRow{"LionAtEleven", kLionScene, 11, false, true},
+                      MissionRow{"LionAtTwelve", kLionScene, 12, false, false},
+                      MissionRow{"LionInTheTutorial", kLionScene, 5, true, false},
+                      MissionRow{"CrocAtThirteen", kCrocScene, 13, false, true},
+                      MissionRow{"CrocAtFourteen", kCrocScene, 14, false, false},
+                      MissionRow{"CrocInTheTutorial", kCrocScene, 3, true, false}),
     testkit::ParamName());
 
 }  // namespace

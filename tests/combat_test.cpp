@@ -33,8 +33,6 @@ void SaveVitals(plat::KeyValueStore& s, const std::string& suffix, int damage, i
     s.SetFloat("PlayerScale" + suffix, 1);
 }
 
-std::string Suffix(Animal a) { return a == Animal::Lion ? "" : AnimalName(a); }
-
 class Combat : public HuntTest {
 protected:
     // Steps one frame at a time until the condition holds; returns the frames stepped (-1: never).
@@ -60,7 +58,7 @@ class Swing : public Combat, public ::testing::WithParamInterface<SwingCase> {};
 
 TEST_P(Swing, AStrikeLocksTheNextSwingForFourSecondsAMissForOne) {
     const SwingCase& c = GetParam();
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         Prey(s, "PreyA");
         Prey(s, "PreyB");
     });
@@ -101,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Swing,
                          testkit::ParamName());
 
 TEST_F(Combat, OneSwingKillsOnePrey) {
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         Prey(s, "PreyA");
         Prey(s, "PreyB");
     });
@@ -121,7 +119,7 @@ TEST_F(Combat, OneSwingKillsOnePrey) {
 
 struct DangerCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     bool behind;       // the danger touches the animal from behind
     bool struck;
     int periodFrames;  // between the starts of two blows
@@ -170,15 +168,15 @@ TEST_P(DangerBlows, ADangerInContactIsStruckAgainEachTimeTheBodyTriggerComesBack
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DangerBlows,
-    ::testing::Values(DangerCase{"LionInFront", Animal::Lion, false, true, 30},
-                      DangerCase{"LionBehind", Animal::Lion, true, false, 0},
-                      DangerCase{"BearBehind", Animal::Bear, true, false, 0},
-                      DangerCase{"BearInFront", Animal::Bear, false, true, 30},
-                      DangerCase{"CrocBehind", Animal::Croc, true, true, 48}),
+    ::testing::Values(DangerCase{"LionInFront", kLion, false, true, 30},
+                      DangerCase{"LionBehind", kLion, true, false, 0},
+                      DangerCase{"BearBehind", kBear, true, false, 0},
+                      DangerCase{"BearInFront", kBear, false, true, 30},
+                      DangerCase{"CrocBehind", kCroc, true, true, 48}),
     testkit::ParamName());
 
 TEST_F(Combat, ABlowEventAfterTheBlowHasRunOutDoesNothing) {
-    Build(Animal::Lion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
+    Build(kLion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
     auto& danger = Get<StandInDanger>("Danger");
     MoveTo("Danger", Ahead(0.9f));
     PhysicsSteps(2);
@@ -209,7 +207,7 @@ TEST_P(DamageNumbers, FiveBlowsGoRoundTheWindowAndNeverLeaveThePool) {
     const NumberCase& c = GetParam();
     StartGame();
     SaveVitals(store(), "", 50, c.firstEntry);
-    Build(Animal::Lion, [&](plat::Scene& s) { Thing(s, "Enemy", "Enemy").AddComponent<StandInEnemy>(); });
+    Build(kLion, [&](plat::Scene& s) { Thing(s, "Enemy", "Enemy").AddComponent<StandInEnemy>(); });
     MoveTo("Enemy", Ahead(0.9f));
     PhysicsSteps(2);
     ASSERT_TRUE(pc().isFighting);
@@ -246,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageNumbers,
 
 struct RageCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     int damage;
     int firstEntry;
     int rageDamage;
@@ -261,7 +259,7 @@ class Rage : public Combat, public ::testing::WithParamInterface<RageCase> {};
 TEST_P(Rage, ARewardedAdBoostsTheAnimalUntilTheRageRunsOut) {
     const RageCase& c = GetParam();
     WithRewardedAds();
-    SaveVitals(store(), Suffix(c.animal), c.damage, c.firstEntry, 0.5f);
+    SaveVitals(store(), std::string(c.animal.keySuffix), c.damage, c.firstEntry, 0.5f);
     Build(c.animal);
     StartAds();
     const float scale = pc().playerScale;
@@ -296,14 +294,14 @@ TEST_P(Rage, ARewardedAdBoostsTheAnimalUntilTheRageRunsOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rage,
-    ::testing::Values(RageCase{"LionUpTo250MovesOneWindow", Animal::Lion, 175, 12, 250, 16, 300, 0.195f, 150},
-                      RageCase{"LionAbove250TakesTheLastWindow", Animal::Lion, 200, 16, 275, 36, 300, 0.195f, 150},
-                      RageCase{"BearUpTo250MovesOneWindow", Animal::Bear, 150, 4, 200, 8, 240, 0.075f, 120},
-                      RageCase{"BearAbove250KeepsTheWindow", Animal::Bear, 250, 16, 300, 16, 240, 0.075f, 120}),
+    ::testing::Values(RageCase{"LionUpTo250MovesOneWindow", kLion, 175, 12, 250, 16, 300, 0.195f, 150},
+                      RageCase{"LionAbove250TakesTheLastWindow", kLion, 200, 16, 275, 36, 300, 0.195f, 150},
+                      RageCase{"BearUpTo250MovesOneWindow", kBear, 150, 4, 200, 8, 240, 0.075f, 120},
+                      RageCase{"BearAbove250KeepsTheWindow", kBear, 250, 16, 300, 16, 240, 0.075f, 120}),
     testkit::ParamName());
 
 TEST_F(Combat, WithoutARewardedAdTheRageButtonChangesNothing) {
-    Build(Animal::Lion);
+    Build(kLion);
     Get("HUD/RageButton").SetActive(true);
     ASSERT_TRUE(ClickButton("HUD/RageButton"));
     StepSeconds(3);
@@ -316,7 +314,7 @@ TEST_F(Combat, WithoutARewardedAdTheRageButtonChangesNothing) {
 // ---- The bear's fish strike and the crocodile's bite ----
 
 TEST_F(Combat, TheBearsStrikeTakesTheFishItMarkedAndReArmsTheCatcherASecondLater) {
-    Build(Animal::Bear, [&](plat::Scene& s) {
+    Build(kBear, [&](plat::Scene& s) {
         Thing(s, "Fish", "Fish");
         auto& catcher = s.CreateObject("FishCatcher", s.Find("PlayerAndCamera/Player"));
         static_cast<PlayerControllerBear&>(pc()).fishCatcherCollider = &AddTrigger(catcher);
@@ -344,7 +342,7 @@ TEST_F(Combat, TheBearsStrikeTakesTheFishItMarkedAndReArmsTheCatcherASecondLater
 }
 
 TEST_F(Combat, EachBiteOnTheJeepSetsFivePowerPickupsFlyingInTurn) {
-    Build(Animal::Croc, [&](plat::Scene& s) {
+    Build(kCroc, [&](plat::Scene& s) {
         auto& croc = static_cast<PlayerControllerCroc&>(pc());
         croc.randomPowers.clear();
         for (int i = 0; i < 3; ++i) croc.randomPowers.push_back(&scenes::MakeOff(s, "Pickup" + std::to_string(i)));

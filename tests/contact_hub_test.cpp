@@ -47,7 +47,7 @@ using Calls = std::vector<std::string>;
 
 struct ContactCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     const char* tag;   // of the thing that enters or leaves
     bool enters;       // false: it leaves
     bool swing;        // a swing is running (the controller's canHit)
@@ -163,56 +163,56 @@ INSTANTIATE_TEST_SUITE_P(
         //          calls, swing_, thingOn_, bodyOn_, timerOn_, offersOn_, counting_, eating_, canvas_, filling_,
         //          blows_, target_.
         // A prey during a swing is killed, once per swing; outside one it is left alone.
-        ContactCase{"PreyInASwing", Animal::Lion, "PreySensor", true, true, false, false, 0, 0.1,
+        ContactCase{"PreyInASwing", kLion, "PreySensor", true, true, false, false, 0, 0.1,
                     {}, false, false, true, false, true, false, false, false, 0, 0, false},
-        ContactCase{"PreyOutsideASwing", Animal::Lion, "PreySensor", true, false, false, false, 0, 0.1,
+        ContactCase{"PreyOutsideASwing", kLion, "PreySensor", true, false, false, false, 0, 0.1,
                     {}, false, true, true, false, true, false, false, false, 0, 0, false},
         // A corpse fills the circle for about a second; with a bite left a piece goes into the mouth.
-        ContactCase{"CorpseHalfEaten", Animal::Lion, "ZebraCorpse", true, false, false, false, 3, 0.5,
+        ContactCase{"CorpseHalfEaten", kLion, "ZebraCorpse", true, false, false, false, 3, 0.5,
                     {}, false, true, true, true, true, false, true, true, 0.5f, 0, false},
-        ContactCase{"CorpseEaten", Animal::Lion, "ZebraCorpse", true, false, false, false, 3, 1.5,
+        ContactCase{"CorpseEaten", kLion, "ZebraCorpse", true, false, false, false, 3, 1.5,
                     {"MealCompleted0", "TakePiece0"}, false, true, true, true, true, false, false, false, 0, 0, false},
-        ContactCase{"SecondKindCorpse", Animal::Lion, "OstrichCorpse", true, false, false, false, 3, 1.5,
+        ContactCase{"SecondKindCorpse", kLion, "OstrichCorpse", true, false, false, false, 3, 1.5,
                     {"MealCompleted1", "TakePiece1"}, false, true, true, true, true, false, false, false, 0, 0, false},
-        ContactCase{"BearsFirstKindCorpse", Animal::Bear, "Meat1Corpse", true, false, false, false, 3, 1.5,
+        ContactCase{"BearsFirstKindCorpse", kBear, "Meat1Corpse", true, false, false, false, 3, 1.5,
                     {"MealCompleted0", "TakePiece0"}, false, true, true, true, true, false, false, false, 0, 0, false},
-        ContactCase{"CorpseWithNoBiteLeft", Animal::Lion, "ZebraCorpse", true, false, false, false, 0, 1.5,
+        ContactCase{"CorpseWithNoBiteLeft", kLion, "ZebraCorpse", true, false, false, false, 0, 1.5,
                     {}, false, true, true, true, true, false, false, false, 0, 0, false},
-        ContactCase{"CorpseWhileCarrying", Animal::Lion, "ZebraCorpse", true, false, true, true, 3, 1.5,
+        ContactCase{"CorpseWhileCarrying", kLion, "ZebraCorpse", true, false, true, true, 3, 1.5,
                     {}, false, true, true, true, true, false, false, false, 0, 0, false},
         // A danger is struck (the blow lands from the attack clip) and starts the fight count, which shows
         // the countdown at its end.
-        ContactCase{"Danger", Animal::Lion, "DangerSensor", true, false, false, false, 0, 0.1,
+        ContactCase{"Danger", kLion, "DangerSensor", true, false, false, false, 0, 0.1,
                     {"DangerTouched"}, false, true, true, false, true, true, false, false, 0, 0, true},
-        ContactCase{"DangerCountRunsOut", Animal::Lion, "DangerSensor", true, false, false, false, 0, 3.5,
+        ContactCase{"DangerCountRunsOut", kLion, "DangerSensor", true, false, false, false, 0, 3.5,
                     {"DangerTouched"}, false, true, true, true, true, false, false, false, 0, 1, false},
         // A vulture during a swing takes a killing blow and shows the countdown; outside one nothing.
-        ContactCase{"VultureInASwing", Animal::Lion, "Vulture", true, true, false, false, 0, 0.1,
+        ContactCase{"VultureInASwing", kLion, "Vulture", true, true, false, false, 0, 0.1,
                     {}, false, false, true, true, true, false, false, false, 0, 1, false},
-        ContactCase{"VultureOutsideASwing", Animal::Lion, "Vulture", true, false, false, false, 0, 0.1,
+        ContactCase{"VultureOutsideASwing", kLion, "Vulture", true, false, false, false, 0, 0.1,
                     {}, false, true, true, false, true, false, false, false, 0, 0, false},
         // An enemy starts the fight with the body trigger off.
-        ContactCase{"Enemy", Animal::Croc, "Enemy", true, false, false, false, 0, 0.1,
+        ContactCase{"Enemy", kCroc, "Enemy", true, false, false, false, 0, 0.1,
                     {}, false, true, false, false, true, false, false, false, 0, 0, true},
         // What one animal does with a contact is the sensor's.
-        ContactCase{"Breakable", Animal::Croc, "Breakable", true, false, false, false, 0, 0.1,
+        ContactCase{"Breakable", kCroc, "Breakable", true, false, false, false, 0, 0.1,
                     {"Prop"}, false, true, true, false, true, false, false, false, 0, 0, false},
-        ContactCase{"Water", Animal::Lion, "Water", true, false, false, false, 0, 0.1,
+        ContactCase{"Water", kLion, "Water", true, false, false, false, 0, 0.1,
                     {"Water"}, false, true, true, false, true, false, false, false, 0, 0, false},
         // The den hole takes a carried piece; an empty mouth delivers nothing.
-        ContactCase{"HoleWithAPiece", Animal::Lion, "Hole", true, false, true, true, 0, 0.1,
+        ContactCase{"HoleWithAPiece", kLion, "Hole", true, false, true, true, 0, 0.1,
                     {"Deliver"}, false, true, true, false, true, false, false, false, 0, 0, false},
-        ContactCase{"HoleEmptyMouthed", Animal::Lion, "Hole", true, false, false, true, 0, 0.1,
+        ContactCase{"HoleEmptyMouthed", kLion, "Hole", true, false, false, true, 0, 0.1,
                     {}, false, true, true, false, true, false, false, false, 0, 0, false},
         // Leaving a corpse empties the circle; the meal goes on from nothing at its next step.
-        ContactCase{"LeavingACorpse", Animal::Lion, "ZebraCorpse", false, false, false, false, 3, 0,
+        ContactCase{"LeavingACorpse", kLion, "ZebraCorpse", false, false, false, false, 3, 0,
                     {}, false, true, true, false, true, false, true, false, 0, 0, false},
         // Leaving the den hides the offers and shows the countdown; the lion's only once a piece was carried.
-        ContactCase{"LeavingTheHole", Animal::Lion, "Hole", false, false, false, true, 0, 0,
+        ContactCase{"LeavingTheHole", kLion, "Hole", false, false, false, true, 0, 0,
                     {}, false, true, true, true, false, false, true, true, 0.5f, 0, false},
-        ContactCase{"LeavingTheHoleNeverCarried", Animal::Lion, "Hole", false, false, false, false, 0, 0,
+        ContactCase{"LeavingTheHoleNeverCarried", kLion, "Hole", false, false, false, false, 0, 0,
                     {}, false, true, true, false, true, false, true, true, 0.5f, 0, false},
-        ContactCase{"BearLeavingTheHoleNeverCarried", Animal::Bear, "Hole", false, false, false, false, 0, 0,
+        ContactCase{"BearLeavingTheHoleNeverCarried", kBear, "Hole", false, false, false, false, 0, 0,
                     {}, false, true, true, true, false, false, true, true, 0.5f, 0, false}),
     testkit::ParamName());
 

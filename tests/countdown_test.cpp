@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(Countdown, ShowsThreeToZeroThenExactlyOneInterstitialAndWaitsItsCooldown) {
-    OpenWithAds(kLion.index);
+    OpenWithAds(kLionScene.index);
     StepSeconds(66);
     ASSERT_TRUE(Mark());
     const int before = Interstitials();
@@ -64,7 +64,7 @@ TEST_F(Countdown, ShowsThreeToZeroThenExactlyOneInterstitialAndWaitsItsCooldown)
 }
 
 TEST_F(Countdown, ARewardedAdAskedForSkipsTheNextCountdownAndRestartsTheCooldown) {
-    OpenWithAds(kLion.index);
+    OpenWithAds(kLionScene.index);
     StepSeconds(30);
     EXPECT_FALSE(Mark());  // within the cooldown since the start; the controller is created now
     StepSeconds(40);
@@ -77,7 +77,7 @@ TEST_F(Countdown, ARewardedAdAskedForSkipsTheNextCountdownAndRestartsTheCooldown
 }
 
 TEST_F(Countdown, ARewardedRequestDuringTheCountEndsItWithoutAnInterstitial) {
-    OpenWithAds(kLion.index);
+    OpenWithAds(kLionScene.index);
     StepSeconds(66);
     ASSERT_TRUE(Mark());
     const int before = Interstitials();
@@ -91,7 +91,7 @@ TEST_F(Countdown, ARewardedRequestDuringTheCountEndsItWithoutAnInterstitial) {
 }
 
 TEST_F(Countdown, WithoutNetworkThePanelStopsTheGameUntilTheRetryFindsIt) {
-    OpenWithAds(kLion.index);
+    OpenWithAds(kLionScene.index);
     StepSeconds(66);
     plat::LocalNetworkOf(game()).reachability = plat::NetworkReachability::NotReachable;
     ASSERT_TRUE(Mark());
@@ -134,18 +134,18 @@ TEST_P(CountdownGate, TheGuideHoldsItBackInItsOwnSceneOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CountdownGate,
-    ::testing::Values(GateCase{"LionAtStep2", kLion.index, {{"ArrowTargetIndex", 2}}, false},
-                      GateCase{"LionAtStep3", kLion.index, {{"ArrowTargetIndex", 3}}, true},
-                      GateCase{"CrocAtStep6", kCroc.index, {{"ArrowTargetIndexCroc", 6}, {"ArrowTargetIndex", 9}}, false},
-                      GateCase{"CrocAtStep7", kCroc.index, {{"ArrowTargetIndexCroc", 7}}, true},
-                      GateCase{"BearWithoutGuide", kBear.index, {}, true},
+    ::testing::Values(GateCase{"LionAtStep2", kLionScene.index, {{"ArrowTargetIndex", 2}}, false},
+                      GateCase{"LionAtStep3", kLionScene.index, {{"ArrowTargetIndex", 3}}, true},
+                      GateCase{"CrocAtStep6", kCrocScene.index, {{"ArrowTargetIndexCroc", 6}, {"ArrowTargetIndex", 9}}, false},
+                      GateCase{"CrocAtStep7", kCrocScene.index, {{"ArrowTargetIndexCroc", 7}}, true},
+                      GateCase{"BearWithoutGuide", kBearScene.index, {}, true},
                       GateCase{"CrocSubSceneWithoutGuide", scenes::kCrocSubSceneIndex, {}, true}),
     testkit::ParamName());
 
 // ---- The upgrade zone ----
 
 TEST_F(AnimalSceneTest, TheOpenStonesZoneOpensTheShopOutsideASwingAndMarksAMomentOnLeaving) {
-    Open(kLion.index, {{"StoneUnlockedLion", 1}, {"ArrowTargetIndex", 4}});  // the guide has brought the stone
+    Open(kLionScene.index, {{"StoneUnlockedLion", 1}, {"ArrowTargetIndex", 4}});  // the guide has brought the stone
     StepSeconds(66);  // past the cooldown since the start, so that a marked moment runs a countdown
     auto& player = Get("PlayerAndCamera/Player").transform();
     auto& pc = *scene().FindObjectOfType<PlayerControllerCore>();
@@ -172,11 +172,11 @@ TEST_F(AnimalSceneTest, TheOpenStonesZoneOpensTheShopOutsideASwingAndMarksAMomen
 // ---- The crocodile bought in the lion scene ----
 
 TEST_F(AnimalSceneTest, TheLionSceneKeepsACrocodileBoughtThere) {
-    Open(kLion.index, {{"PowerAmount", 2500}});
+    Open(kLionScene.index, {{"PowerAmount", 2500}});
     Step();
     Get("HUD/AnimalChooserPanel").SetActive(true);
     ASSERT_TRUE(ClickButton("HUD/AnimalChooserPanel/CrocPayButton"));
-    Reopen(kLion.index);
+    Reopen(kLionScene.index);
     Step();
     EXPECT_FALSE(IsOn("HUD/AnimalChooserPanel/CrocPayButton"));
     EXPECT_FALSE(IsOn("HUD/AnimalChooserPanel/CrocAdButton"));
@@ -185,20 +185,20 @@ TEST_F(AnimalSceneTest, TheLionSceneKeepsACrocodileBoughtThere) {
 }
 
 TEST_F(Countdown, TheLionSceneKeepsACrocodileGivenForAWatchedAd) {
-    OpenWithAds(kLion.index);
+    OpenWithAds(kLionScene.index);
     StepSeconds(6);
     Get("HUD/AnimalChooserPanel").SetActive(true);
     ASSERT_TRUE(ClickButton("HUD/AnimalChooserPanel/CrocAdButton"));
     ASSERT_TRUE(StepUntil([&] { return store().HasKey("CrocLevelIsUnlocked"); }, 600));
     EXPECT_EQ(Flushed()->GetInt("CrocLevelIsUnlocked"), 1);
-    Reopen(kLion.index);
+    Reopen(kLionScene.index);
     Step();
     EXPECT_TRUE(IsOn("HUD/AnimalChooserPanel/CrocPlayButton"));
     EXPECT_FALSE(IsOn("HUD/AnimalChooserPanel/CrocAdButton"));
 }
 
 TEST_F(AnimalSceneTest, TheBearsFirstRunZeroIsNoCrocodileBoughtInTheLionScene) {
-    Open(kLion.index, {{"CrocLevelIsUnlocked", 0}});
+    Open(kLionScene.index, {{"CrocLevelIsUnlocked", 0}});
     Step();
     EXPECT_TRUE(IsOn("HUD/AnimalChooserPanel/CrocPayButton"));
     EXPECT_FALSE(IsOn("HUD/AnimalChooserPanel/CrocPlayButton"));

@@ -17,7 +17,7 @@ namespace {
 
 struct PowerCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     int start;
     std::function<void(GameManagerCore&)> op;
     int after;
@@ -43,25 +43,25 @@ TEST_P(PowerOperation, ChangesShowsAndSavesThePower) {
 std::vector<PowerCase> PowerCases() {
     auto give = [](int n, bool warn) { return [=](GameManagerCore& gm) { gm.PlayerGivesPower(n, warn); }; };
     return {
-        {"Receive", kLion, 10, [](GameManagerCore& gm) { gm.PlayerRecivePower(25); }, 35, true, false},
-        {"GiveWithWarningWhenShort", kLion, 99, give(100, true), 99, false, false},
-        {"GiveWithWarningExactly", kLion, 100, give(100, true), 0, true, true},
-        {"GiveWithoutWarning", kBear, 100, give(50, false), 50, true, false},
-        {"GiveWithoutWarningWhenShort", kCroc, 49, give(50, false), 49, false, false},
-        {"AddOne", kLion, 10, [](GameManagerCore& gm) { gm.AddOneToPowerAmount(); }, 11, false, false},
-        {"LionStepOfTwo", kLion, 10, [](GameManagerCore& gm) { dynamic_cast<GameManager&>(gm).AddFiveToPowerAmount(); },
+        {"Receive", kLionScene, 10, [](GameManagerCore& gm) { gm.PlayerRecivePower(25); }, 35, true, false},
+        {"GiveWithWarningWhenShort", kLionScene, 99, give(100, true), 99, false, false},
+        {"GiveWithWarningExactly", kLionScene, 100, give(100, true), 0, true, true},
+        {"GiveWithoutWarning", kBearScene, 100, give(50, false), 50, true, false},
+        {"GiveWithoutWarningWhenShort", kCrocScene, 49, give(50, false), 49, false, false},
+        {"AddOne", kLionScene, 10, [](GameManagerCore& gm) { gm.AddOneToPowerAmount(); }, 11, false, false},
+        {"LionStepOfTwo", kLionScene, 10, [](GameManagerCore& gm) { dynamic_cast<GameManager&>(gm).AddFiveToPowerAmount(); },
          12, false, false},
-        {"CrocStepOfTwo", kCroc, 10,
+        {"CrocStepOfTwo", kCrocScene, 10,
          [](GameManagerCore& gm) { dynamic_cast<GameManagerCroc&>(gm).AddFiveToPowerAmount(); }, 12, false, false},
-        {"BearStepOfTwo", kBear, 10,
+        {"BearStepOfTwo", kBearScene, 10,
          [](GameManagerCore& gm) { dynamic_cast<GameManagerBear&>(gm).AddTwoToPowerAmount(); }, 12, false, false},
-        {"CountUpThenSave", kBear, 10,
+        {"CountUpThenSave", kBearScene, 10,
          [](GameManagerCore& gm) {
              for (int i = 0; i < 3; ++i) gm.AddOneToPowerAmount();
              gm.SavePower();
          },
          13, true, false},
-        {"SetForArrowIsAbsolute", kLion, 40, [](GameManagerCore& gm) { gm.SetPowerForArrow(175); }, 175, true, false},
+        {"SetForArrowIsAbsolute", kLionScene, 40, [](GameManagerCore& gm) { gm.SetPowerForArrow(175); }, 175, true, false},
     };
 }
 
@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerOperation, ::testing::ValuesIn(PowerCases()
                          testkit::ParamName());
 
 TEST_F(AnimalSceneTest, EachSceneKeepsItsOwnPower) {
-    Open(kLion.index, {{"PowerAmount", 300}, {"PowerAmountCroc", 20}});
+    Open(kLionScene.index, {{"PowerAmount", 300}, {"PowerAmountCroc", 20}});
     Gm().PlayerGivesPower(100, false);
-    Reopen(kCroc.index);
+    Reopen(kCrocScene.index);
     EXPECT_EQ(Gm().powerAmount, 20);
     EXPECT_EQ(store().GetInt("PowerAmount"), 200);
 }
@@ -94,7 +94,7 @@ class TicketOperation : public AnimalSceneTest, public ::testing::WithParamInter
 
 TEST_P(TicketOperation, SpendsAndGrantsOnlyWhatIsHeld) {
     const TicketCase& c = GetParam();
-    Open(kLion.index, {{"PowerAmount", 10}, {"ticketsCount", c.stock}});
+    Open(kLionScene.index, {{"PowerAmount", 10}, {"ticketsCount", c.stock}});
     EXPECT_EQ(c.op(Gm()), c.answer);
     EXPECT_EQ(Gm().ticketsCount, c.after);
     // What is neither spent nor granted is not written again.
@@ -130,17 +130,17 @@ INSTANTIATE_TEST_SUITE_P(Table, TicketOperation, ::testing::ValuesIn(TicketCases
                          testkit::ParamName());
 
 TEST_F(AnimalSceneTest, TicketsGrantedAndSpentPersistAcrossScenes) {
-    Open(kCroc.index);
+    Open(kCrocScene.index);
     Gm().PlayerRecivesTickets(3);
     ASSERT_TRUE(Gm().ConsumeTicket());
-    Reopen(kBear.index);
+    Reopen(kBearScene.index);
     EXPECT_EQ(Gm().ticketsCount, 2);
     EXPECT_TRUE(IsOn("BreedTicketButton"));
     EXPECT_EQ(TextOf("ExtendTicketCount"), "x2");
     ASSERT_TRUE(Gm().ConsumeTicket());
     ASSERT_TRUE(Gm().ConsumeTicket());
     EXPECT_FALSE(Gm().ConsumeTicket());
-    Reopen(kLion.index);
+    Reopen(kLionScene.index);
     EXPECT_EQ(Gm().ticketsCount, 0);
     EXPECT_TRUE(IsOn("BreedRewardButton"));
 }
@@ -148,16 +148,16 @@ TEST_F(AnimalSceneTest, TicketsGrantedAndSpentPersistAcrossScenes) {
 // ---- Gems ----
 
 TEST_F(AnimalSceneTest, GemsReachTheSaveFileWhenTheyChange) {
-    Open(kBear.index, {{"PowerAmountBear", 0}, {"gemAmount", 2}});
+    Open(kBearScene.index, {{"PowerAmountBear", 0}, {"gemAmount", 2}});
     Gm().ChangeGemAmount(4);
     EXPECT_EQ(TextOf("GemAmountText"), "6");
     EXPECT_EQ(Flushed()->GetInt("gemAmount"), 6);
-    Reopen(kLion.index);
+    Reopen(kLionScene.index);
     EXPECT_EQ(TextOf("GemAmountText"), "6");
 }
 
 TEST_F(AnimalSceneTest, CreateGemShowsTheGemIcon) {
-    Open(kCroc.index);
+    Open(kCrocScene.index);
     ASSERT_FALSE(IsOn("GemIcon"));
     Gm().CreateGem();
     EXPECT_TRUE(IsOn("GemIcon"));
@@ -165,7 +165,7 @@ TEST_F(AnimalSceneTest, CreateGemShowsTheGemIcon) {
 
 struct ShopCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     const char* button;
     int gems;
     int after;
@@ -188,19 +188,19 @@ TEST_P(GemShop, SellsAtExactlyThePrice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GemShop,
-                         ::testing::Values(ShopCase{"PackAExactly", kLion, "BuyMeatTypeAButton", 3, 0, false},
-                                           ShopCase{"PackAOneShort", kLion, "BuyMeatTypeAButton", 2, 2, true},
-                                           ShopCase{"PackAWithMore", kCroc, "BuyMeatTypeAButton", 10, 7, false},
-                                           ShopCase{"PackBExactly", kBear, "BuyMeatTypeBButton", 6, 0, false},
-                                           ShopCase{"PackBOneShort", kBear, "BuyMeatTypeBButton", 5, 5, true},
-                                           ShopCase{"PackBOneShortCroc", kCroc, "BuyMeatTypeBButton", 5, 5, true}),
+                         ::testing::Values(ShopCase{"PackAExactly", kLionScene, "BuyMeatTypeAButton", 3, 0, false},
+                                           ShopCase{"PackAOneShort", kLionScene, "BuyMeatTypeAButton", 2, 2, true},
+                                           ShopCase{"PackAWithMore", kCrocScene, "BuyMeatTypeAButton", 10, 7, false},
+                                           ShopCase{"PackBExactly", kBearScene, "BuyMeatTypeBButton", 6, 0, false},
+                                           ShopCase{"PackBOneShort", kBearScene, "BuyMeatTypeBButton", 5, 5, true},
+                                           ShopCase{"PackBOneShortCroc", kCrocScene, "BuyMeatTypeBButton", 5, 5, true}),
                          testkit::ParamName());
 
 // ---- Experience ----
 
 struct XpCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     int level, xp;  // stored before
     int levelAfter, xpAfter;
     const char* shown;
@@ -233,16 +233,16 @@ TEST_P(Experience, FiveMorePointsLevelUpAndCarryTheRest) {
 
 // The scenes' table: 100, 150, 200, 300, 400, 500, 650, 800, 1000, 1200 (ten levels).
 INSTANTIATE_TEST_SUITE_P(Table, Experience,
-                         ::testing::Values(XpCase{"WithinTheLevel", kLion, 1, 90, 1, 95, "95/100"},
-                                           XpCase{"LevelUpCarries", kLion, 1, 98, 2, 3, "3/150"},
-                                           XpCase{"LevelUpExactly", kCroc, 1, 95, 2, 0, "0/150"},
-                                           XpCase{"UpToTheLastLevel", kCroc, 9, 998, 10, 3, "3/1200"},
-                                           XpCase{"LastLevelStaysFull", kLion, 10, 1198, 10, 1200, "1200/1200"},
-                                           XpCase{"LastLevelAlreadyFull", kCroc, 10, 1200, 10, 1200, "1200/1200"}),
+                         ::testing::Values(XpCase{"WithinTheLevel", kLionScene, 1, 90, 1, 95, "95/100"},
+                                           XpCase{"LevelUpCarries", kLionScene, 1, 98, 2, 3, "3/150"},
+                                           XpCase{"LevelUpExactly", kCrocScene, 1, 95, 2, 0, "0/150"},
+                                           XpCase{"UpToTheLastLevel", kCrocScene, 9, 998, 10, 3, "3/1200"},
+                                           XpCase{"LastLevelStaysFull", kLionScene, 10, 1198, 10, 1200, "1200/1200"},
+                                           XpCase{"LastLevelAlreadyFull", kCrocScene, 10, 1200, 10, 1200, "1200/1200"}),
                          testkit::ParamName());
 
 TEST_F(AnimalSceneTest, ExperienceIconsShowTheFirstNWithALightImpact) {
-    Open(kCroc.index);
+    Open(kCrocScene.index);
     Gm().CallByName("EnableXPicons", 3);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(IsOn("XpIcon" + std::to_string(i)), i < 3) << i;
     EXPECT_EQ(game().Get<plat::Haptics>().Count(plat::HapticImpact::Light), 1);
@@ -251,7 +251,7 @@ TEST_F(AnimalSceneTest, ExperienceIconsShowTheFirstNWithALightImpact) {
 // ---- Sounds ----
 
 TEST_F(AnimalSceneTest, PowerTickSoundsAboutEveryTenthOfASecond) {
-    Open(kLion.index);
+    Open(kLionScene.index);
     auto& audio = Get<plat::AudioSource>("GameManager");
     Step();
     // With no pause asked for, every call ticks.
@@ -271,7 +271,7 @@ TEST_F(AnimalSceneTest, PowerTickSoundsAboutEveryTenthOfASecond) {
 }
 
 TEST_F(AnimalSceneTest, MovingSoundHoldsOffTheTickForTheScenesTime) {
-    Open(kBear.index);
+    Open(kBearScene.index);
     auto& audio = Get<plat::AudioSource>("GameManagerBear");
     Step(10);
     Gm().CallByName("MakeMovingSound", 9.f);  // re-armed by the scene's 0.5 s, not the argument

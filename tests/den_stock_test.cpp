@@ -135,7 +135,7 @@ TEST_F(FamilySceneTest, ADamagedStockLoadsAsTheNearestStockThePlaceCanHold) {
     for (int saved : {-4, 40}) {
         SCOPED_TRACE(saved);
         DeleteSave();
-        Open(kLion, LaterRun(kLion, {50, 0, 0}, {{"GrowMeatAmount", saved}}));
+        Open(kLionScene, LaterRun(kLionScene, {50, 0, 0}, {{"GrowMeatAmount", saved}}));
         OpenMeatPlace();
         MeatCatcherCore& catcher = Catcher("ZebraGrowManager");
         EXPECT_EQ(catcher.amount, saved < 0 ? 0 : scenes::kStockCapacity);
@@ -150,7 +150,7 @@ TEST_F(FamilySceneTest, ADamagedStockLoadsAsTheNearestStockThePlaceCanHold) {
 
 struct GrowCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     int kind;
     int count;
     int stock;
@@ -163,7 +163,7 @@ struct GrowCase {
 
 void PrintTo(const GrowCase& c, std::ostream* os) { *os << c.name; }
 
-const char* ZoneOf(const SceneCase& s, int kind) {
+const char* ZoneOf(const AnimalScene& s, int kind) {
     for (const StockCase& c : kStocks)
         if (std::string(c.scene.animal) == s.animal && c.kind == kind) return c.zone;
     return "";
@@ -221,17 +221,17 @@ TEST_P(GrowPlace, LaysMeatDownAsThePlayerHoldsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GrowPlace,
-    ::testing::Values(GrowCase{"FiveZebraOnTwo", kLion, 0, 5, 2, nullptr, false, 5, 5, 3},
-                      GrowCase{"LeavingAfterTheFirstIcon", kLion, 0, 5, 2, nullptr, true, 3, 5, 1},
-                      GrowCase{"CarriedZebraDropped", kLion, 0, 2, 2, "ZebraMeat", false, 3, 3, 0},
-                      GrowCase{"CarriedOstrichBlocksTheZebraPlace", kLion, 0, 4, 1, "OstrichMeat", false, 1, 4, 0},
-                      GrowCase{"BearFourBuffaloOnOne", kBear, 2, 4, 1, nullptr, false, 4, 4, 3},
-                      GrowCase{"CrocFishlessZebraOnNothing", kCroc, 0, 2, 0, nullptr, false, 2, 2, 2},
-                      GrowCase{"CountBelowTheStock", kLion, 0, 3, 5, nullptr, false, 5, 3, 0}),
+    ::testing::Values(GrowCase{"FiveZebraOnTwo", kLionScene, 0, 5, 2, nullptr, false, 5, 5, 3},
+                      GrowCase{"LeavingAfterTheFirstIcon", kLionScene, 0, 5, 2, nullptr, true, 3, 5, 1},
+                      GrowCase{"CarriedZebraDropped", kLionScene, 0, 2, 2, "ZebraMeat", false, 3, 3, 0},
+                      GrowCase{"CarriedOstrichBlocksTheZebraPlace", kLionScene, 0, 4, 1, "OstrichMeat", false, 1, 4, 0},
+                      GrowCase{"BearFourBuffaloOnOne", kBearScene, 2, 4, 1, nullptr, false, 4, 4, 3},
+                      GrowCase{"CrocFishlessZebraOnNothing", kCrocScene, 0, 2, 0, nullptr, false, 2, 2, 2},
+                      GrowCase{"CountBelowTheStock", kLionScene, 0, 3, 5, nullptr, false, 5, 3, 0}),
     testkit::ParamName());
 
 TEST_F(FamilySceneTest, OneIconInFlightAtATimeNeverFillsThePlacePastTheCount) {
-    Open(kLion, LaterRun(kLion, {4, 0, 0}));
+    Open(kLionScene, LaterRun(kLionScene, {4, 0, 0}));
     OpenMeatPlace();
     auto& pool = Body().meatForGrow[0];
     pool.resize(1);

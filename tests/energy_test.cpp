@@ -62,7 +62,7 @@ TEST_F(Energy, TheCrocodileInTheWaterSpendsNothingAndRefills) {
 }
 
 TEST_F(Energy, TheCrocodilesOfferShowsInTheTutorialTooButTheLionsDoesNot) {
-    for (const AnimalCase& c : {kLionScene, kCrocScene}) {
+    for (const AnimalScene& c : {kLionScene, kCrocScene}) {
         OpenScene(c);
         if (auto* croc = scene().FindObjectOfType<GameManagerCroc>()) croc->tutorial = true;
         ASSERT_TRUE(static_cast<GameManagerWithProfile&>(Gm()).tutorial);

@@ -22,28 +22,28 @@ namespace testkit {
 // One of the nine den stocks: its scene, meat kind, key and feeding zone.
 struct StockCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     int kind;
     const char* key;
     const char* zone;
 };
 
 inline const StockCase kStocks[] = {
-    {"LionZebra", kLion, 0, "GrowMeatAmount", "ZebraGrowManager"},
-    {"LionOstrich", kLion, 1, "ostrichGrowMeatAmount", "OstrichGrowManager"},
-    {"LionBuffalo", kLion, 2, "buffaloGrowMeatAmount", "BuffaloGrowManager"},
-    {"CrocZebra", kCroc, 0, "GrowMeatAmountCroc", "ZebraGrowManager"},
-    {"CrocOstrich", kCroc, 1, "ostrichGrowMeatAmountCroc", "OstrichGrowManager"},
-    {"CrocBuffalo", kCroc, 2, "buffaloGrowMeatAmountCroc", "BuffaloGrowManager"},
-    {"BearType1", kBear, 0, "growMeatType1AmountBear", "MeatType1GrowManager"},
-    {"BearType2", kBear, 1, "growMeatType2AmountBear", "SecondPreyGrowManager"},
-    {"BearType3", kBear, 2, "growMeatType3AmountBear", "ThirdPreyGrowManager"},
+    {"LionZebra", kLionScene, 0, "GrowMeatAmount", "ZebraGrowManager"},
+    {"LionOstrich", kLionScene, 1, "ostrichGrowMeatAmount", "OstrichGrowManager"},
+    {"LionBuffalo", kLionScene, 2, "buffaloGrowMeatAmount", "BuffaloGrowManager"},
+    {"CrocZebra", kCrocScene, 0, "GrowMeatAmountCroc", "ZebraGrowManager"},
+    {"CrocOstrich", kCrocScene, 1, "ostrichGrowMeatAmountCroc", "OstrichGrowManager"},
+    {"CrocBuffalo", kCrocScene, 2, "buffaloGrowMeatAmountCroc", "BuffaloGrowManager"},
+    {"BearType1", kBearScene, 0, "growMeatType1AmountBear", "MeatType1GrowManager"},
+    {"BearType2", kBearScene, 1, "growMeatType2AmountBear", "SecondPreyGrowManager"},
+    {"BearType3", kBearScene, 2, "growMeatType3AmountBear", "ThirdPreyGrowManager"},
 };
 
 inline void PrintTo(const StockCase& c, std::ostream* os) { *os << c.name; }
 
 // The body sensor's count keys and the keys that mark a scene and its sensor as saved before.
-inline const char* CountKey(const SceneCase& s, int kind) {
+inline const char* CountKey(const AnimalScene& s, int kind) {
     static const char* lion[] = {"MeatCountZebra", "MeatCountOstrich", "MeatCountBuffalo"};
     static const char* bear[] = {"meatCountType1Bear", "meatCountType2Bear", "meatCountType3Bear"};
     static const char* croc[] = {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc"};
@@ -55,7 +55,7 @@ class FamilySceneTest : public UnlockSceneTest {
 protected:
     // A later run's save: power, every map extension but the last (so all three stocks stand), the
     // sensor's counts and levels, and the given keys.
-    Keys LaterRun(const SceneCase& s, std::array<int, 3> counts, Keys more = {}) {
+    Keys LaterRun(const AnimalScene& s, std::array<int, 3> counts, Keys more = {}) {
         const std::string a = s.animal;
         Keys k{{s.powerKey, 1000}, {s.extensionKey, 2}};
         for (int i = 0; i < 3; ++i) k.emplace_back(CountKey(s, i), counts[static_cast<size_t>(i)]);

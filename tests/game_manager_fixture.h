@@ -60,14 +60,4 @@ protected:
     }
 };
 
-struct SceneCase {
-    const char* animal;
-    int index;
-    const char* powerKey;
-    const char* extensionKey;
-};
-inline const SceneCase kCroc{"Croc", scenes::kCrocSceneIndex, "PowerAmountCroc", "ExtendShrineLevelCroc"};
-inline const SceneCase kLion{"Lion", scenes::kLionSceneIndex, "PowerAmount", "ExtendShrineLevel"};
-inline const SceneCase kBear{"Bear", scenes::kBearSceneIndex, "PowerAmountBear", "ExtendShrineLevelBear"};
-
 }  // namespace testkit

@@ -17,7 +17,7 @@ namespace {
 // ---- First run ----
 
 struct FirstRunCase {
-    SceneCase scene;
+    AnimalScene scene;
     int power;
     Keys written;
     std::vector<std::string> notWritten;
@@ -37,7 +37,7 @@ Keys Join(Keys a, const Keys& b) {
 
 std::vector<FirstRunCase> FirstRunCases() {
     return {
-        {kLion, 125,
+        {kLionScene, 125,
          Join({{"PowerAmount", 125}, {"ChildCount", 0}, {"ChildIndex", 0}, {"FirstChildEatenCount", 0},
                {"ChildLevelCost", 1}, {"GrownChildCount", 0}, {"ExtendShrineLevel", 0}, {"GiraffeBigBonus", 0},
                {"RhinoBigBonus", 0}, {"CrocodileBigBonus", 0}, {"ElephantBigBonus", 0}, {"profileLevelLion", 1},
@@ -46,7 +46,7 @@ std::vector<FirstRunCase> FirstRunCases() {
          {"ticketsCount", "gemAmount", "DangerManagerIsEnabled", "unlockAmounts0", "CrocLevelIsUnlocked"},
          {{"PowerAmountText", "125"}, {"StoneAmountText", "0/50"}, {"PondAmountText", "0/300"},
           {"TribeHouseAmountText", "0/400"}, {"GemAmountText", "0"}, {"ChildCostText", "50"}}},
-        {kBear, 0,
+        {kBearScene, 0,
          {{"PowerAmountBear", 0}, {"ChildCountBear", 0}, {"ChildIndexBear", 0}, {"FirstChildEatenCountBear", 0},
           {"ChildLevelCostBear", 1}, {"GrownChildCountBear", 0}, {"StoneAmountBear", 0}, {"BreedAmountBear", 0},
           {"ShrineAmountBear", 0}, {"ExtendShrineLevelBear", 0}, {"DangerFighterAmountBear", 0},
@@ -55,7 +55,7 @@ std::vector<FirstRunCase> FirstRunCases() {
          {"ticketsCount", "gemAmount", "profileLevelLion", "profileLevelCroc", "PowerAmount"},
          {{"PowerAmountText", "0"}, {"StoneAmountText", "0/50"}, {"BreedAmountText", "0/50"},
           {"ShrineAmountText", "0/50"}, {"DangerFighterAmountText", "0/150"}, {"GemAmountText", "0"}}},
-        {kCroc, 150,
+        {kCrocScene, 150,
          Join({{"PowerAmountCroc", 150}, {"ChildCountCroc", 0}, {"ChildIndexCroc", 0},
                {"FirstChildEatenCountCroc", 0}, {"GrowManagerIsUnlockedCroc", 0}, {"ChildLevelCostCroc", 1},
                {"GrownChildCountCroc", 0}, {"ExtendShrineLevelCroc", 0}, {"GiraffeBigBonusCroc", 0},
@@ -100,10 +100,10 @@ TEST_P(FirstRun, WritesTheFirstRunValuesAndFlushesThemItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAnimal, FirstRun, ::testing::ValuesIn(FirstRunCases()),
-                         [](const auto& info) { return std::string(info.param.scene.animal); });
+                         AnimalName());
 
 TEST_F(AnimalSceneTest, FirstRunStartsTheTutorialAndTheProfile) {
-    Open(kLion.index);
+    Open(kLionScene.index);
     auto& gm = GmAs<GameManager>();
     EXPECT_TRUE(gm.tutorial);
     EXPECT_EQ(gm.profileLevelLion, 1);
@@ -115,25 +115,25 @@ TEST_F(AnimalSceneTest, FirstRunStartsTheTutorialAndTheProfile) {
 TEST_F(AnimalSceneTest, CreationTakesTheMainCameraAndTheFrameRate) {
     StartGame(scenes::GameScenes());
     game().SetTargetFrameRate(30);
-    Open(kLion.index);
+    Open(kLionScene.index);
     EXPECT_EQ(Gm().cameraT, &Get("Main Camera").transform());
     EXPECT_EQ(game().time().targetFrameRate, 60);
 }
 
 TEST_F(AnimalSceneTest, FirstFrameTakesTheSceneIndex) {
-    Open(kBear.index);
+    Open(kBearScene.index);
     EXPECT_EQ(Gm().currentLevel, 0);
     Step();
-    EXPECT_EQ(Gm().currentLevel, kBear.index);
+    EXPECT_EQ(Gm().currentLevel, kBearScene.index);
 }
 
 // A fresh install plays the crocodile first; the lion's first visit then shares its tickets and gems.
 TEST_F(AnimalSceneTest, FirstVisitOfAnotherAnimalSharesTicketsAndGems) {
-    Open(kCroc.index);
+    Open(kCrocScene.index);
     Gm().PlayerRecivesTickets(2);
     Gm().ChangeGemAmount(4);
     Gm().PlayerRecivePower(10);
-    Reopen(kLion.index);
+    Reopen(kLionScene.index);
 
     auto& lion = GmAs<GameManager>();
     EXPECT_EQ(lion.powerAmount, 125);
@@ -149,14 +149,14 @@ TEST_F(AnimalSceneTest, FirstVisitOfAnotherAnimalSharesTicketsAndGems) {
 
 TEST_F(AnimalSceneTest, ReloadRestoresWhatChanged) {
     struct Case {
-        SceneCase scene;
+        AnimalScene scene;
         int power;
         std::string slotKey, slotLabel, slotShown;
         bool profile;
     };
-    for (const Case& c : std::vector<Case>{{kLion, 125, "unlockAmounts1Lion", "BreedAmountText", "30/50", true},
-                                           {kBear, 0, "BreedAmountBear", "BreedAmountText", "30/50", false},
-                                           {kCroc, 150, "unlockAmounts1", "BreedAmountText", "30/50", true}}) {
+    for (const Case& c : std::vector<Case>{{kLionScene, 125, "unlockAmounts1Lion", "BreedAmountText", "30/50", true},
+                                           {kBearScene, 0, "BreedAmountBear", "BreedAmountText", "30/50", false},
+                                           {kCrocScene, 150, "unlockAmounts1", "BreedAmountText", "30/50", true}}) {
         SCOPED_TRACE(c.scene.animal);
         OpenFresh(c.scene.index);
         Gm().PlayerRecivePower(40);
@@ -179,7 +179,7 @@ TEST_F(AnimalSceneTest, ReloadRestoresWhatChanged) {
             EXPECT_TRUE(IsOn("ProfileIcon1"));
         }
         // A later load before the shrine keeps the lion's tutorial on, as the crocodile's.
-        if (c.scene.index == kLion.index) {
+        if (c.scene.index == kLionScene.index) {
             EXPECT_TRUE(GmAs<GameManager>().tutorial);
         }
     }
@@ -187,7 +187,7 @@ TEST_F(AnimalSceneTest, ReloadRestoresWhatChanged) {
 
 TEST_F(AnimalSceneTest, PowerKeyAloneMarksASceneThatRanBefore) {
     // A stored 0 is a save like any other: nothing of the first run is written.
-    Open(kLion.index, {{"PowerAmount", 0}});
+    Open(kLionScene.index, {{"PowerAmount", 0}});
     EXPECT_EQ(Gm().powerAmount, 0);
     EXPECT_FALSE(store().HasKey("ChildLevelCost"));
     EXPECT_TRUE(GmAs<GameManager>().tutorial);
@@ -209,7 +209,7 @@ class UnreadablePower : public AnimalSceneTest, public ::testing::WithParamInter
 
 TEST_P(UnreadablePower, NeverStartsTheSceneAfreshOverTheRestOfItsSave) {
     const UnreadableCase& c = GetParam();
-    OpenFresh(kLion.index, {{"PowerAmount", 40}, {"unlockAmounts1Lion", 20}, {"unlockAmounts0Lion", 50},
+    OpenFresh(kLionScene.index, {{"PowerAmount", 40}, {"unlockAmounts1Lion", 20}, {"unlockAmounts0Lion", 50},
                             {"StoneUnlockedLion", 1}, {"gemAmount", 3}, {"ArrowTargetIndex", 4}});  // the guide brought the stone
     EndGame();
     sqlite3* db = nullptr;
@@ -217,7 +217,7 @@ TEST_P(UnreadablePower, NeverStartsTheSceneAfreshOverTheRestOfItsSave) {
     EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 
-    Open(kLion.index);
+    Open(kLionScene.index);
     Step(2);
     EXPECT_EQ(Gm().powerAmount, 0) << "the value alone reads as its default";
     EXPECT_EQ(TextOf("PowerAmountText"), "0");
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::ParamName());
 
 struct PriceCase {
-    SceneCase scene;
+    AnimalScene scene;
     const char* levelKey;
     int level;
     int price;
@@ -276,16 +276,16 @@ TEST_P(BreedingPrice, FollowsTheStoredBreedingLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, BreedingPrice,
-    ::testing::Values(PriceCase{kLion, "ChildLevelCost", 0, 50}, PriceCase{kLion, "ChildLevelCost", 1, 50},
-                      PriceCase{kLion, "ChildLevelCost", 2, 250}, PriceCase{kLion, "ChildLevelCost", 3, 600},
-                      PriceCase{kLion, "ChildLevelCost", 4, 900}, PriceCase{kLion, "ChildLevelCost", 7, 900},
-                      PriceCase{kBear, "ChildLevelCostBear", 1, 50}, PriceCase{kBear, "ChildLevelCostBear", 2, 150},
-                      PriceCase{kBear, "ChildLevelCostBear", 3, 400}, PriceCase{kBear, "ChildLevelCostBear", 4, 750},
-                      PriceCase{kBear, "ChildLevelCostBear", 9, 750}, PriceCase{kCroc, "ChildLevelCostCroc", 1, 50},
-                      PriceCase{kCroc, "ChildLevelCostCroc", 2, 250}, PriceCase{kCroc, "ChildLevelCostCroc", 3, 750},
-                      PriceCase{kCroc, "ChildLevelCostCroc", 4, 1300},
-                      PriceCase{kCroc, "ChildLevelCostCroc", 2000000000, 1300},
-                      PriceCase{kCroc, "ChildLevelCostCroc", -5, 50}),
+    ::testing::Values(PriceCase{kLionScene, "ChildLevelCost", 0, 50}, PriceCase{kLionScene, "ChildLevelCost", 1, 50},
+                      PriceCase{kLionScene, "ChildLevelCost", 2, 250}, PriceCase{kLionScene, "ChildLevelCost", 3, 600},
+                      PriceCase{kLionScene, "ChildLevelCost", 4, 900}, PriceCase{kLionScene, "ChildLevelCost", 7, 900},
+                      PriceCase{kBearScene, "ChildLevelCostBear", 1, 50}, PriceCase{kBearScene, "ChildLevelCostBear", 2, 150},
+                      PriceCase{kBearScene, "ChildLevelCostBear", 3, 400}, PriceCase{kBearScene, "ChildLevelCostBear", 4, 750},
+                      PriceCase{kBearScene, "ChildLevelCostBear", 9, 750}, PriceCase{kCrocScene, "ChildLevelCostCroc", 1, 50},
+                      PriceCase{kCrocScene, "ChildLevelCostCroc", 2, 250}, PriceCase{kCrocScene, "ChildLevelCostCroc", 3, 750},
+                      PriceCase{kCrocScene, "ChildLevelCostCroc", 4, 1300},
+                      PriceCase{kCrocScene, "ChildLevelCostCroc", 2000000000, 1300},
+                      PriceCase{kCrocScene, "ChildLevelCostCroc", -5, 50}),
     [](const auto& info) {
         std::string level = info.param.level < 0 ? "Minus" + std::to_string(-info.param.level)
                                                  : std::to_string(info.param.level);
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The state of the map extensions ----
 
 struct ExtensionCase {
-    SceneCase scene;
+    AnimalScene scene;
     int stored;
     int level;  // the level the save stands for
 };
@@ -305,12 +305,12 @@ struct AreasOf {
     std::vector<std::string> first, second;
 };
 
-AreasOf Areas(const SceneCase& s) {
-    if (s.index == kLion.index)
+AreasOf Areas(const AnimalScene& s) {
+    if (s.index == kLionScene.index)
         return {{"Ostriches", "OstrichMeatUI", "Pond", "Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager",
                  "AnimalChooser"},
                 {"Buffalos", "BuffaloMeatUI", "DangerFighter", "BuffaloGrowManager"}};
-    if (s.index == kBear.index)
+    if (s.index == kBearScene.index)
         return {{"SecondPreyGroup", "MeatType2UI", "Huntermans", "PreyDangers", "Vultures", "SecondPreyGrowManager"},
                 {"ThirdPreyGroup", "MeatType3UI", "DangerFighter", "AnimalChooser", "Tribes", "ThirdPreyGrowManager"}};
     return {{"Ostriches", "OstrichMeatUI", "Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager"},
@@ -340,18 +340,18 @@ TEST_P(ExtensionState, SwitchesTheAreasOfEachBoughtExtension) {
     AreasOf areas = Areas(c.scene);
     for (const auto& name : areas.first) EXPECT_EQ(IsOn(name), L >= 1) << name;
     for (const auto& name : areas.second) EXPECT_EQ(IsOn(name), L >= 2) << name;
-    if (c.scene.index == kBear.index) {
+    if (c.scene.index == kBearScene.index) {
         EXPECT_EQ(IsOn("ExtendMapButton"), L < 3);
     }
     // The crocodile main scene holds its guide, so the first extension brings the chooser.
-    if (c.scene.index == kCroc.index) {
+    if (c.scene.index == kCrocScene.index) {
         EXPECT_EQ(IsOn("AnimalChooser"), L >= 1);
     }
 }
 
 std::vector<ExtensionCase> ExtensionCases() {
     std::vector<ExtensionCase> cases;
-    for (const SceneCase& s : {kLion, kBear, kCroc}) {
+    for (const AnimalScene& s : {kLionScene, kBearScene, kCrocScene}) {
         for (int level = 0; level <= 3; ++level) cases.push_back({s, level, level});
         // A damaged save reads as the nearest real level.
         cases.push_back({s, -1, 0});
@@ -393,7 +393,7 @@ TEST_F(AnimalSceneTest, CrocSubSceneStopsAfterTheSpecialCards) {
 }
 
 TEST_F(AnimalSceneTest, CrocMainSceneRestoresItsDangersAndBoughtAnimals) {
-    Open(kCroc.index, {{"PowerAmountCroc", 10}, {"DangerManagerIsEnabled", 1}, {"LionLevelIsUnlocked", 1}});
+    Open(kCrocScene.index, {{"PowerAmountCroc", 10}, {"DangerManagerIsEnabled", 1}, {"LionLevelIsUnlocked", 1}});
     EXPECT_TRUE(GmAs<GameManagerCroc>().dangerManagerIsEnabled);
     EXPECT_TRUE(IsOn("DangerManager"));
     EXPECT_FALSE(IsOn("LionPayButton"));
@@ -405,7 +405,7 @@ TEST_F(AnimalSceneTest, CrocMainSceneRestoresItsDangersAndBoughtAnimals) {
 // ---- Ticket buttons ----
 
 TEST_F(AnimalSceneTest, HeldTicketsSwapEveryRewardButton) {
-    for (const SceneCase& s : {kLion, kBear, kCroc}) {
+    for (const AnimalScene& s : {kLionScene, kBearScene, kCrocScene}) {
         for (int stock : {0, 2}) {
             SCOPED_TRACE(std::string(s.animal) + " with " + std::to_string(stock));
             OpenFresh(s.index, {{s.powerKey, 10}, {"ticketsCount", stock}});
@@ -422,12 +422,12 @@ TEST_F(AnimalSceneTest, HeldTicketsSwapEveryRewardButton) {
 
 TEST_F(AnimalSceneTest, StoredBearKeyCountsAsBoughtWhateverItsValue) {
     struct Case {
-        SceneCase scene;
+        AnimalScene scene;
         bool stored;
         int value;
     };
-    for (const Case& c : std::vector<Case>{{kLion, true, 0}, {kLion, true, 1}, {kLion, false, 0},
-                                           {kCroc, true, 0}, {kCroc, false, 0}}) {
+    for (const Case& c : std::vector<Case>{{kLionScene, true, 0}, {kLionScene, true, 1}, {kLionScene, false, 0},
+                                           {kCrocScene, true, 0}, {kCrocScene, false, 0}}) {
         SCOPED_TRACE(std::string(c.scene.animal) + (c.stored ? " stored " + std::to_string(c.value) : " absent"));
         Keys saved{{c.scene.powerKey, 10}};
         if (c.stored) saved.push_back({"BearLevelIsUnlocked", c.value});
@@ -439,13 +439,13 @@ TEST_F(AnimalSceneTest, StoredBearKeyCountsAsBoughtWhateverItsValue) {
 
 TEST_F(AnimalSceneTest, LionFirstRunAlsoShowsABearBoughtElsewhere) {
     // The creation call looks at the bear after the first run as after a load.
-    Open(kLion.index, {{"BearLevelIsUnlocked", 0}});
+    Open(kLionScene.index, {{"BearLevelIsUnlocked", 0}});
     EXPECT_FALSE(IsOn("BearPayButton"));
     EXPECT_TRUE(IsOn("BearPlayButton"));
 }
 
 TEST_F(AnimalSceneTest, GameIsStartedByTheStartControl) {
-    Open(kLion.index);
+    Open(kLionScene.index);
     Gm().gameIsRunning = false;
     ASSERT_FALSE(IsOn("JoystickCanvas"));
     scene().System<plat::EventSystem>().QueueClick("StartButton");
@@ -458,22 +458,22 @@ TEST_F(AnimalSceneTest, GameIsStartedByTheStartControl) {
 
 TEST_F(AnimalSceneTest, OutOfRangeSaveLoadsWithoutACrash) {
     struct Case {
-        SceneCase scene;
+        AnimalScene scene;
         Keys saved;
         int level;          // the extension level it stands for
         int profileLevel;   // 0: no profile in this scene
     };
     const int huge = 2000000000;
     std::vector<Case> cases{
-        {kLion,
+        {kLionScene,
          {{"PowerAmount", -40}, {"ChildLevelCost", huge}, {"ExtendShrineLevel", -1}, {"profileLevelLion", 0},
           {"xpAmountLion", -7}, {"unlockAmounts2Lion", -3}, {"ticketsCount", -2}, {"gemAmount", -1}},
          0, 1},
-        {kLion, {{"PowerAmount", 5}, {"ExtendShrineLevel", 7}, {"profileLevelLion", 99}}, 3, 10},
-        {kLion, {{"PowerAmount", 5}, {"profileLevelLion", -3}}, 0, 1},
-        {kBear, {{"PowerAmountBear", -1}, {"ChildLevelCostBear", huge}, {"ExtendShrineLevelBear", 7}}, 3, 0},
-        {kCroc, {{"PowerAmountCroc", -5}, {"ChildLevelCostCroc", -huge}, {"ExtendShrineLevelCroc", -1}}, 0, 1},
-        {kCroc, {{"PowerAmountCroc", 5}, {"ExtendShrineLevelCroc", huge}, {"profileLevelCroc", huge}}, 3, 10},
+        {kLionScene, {{"PowerAmount", 5}, {"ExtendShrineLevel", 7}, {"profileLevelLion", 99}}, 3, 10},
+        {kLionScene, {{"PowerAmount", 5}, {"profileLevelLion", -3}}, 0, 1},
+        {kBearScene, {{"PowerAmountBear", -1}, {"ChildLevelCostBear", huge}, {"ExtendShrineLevelBear", 7}}, 3, 0},
+        {kCrocScene, {{"PowerAmountCroc", -5}, {"ChildLevelCostCroc", -huge}, {"ExtendShrineLevelCroc", -1}}, 0, 1},
+        {kCrocScene, {{"PowerAmountCroc", 5}, {"ExtendShrineLevelCroc", huge}, {"profileLevelCroc", huge}}, 3, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene.animal);

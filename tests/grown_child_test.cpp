@@ -23,7 +23,7 @@ class GrownChildScene : public FamilySceneTest {
 protected:
     // Opens a save with one grown child (the roster re-creates it) at an extension level; the counts
     // are the player's meat of the three kinds. `before` runs on the child before its first frame.
-    GrownChildCore& OpenWithChild(const SceneCase& s, int extension, std::array<int, 3> counts = {5, 5, 5}) {
+    GrownChildCore& OpenWithChild(const AnimalScene& s, int extension, std::array<int, 3> counts = {5, 5, 5}) {
         const std::string animal = s.animal;
         Open(s, LaterRun(s, counts, {{s.extensionKey, extension}, {"GrownChildCount" + (animal == "Lion" ? "" : animal), 1}}));
         if (!scene().FindObjectOfType<GrownChildCore>()) Gm().SetChilds();  // as the guides do at load
@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(GrownChildScene, ALionChildFromTheSaveBringsZebraMeatHome) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     const int power = Gm().powerAmount;
     ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
     EXPECT_EQ(Gm().powerAmount, power + 25);
@@ -91,7 +91,7 @@ void PrintTo(const LostCorpseRow& r, std::ostream* os) { *os << r.name; }
 class GrownChildLostCorpse : public GrownChildScene, public ::testing::WithParamInterface<LostCorpseRow> {};
 
 TEST_P(GrownChildLostCorpse, WalkingBackToAGoneCorpseStartsANewHunt) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
     PreySensor* corpse = CorpseOf(child);
     ASSERT_NE(corpse, nullptr);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrownChildLostCorpse,
 
 // Another eater takes the last bite during the child's 2-s meal: the child still gets its piece.
 TEST_F(GrownChildScene, ACorpseEatenUpDuringTheMealStillGivesThePiece) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
     PreySensor* corpse = CorpseOf(child);
     ASSERT_NE(corpse, nullptr);
@@ -133,7 +133,7 @@ TEST_F(GrownChildScene, ACorpseEatenUpDuringTheMealStillGivesThePiece) {
 // One row per scene: what a piece of each kind pays and where each count is saved.
 struct LoopRow {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     int kind;  // the kind it sets out for (0: the one it draws)
     std::array<const char*, 3> corpseTags;
     std::array<int, 3> power;
@@ -189,12 +189,12 @@ TEST_P(GrownChildLoop, AKillFeedsThreeTripsThenTheKindIsChosenAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachScene, GrownChildLoop,
-    ::testing::Values(LoopRow{"Lion", kLion, 0, {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
+    ::testing::Values(LoopRow{"Lion", kLionScene, 0, {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
                               {"MeatCountZebra", "MeatCountOstrich", "MeatCountBuffalo"}},
-                      LoopRow{"Croc", kCroc, 0, {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
+                      LoopRow{"Croc", kCrocScene, 0, {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
                               {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc"}},
                       // The bear's land kinds: its second kind's piece is named for the zebra.
-                      LoopRow{"BearOnLand", kBear, 2, {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}, {25, 30, 35},
+                      LoopRow{"BearOnLand", kBearScene, 2, {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}, {25, 30, 35},
                               {"meatCountType1Bear", "meatCountType2Bear", "meatCountType3Bear"}}),
     testkit::ParamName());
 
@@ -207,7 +207,7 @@ namespace {
 class GrownChildBear : public GrownChildScene {
 protected:
     GrownChildControllerBear& OpenBear(int extension = 0) {
-        return dynamic_cast<GrownChildControllerBear&>(OpenWithChild(kBear, extension));
+        return dynamic_cast<GrownChildControllerBear&>(OpenWithChild(kBearScene, extension));
     }
     FishCatcherGchild& Catcher(GrownChildControllerBear& bear) {
         return *bear.fishCatcherObject->GetComponent<FishCatcherGchild>();
@@ -306,7 +306,7 @@ protected:
 };
 
 TEST_F(FrameDrivenChild, ItChoosesOnceKillsAndEatsOnContactAndIsPaidOnlyAtTheHole) {
-    Open(kCroc, LaterRun(kCroc, {5, 5, 5}, {{"ExtendShrineLevelCroc", 0}}));
+    Open(kCrocScene, LaterRun(kCrocScene, {5, 5, 5}, {{"ExtendShrineLevelCroc", 0}}));
     Step();
     AddChild();
     ASSERT_TRUE(child->preyTarget) << "its one target, chosen on its first frame";
@@ -360,7 +360,7 @@ class GrownChildKind : public GrownChildScene, public ::testing::WithParamInterf
 
 TEST_P(GrownChildKind, TheFirstChoiceDrawsTheKindTheMapExtensionsAllow) {
     const KindRow& r = GetParam();
-    Open(kLion, LaterRun(kLion, {5, 5, 5}, {{"ExtendShrineLevel", r.extension}}));
+    Open(kLionScene, LaterRun(kLionScene, {5, 5, 5}, {{"ExtendShrineLevel", r.extension}}));
     Step();
     for (int i = 0; i < 12; ++i)
         scene().Instantiate(Gm().grownChild, plat::Vec3(20.0f + 2.0f * i, 0, 0), plat::Identity()).SetActive(true);
@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(ByLevel, GrownChildKind,
                          testkit::ParamName());
 
 TEST_F(GrownChildScene, TheTargetIsTheFirstLivingAnimalInChildOrder) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     plat::GameObject* herd = child.preyContainers[0];
     ASSERT_NE(herd, nullptr);
     ASSERT_GE(herd->children().size(), 2u);
@@ -401,7 +401,7 @@ TEST_F(GrownChildScene, TheTargetIsTheFirstLivingAnimalInChildOrder) {
 // ---- The chase and the kill ----
 
 TEST_F(GrownChildScene, ALiveHitBoxOfAnotherKindInRangeStartsTheChase) {
-    GrownChildCore& child = OpenWithChild(kLion, 1);
+    GrownChildCore& child = OpenWithChild(kLionScene, 1);
     child.numberOfHunted = 0;
     child.babyType = 1;
     ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 60 * 3));
@@ -428,7 +428,7 @@ void PrintTo(const SecondKillRow& r, std::ostream* os) { *os << r.name; }
 class GrownChildSecondKill : public GrownChildScene, public ::testing::WithParamInterface<SecondKillRow> {};
 
 TEST_P(GrownChildSecondKill, NoSecondKill) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     if (GetParam().carrying)
         ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
     else
@@ -466,7 +466,7 @@ protected:
 };
 
 TEST_F(GrownChildPassing, ACorpseEnteringTheRangeStopsTheTrackingAndIsEaten) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 60 * 3));
     plat::GameObject& hit = CorpseNear(child);
     ASSERT_TRUE(StepUntil([&] { return child.trackingCorpse; }, 30)) << Doing(child);
@@ -476,7 +476,7 @@ TEST_F(GrownChildPassing, ACorpseEnteringTheRangeStopsTheTrackingAndIsEaten) {
 }
 
 TEST_F(GrownChildPassing, ACorpseTagOfNoKnownKindKeepsItStandingUntilTheTagIsLost) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     ASSERT_TRUE(StepUntil([&] { return child.tracking; }, 60 * 3));
     plat::GameObject& hit = CorpseNear(child);
     ASSERT_TRUE(StepUntil([&] { return child.trackingCorpse; }, 30)) << Doing(child);
@@ -494,7 +494,7 @@ TEST_F(GrownChildPassing, ACorpseTagOfNoKnownKindKeepsItStandingUntilTheTagIsLos
 // ---- The delivery ----
 
 TEST_F(GrownChildScene, APieceWithNoWordInItsNameCountsButPaysNothing) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     for (auto& t : child.carry.templates) t = scenes::MeatTemplate("Mystery");
     const int power = Gm().powerAmount;
     ASSERT_TRUE(StepUntil([&] { return child.numberOfHunted == 1; }, 60 * 120)) << Doing(child);
@@ -503,7 +503,7 @@ TEST_F(GrownChildScene, APieceWithNoWordInItsNameCountsButPaysNothing) {
 }
 
 TEST_F(GrownChildScene, ThePaymentComesAtTheStartOfTheDrop) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);
     ASSERT_TRUE(child.meatIns);
     plat::GameObject& piece = *child.meatIns;
@@ -521,7 +521,7 @@ TEST_F(GrownChildScene, ThePaymentComesAtTheStartOfTheDrop) {
 // ---- Bad scene data and lost targets ----
 
 TEST_F(GrownChildScene, WithoutItsHerdItStandsWithItsRangeOnAndWarnsOnce) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     child.preyContainers[0] = nullptr;
     const plat::Vec3 at = child.transform().position();
     StepSeconds(10);
@@ -533,7 +533,7 @@ TEST_F(GrownChildScene, WithoutItsHerdItStandsWithItsRangeOnAndWarnsOnce) {
 }
 
 TEST_F(GrownChildScene, ATargetRemovedFromTheSceneLeavesItStanding) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     ASSERT_TRUE(StepUntil([&] { return child.tracking && child.preyTarget; }, 60 * 3));
     scene().Destroy(*child.preyTarget);
     StepSeconds(3);
@@ -543,7 +543,7 @@ TEST_F(GrownChildScene, ATargetRemovedFromTheSceneLeavesItStanding) {
 }
 
 TEST_F(GrownChildScene, WithoutAHavenItKeepsItsMeatWithoutAHoleItDeliversWithoutTheDrop) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     plat::Transform* haven = child.haven;
     child.haven = nullptr;
     ASSERT_TRUE(StepUntil([&] { return child.hasMeat; }, 60 * 120)) << Doing(child);
@@ -567,7 +567,7 @@ namespace {
 
 // A lunge that touches no live hit box ends, after its second's pause, in a new target choice.
 TEST_F(GrownChildScene, AMissedLungeChoosesATargetAgainAfterItsPause) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     ASSERT_TRUE(StepUntil([&] { return child.mainSensorCollider->enabled(); }, 60 * 120)) << Doing(child);
     EXPECT_FALSE(child.running);
     // Every animal of the herd bolts out of reach at once.
@@ -583,7 +583,7 @@ TEST_F(GrownChildScene, AMissedLungeChoosesATargetAgainAfterItsPause) {
 }
 
 TEST_F(GrownChildScene, WithoutMeatTemplatesItStillDeliversWhatItAte) {
-    GrownChildCore& child = OpenWithChild(kLion, 0);
+    GrownChildCore& child = OpenWithChild(kLionScene, 0);
     for (auto& t : child.carry.templates) t = plat::Template{};
     const int power = Gm().powerAmount;
     ASSERT_TRUE(StepUntilCount(0, 6)) << Doing(child);

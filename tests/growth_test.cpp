@@ -17,7 +17,7 @@ class Growth : public VitalsSceneTest {};
 // ---- Speed ----
 
 struct SpeedCase {
-    AnimalCase scene;
+    AnimalScene scene;
     std::vector<float> perLevel;  // level 1 first; the last is the top
 };
 
@@ -49,12 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpeedCase{kLionScene, {5.3f, 5.55f, 5.8f, 6.05f, 6.3f, 6.55f, 6.8f, 7.05f, 7.3f, 7.55f}},
                       SpeedCase{kBearScene, {6.5f, 6.9f, 7.3f, 7.7f, 8.1f}},
                       SpeedCase{kCrocScene, {6.1f, 6.35f, 6.6f, 6.85f, 7.1f, 7.35f, 7.6f, 7.85f, 8.1f, 8.35f}}),
-    [](const auto& info) { return std::string(info.param.scene.animal); });
+    AnimalName());
 
 // ---- Health and energy maxima ----
 
 struct MaximumCase {
-    AnimalCase scene;
+    AnimalScene scene;
     std::vector<int> perLevel;  // level 1 first
     std::vector<std::string> healthSteps;  // what the health upgrades call, in order
 };
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaximumCase{kLionScene, {120, 140, 160, 185, 210, 240, 280, 320, 370, 420}, {"ProgressInTask7", "ProgressInTask15"}},
         MaximumCase{kBearScene, {120, 240, 360, 480, 600}, Repeat("IncreaseLine", 4)},
         MaximumCase{kCrocScene, {120, 140, 160, 185, 210, 240, 280, 320, 370, 420}, {"ProgressInTask7", "ProgressInTask18"}}),
-    [](const auto& info) { return std::string(info.param.scene.animal); });
+    AnimalName());
 
 // ---- Strength ----
 
@@ -130,7 +130,7 @@ TEST_F(Growth, ATopDamageAndWindowAreWhatTheNextLoadStartsWith) {
 // ---- Upgrades bought during rage ----
 
 struct RageCase {
-    AnimalCase scene;
+    AnimalScene scene;
     int strengthUpgrades;  // before the rage
     int liveDamage;        // raging, after one more strength upgrade
     int liveWindow;

@@ -59,7 +59,7 @@ struct CourseStep {
 };
 
 TEST_F(Guide, TheLionsCourseStoresItsStepsInOrder) {
-    OpenFresh(kLion.index);
+    OpenFresh(kLionScene.index);
     ClickButton("StartButton");
     EXPECT_EQ(Flushed()->GetInt("ArrowTargetIndex", -1), 0);
     EXPECT_EQ(TextShown(), 0);
@@ -97,7 +97,7 @@ TEST_F(Guide, TheLionsCourseStoresItsStepsInOrder) {
 }
 
 TEST_F(Guide, TheFirstRunShowsTheLoneZebraOnce) {
-    OpenFresh(kLion.index);
+    OpenFresh(kLionScene.index);
     ClickButton("StartButton");
     int shots = 0;
     bool wasShowing = false;
@@ -124,7 +124,7 @@ class LionRestart : public Guide, public ::testing::WithParamInterface<RestartCa
 
 TEST_P(LionRestart, ReplaysTheFinishedStepsAndShowsTheStoredOne) {
     const RestartCase& c = GetParam();
-    Open(kLion.index, {{"ArrowTargetIndex", c.step}, {"PowerAmount", 400}, {"ChildCount", 1}});
+    Open(kLionScene.index, {{"ArrowTargetIndex", c.step}, {"PowerAmount", 400}, {"ChildCount", 1}});
     Step();
     auto& sensor = *scene().FindObjectOfType<PlayerSecondSensor>();
     auto& pc = *scene().FindObjectOfType<PlayerControllerCore>();
@@ -178,13 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Guide, AStoredStepTheCourseNeverStoresReadsAsTheOneBelowIt) {
     struct Case {
-        const SceneCase& scene;
+        const AnimalScene& scene;
         const char* key;
         int stored, read;
     };
-    for (const Case& c : {Case{kLion, "ArrowTargetIndex", 1, 0}, Case{kLion, "ArrowTargetIndex", 3, 2},
-                          Case{kLion, "ArrowTargetIndex", -4, 0}, Case{kLion, "ArrowTargetIndex", 15, 11},
-                          Case{kCroc, "ArrowTargetIndexCroc", 1, 0}, Case{kCroc, "ArrowTargetIndexCroc", 12, 9}}) {
+    for (const Case& c : {Case{kLionScene, "ArrowTargetIndex", 1, 0}, Case{kLionScene, "ArrowTargetIndex", 3, 2},
+                          Case{kLionScene, "ArrowTargetIndex", -4, 0}, Case{kLionScene, "ArrowTargetIndex", 15, 11},
+                          Case{kCrocScene, "ArrowTargetIndexCroc", 1, 0}, Case{kCrocScene, "ArrowTargetIndexCroc", 12, 9}}) {
         SCOPED_TRACE(std::string(c.scene.animal) + " " + std::to_string(c.stored));
         OpenFresh(c.scene.index, {{c.key, c.stored}, {c.scene.powerKey, 400}});
         EXPECT_EQ(Arrow().targetIndex, c.read);
@@ -193,7 +193,7 @@ TEST_F(Guide, AStoredStepTheCourseNeverStoresReadsAsTheOneBelowIt) {
 }
 
 TEST_F(Guide, TheShrinesKeyGivesTheFinishedStateWithTheMateAsleepAndTheFamilyBack) {
-    Open(kLion.index, {{"ShrineUnlockedLion", 1}, {"PowerAmount", 400}, {"ChildCount", 2}, {"GrownChildCount", 1}});
+    Open(kLionScene.index, {{"ShrineUnlockedLion", 1}, {"PowerAmount", 400}, {"ChildCount", 2}, {"GrownChildCount", 1}});
     Step();
     EXPECT_FALSE(Arrow().gameObject().activeSelf());
     EXPECT_FALSE(GmAs<GameManager>().tutorial);
@@ -212,7 +212,7 @@ TEST_F(Guide, TheShrinesKeyGivesTheFinishedStateWithTheMateAsleepAndTheFamilyBac
 // ---- The crocodile ----
 
 TEST_F(Guide, TheSubScenesGuideIsOffAndTouchesNoKey) {
-    Open(kLion.index, {{"PowerAmount", 10}});  // a game already running
+    Open(kLionScene.index, {{"PowerAmount", 10}});  // a game already running
     ASSERT_TRUE(game().LoadFirstScene(scenes::kCrocSubSceneIndex));
     Step();
     auto& guide = Get<ArrowControllerFullCroc>("ArrowControllerFullCroc");
@@ -235,7 +235,7 @@ class CrocRestart : public Guide, public ::testing::WithParamInterface<CrocResta
 
 TEST_P(CrocRestart, ReplaysTheFinishedStepsAndShowsTheStoredOne) {
     const CrocRestartCase& c = GetParam();
-    Open(kCroc.index, {{"ArrowTargetIndexCroc", c.step}, {"PowerAmountCroc", 400}});
+    Open(kCrocScene.index, {{"ArrowTargetIndexCroc", c.step}, {"PowerAmountCroc", 400}});
     Step();
     EXPECT_EQ(Arrow().targetIndex, c.step);
     EXPECT_EQ(TextShown(), c.text);
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::ParamName());
 
 TEST_F(Guide, TheCrocodilesStoneAndShrineComeWithTheirSteps) {
-    OpenFresh(kCroc.index);
+    OpenFresh(kCrocScene.index);
     Step();
     EXPECT_FALSE(IsOn("UpgradeStonePlace"));
     Arrow().CallByName("TargetIsUpgradeStone");  // the second deer meat reaches the den
@@ -278,7 +278,7 @@ TEST_F(Guide, TheCrocodilesStoneAndShrineComeWithTheirSteps) {
 // ---- Pointers and warnings ----
 
 TEST_F(Guide, PointingDropsTheVerticalPartAndMarkersKeepTheirOffset) {
-    OpenFresh(kCroc.index);
+    OpenFresh(kCrocScene.index);
     Step();
     auto& arrow = Arrow();
     plat::Transform& den = Get("Den/Haven").transform();
@@ -302,7 +302,7 @@ TEST_F(Guide, PointingDropsTheVerticalPartAndMarkersKeepTheirOffset) {
 }
 
 TEST_F(Guide, TheFirstDangerWarnerFiresOnceForThePlayersAttackColliderOnly) {
-    Open(kLion.index, {{"ArrowTargetIndex", 2}, {"PowerAmount", 400}});
+    Open(kLionScene.index, {{"ArrowTargetIndex", 2}, {"PowerAmount", 400}});
     ClickButton("StartButton");
     auto& warner = Get<FirstDangerWarner>("FirstDangerWarner");
     warner.gameObject().SetActive(true);
@@ -329,7 +329,7 @@ TEST_F(Guide, TheFirstDangerWarnerFiresOnceForThePlayersAttackColliderOnly) {
 TEST_F(Guide, TheFirstBaseWarningFliesTheCameraOnlyFarFromTheDenAndRestartsOnWarning) {
     for (bool far : {false, true}) {
         SCOPED_TRACE(far ? "far" : "near");
-        OpenFresh(kCroc.index, {{"ShrineUnlockedCroc", 1}, {"PowerAmountCroc", 400}});
+        OpenFresh(kCrocScene.index, {{"ShrineUnlockedCroc", 1}, {"PowerAmountCroc", 400}});
         ClickButton("StartButton");
         plat::Transform& rig = Get("PlayerAndCamera").transform();
         if (far) rig.SetPosition(rig.position() + plat::Vec3(0, 0, 30));
@@ -361,7 +361,7 @@ TEST_F(Guide, TheFirstBaseWarningFliesTheCameraOnlyFarFromTheDenAndRestartsOnWar
 }
 
 TEST_F(Guide, TheBearsMateArrowPointsAtTheMateThenTheBreedingPlace) {
-    Open(kBear.index, {{"PowerAmountBear", 10}});
+    Open(kBearScene.index, {{"PowerAmountBear", 10}});
     auto& arrow = Get<ArrowControllerCroc>("PlayerAndCamera/Player/ArrowControllerCroc");
     arrow.gameObject().SetActive(true);
     Step();
@@ -376,12 +376,12 @@ TEST_F(Guide, TheBearsMateArrowPointsAtTheMateThenTheBreedingPlace) {
 
 TEST_F(Guide, TheChooserComesWithItsExtension) {
     struct Case {
-        const SceneCase& scene;
+        const AnimalScene& scene;
         int level;
         bool shown;
     };
-    for (const Case& c : {Case{kLion, 0, false}, Case{kLion, 1, true}, Case{kBear, 1, false}, Case{kBear, 2, true},
-                          Case{kCroc, 0, false}, Case{kCroc, 1, true}}) {
+    for (const Case& c : {Case{kLionScene, 0, false}, Case{kLionScene, 1, true}, Case{kBearScene, 1, false}, Case{kBearScene, 2, true},
+                          Case{kCrocScene, 0, false}, Case{kCrocScene, 1, true}}) {
         SCOPED_TRACE(std::string(c.scene.animal) + " " + std::to_string(c.level));
         OpenFresh(c.scene.index, {{c.scene.powerKey, 10}, {c.scene.extensionKey, c.level}});
         Step();

@@ -12,6 +12,8 @@
 #include "platform/game.h"
 #include "platform/methods.h"
 #include "platform/mathx.h"
+#include "player/animal.h"
+#include "scenes/registry.h"
 
 namespace plat {
 class Input;
@@ -47,6 +49,43 @@ struct ParamName {
     template <class P>
     std::string operator()(const ::testing::TestParamInfo<P>& info) const {
         return std::string(info.param.name);
+    }
+};
+
+// The animal a test plays in one of its scenes: the game's Animal value, the scene's index and what
+// the tests read of the animal by name. Made from the Animal, so each animal's keys are written once.
+struct AnimalScene {
+    AnimalScene(const Animal& a, int sceneIndex, const char* caseName = nullptr)
+        : of(&a),
+          index(sceneIndex),
+          name(caseName ? caseName : a.name),
+          animal(a.name),
+          suffix(a.keySuffix),
+          powerKey(a.manager.powerKey),
+          extensionKey(a.manager.extensionKey) {}
+    const Animal* of;
+    int index;                 // of the scene
+    const char* name;          // names the cases (the animal's name unless told)
+    const char* animal;        // "Lion", "Bear" or "Croc"
+    const char* suffix;        // of the player's save keys
+    const char* powerKey;      // the power total's key
+    const char* extensionKey;  // the map extensions' key
+};
+inline const AnimalScene kLionScene{kLion, scenes::kLionSceneIndex};
+inline const AnimalScene kBearScene{kBear, scenes::kBearSceneIndex};
+inline const AnimalScene kCrocScene{kCroc, scenes::kCrocSceneIndex};
+
+// Names each case after its animal's scene: the parameter's own `scene` if it has one, else the
+// parameter itself.
+struct AnimalName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        if constexpr (requires { info.param.scene->name; })
+            return info.param.scene->name;
+        else if constexpr (requires { info.param.scene.name; })
+            return info.param.scene.name;
+        else
+            return info.param.name;
     }
 };
 

@@ -37,10 +37,6 @@ namespace hunttest {
 
 using plat::Vec3;
 
-enum class Animal { Lion, Bear, Croc };
-
-inline const char* AnimalName(Animal a) { return a == Animal::Lion ? "Lion" : a == Animal::Bear ? "Bear" : "Croc"; }
-
 // Records every blow a danger, vulture or enemy takes.
 struct Blows {
     std::vector<float> damages;
@@ -125,14 +121,11 @@ protected:
     using Extra = std::function<void(plat::Scene&)>;
 
     // Builds the hunting ground for an animal, the player at the origin facing +z.
-    void Build(Animal animal = Animal::Lion, const Extra& extra = {}) {
-        animal_ = animal;
+    void Build(const Animal& animal = kLion, const Extra& extra = {}) {
+        animal_ = &animal;
         Play([&](plat::Scene& s) {
-            GameManagerCore* gm = nullptr;
-            auto& gmObject = s.CreateObject("GameManager");
-            if (animal == Animal::Lion) gm = &gmObject.AddComponent<GameManager>();
-            if (animal == Animal::Bear) gm = &gmObject.AddComponent<GameManagerBear>();
-            if (animal == Animal::Croc) gm = &gmObject.AddComponent<GameManagerCroc>();
+            GameManagerCore* gm = &scenes::AddNamed<GameManagerCore, GameManager, GameManagerBear, GameManagerCroc>(
+                s.CreateObject("GameManager"), animal);
             auto& hud = scenes::MakeSceneBase(s, *gm);
             auto& floor = s.CreateObject("Floor");
             floor.transform().SetPosition(Vec3(0, -0.5f, 0));
@@ -226,7 +219,7 @@ protected:
         PhysicsSteps(2);
     }
 
-    Animal animal_ = Animal::Lion;
+    const Animal* animal_ = &kLion;
     bool ads_ = false;
     scenes::PlayerRig rig_;
 };

@@ -212,7 +212,7 @@ namespace {
 
 // The crocodile's hit receiver takes bullets at the damage the scene gives it.
 TEST_F(HuntTest, TheCrocodilesReceiverTakesABulletAtItsOwnDamage) {
-    Build(Animal::Croc, [&](plat::Scene& s) { Thing(s, "TestBullet", "Bullet", 0.3f); });
+    Build(kCroc, [&](plat::Scene& s) { Thing(s, "TestBullet", "Bullet", 0.3f); });
     auto& taker = Get<BulletTakerCroc>("RecieverSensor");
     EXPECT_FLOAT_EQ(taker.damage, 20);
     taker.damage = 35;

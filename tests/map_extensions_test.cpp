@@ -17,25 +17,25 @@ namespace testkit {
 namespace {
 
 struct ExtensionScene {
-    const SceneCase* scene;
+    const AnimalScene* scene;
     std::array<int, 3> prices;
     const char* shrineKey;  // opens the shrine at load (null: the bear's, paid by slot)
     std::vector<std::string> watched;  // objects whose state the extensions change
 };
 
-const ExtensionScene kLionExt{&kLion, {150, 500, 1100}, "ShrineUnlockedLion",
+const ExtensionScene kLionExt{&kLionScene, {150, 500, 1100}, "ShrineUnlockedLion",
                               {"Pond", "Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager", "Ostriches",
                                "AnimalChooser", "HUD/OstrichMeatUI", "DangerFighter", "BuffaloGrowManager", "Buffalos",
                                "HUD/BuffaloMeatUI", "HugePrey/HugePrey1", "HugePrey/HugePrey2", "HugePrey/HugePrey3",
                                "Shrine/ShrineZone", "Shrine/ExtendShrineArc", "HUD/PanelForLevel0", "HUD/PanelForLevel1",
                                "HUD/PanelForLevel2"}};
-const ExtensionScene kBearExt{&kBear, {150, 600, 1000}, nullptr,
+const ExtensionScene kBearExt{&kBearScene, {150, 600, 1000}, nullptr,
                               {"Huntermans", "PreyDangers", "Vultures", "SecondPreyGrowManager", "SecondPreyGroup",
                                "HUD/MeatType2UI", "DangerFighter", "Tribes", "ThirdPreyGrowManager", "ThirdPreyGroup",
                                "AnimalChooser", "HUD/MeatType3UI", "HugePrey/HugePrey1", "HugePrey/HugePrey2",
                                "HugePrey/HugePrey3", "Shrine/ShrineZone", "HUD/ExtendMapButton", "HUD/PanelForLevel0",
                                "HUD/PanelForLevel1", "HUD/PanelForLevel2"}};
-const ExtensionScene kCrocExt{&kCroc, {50, 350, 750}, "ShrineUnlockedCroc",
+const ExtensionScene kCrocExt{&kCrocScene, {50, 350, 750}, "ShrineUnlockedCroc",
                               {"Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager", "Ostriches",
                                "HUD/OstrichMeatUI", "DangerFighter", "Tribes", "BuffaloGrowManager", "Buffalos",
                                "HUD/BuffaloMeatUI", "HugePrey/HugePrey1", "HugePrey/HugePrey2", "HugePrey/HugePrey3",
@@ -90,7 +90,7 @@ TEST_P(MapExtension, APurchaseSavesAtOnceAndTheSequenceEndsWhereItBegan) {
     // The areas come on as the camera reaches them.
     ASSERT_TRUE(StepUntil([&] { return IsOn("HugePrey/HugePrey1"); }, 60 * 20));
     EXPECT_TRUE(IsOn("Shrine/ExtendShrineArc"));
-    const char* herd = GetParam().scene == &kBear ? "SecondPreyGroup" : "Ostriches";
+    const char* herd = GetParam().scene == &kBearScene ? "SecondPreyGroup" : "Ostriches";
     EXPECT_FALSE(IsOn(herd));
     ASSERT_TRUE(StepUntil([&] { return IsOn(herd); }, 60 * 8));
     PlayOut();
@@ -185,7 +185,7 @@ protected:
         Open(c.index, {{c.levelKey, c.mission},
                        {c.powerKey, 5000},
                        {c.shrineKey, 1},
-                       {c.index == kLion.index ? "ExtendShrineLevel" : "ExtendShrineLevelCroc", c.extensionLevel}});
+                       {c.index == kLionScene.index ? "ExtendShrineLevel" : "ExtendShrineLevelCroc", c.extensionLevel}});
         Step();
     }
     TaskbarManagerCore& Bar() { return Get<TaskbarManagerCore>("HUD/Taskbar"); }
@@ -212,16 +212,16 @@ TEST_P(ExtensionMission, ARestartMidFlightStillAdvancesTheMissionOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, ExtensionMission,
-    ::testing::Values(MissionCase{"LionFirst", kLion.index, "taskLevelLion", "PowerAmount", "ShrineUnlockedLion", 0, 4},
-                      MissionCase{"LionSecond", kLion.index, "taskLevelLion", "PowerAmount", "ShrineUnlockedLion", 1, 13},
-                      MissionCase{"LionThird", kLion.index, "taskLevelLion", "PowerAmount", "ShrineUnlockedLion", 2, 18},
-                      MissionCase{"CrocFirst", kCroc.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 0, 4},
-                      MissionCase{"CrocSecond", kCroc.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 1, 16},
-                      MissionCase{"CrocThird", kCroc.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 2, 23}),
+    ::testing::Values(MissionCase{"LionFirst", kLionScene.index, "taskLevelLion", "PowerAmount", "ShrineUnlockedLion", 0, 4},
+                      MissionCase{"LionSecond", kLionScene.index, "taskLevelLion", "PowerAmount", "ShrineUnlockedLion", 1, 13},
+                      MissionCase{"LionThird", kLionScene.index, "taskLevelLion", "PowerAmount", "ShrineUnlockedLion", 2, 18},
+                      MissionCase{"CrocFirst", kCrocScene.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 0, 4},
+                      MissionCase{"CrocSecond", kCrocScene.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 1, 16},
+                      MissionCase{"CrocThird", kCrocScene.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 2, 23}),
     testkit::ParamName());
 
 TEST_F(AnimalSceneTest, TheCrocodilesFirstExtensionEndsWithTheReviewOffer) {
-    Open(kCroc.index, {{"PowerAmountCroc", 50}, {"ShrineUnlockedCroc", 1}});
+    Open(kCrocScene.index, {{"PowerAmountCroc", 50}, {"ShrineUnlockedCroc", 1}});
     Step();
     EXPECT_FALSE(IsOn("HUD/RateUsPanel"));
     Gm().CallByName("ExtendMap");
@@ -230,7 +230,7 @@ TEST_F(AnimalSceneTest, TheCrocodilesFirstExtensionEndsWithTheReviewOffer) {
 }
 
 TEST_F(AnimalSceneTest, TheBearsOfferWaitsNearTheDenAndAFightPutsItOff) {
-    Open(kBear.index, {{"PowerAmountBear", 100}});
+    Open(kBearScene.index, {{"PowerAmountBear", 100}});
     Step();
     auto& sensor = *scene().FindObjectOfType<PlayerSecondSensorBear>();
     sensor.motherTutBear = true;

@@ -52,14 +52,14 @@ protected:
 
 TEST_P(MilestoneLine, ShowsTheSameLineLiveAndReloaded) {
     const LineCase& c = GetParam();
-    OpenFresh(kBear.index);
+    OpenFresh(kBearScene.index);
     Step();
     Play(c.steps);
     ExpectShows(c, "live");
     auto flushed = Flushed();
     EXPECT_EQ(flushed->GetInt("taskbarLevelBear"), c.count);
     EXPECT_NEAR(flushed->GetFloat("taskbarRemainBear"), c.bank, 1e-4);
-    Reopen(kBear.index);
+    Reopen(kBearScene.index);
     Step();
     ExpectShows(c, "reloaded");
 }
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::ParamName());
 
 TEST_F(AnimalSceneTest, TheBearsFirstRunStoresZerosAndLeavesTheLineAlone) {
-    OpenFresh(kBear.index);
+    OpenFresh(kBearScene.index);
     Step();
     auto flushed = Flushed();
     for (const char* key : {"taskbarLevelBear", "firstHugePreyIsKilledBear", "secondHugePreyIsKilledBear",
@@ -101,7 +101,7 @@ TEST_F(AnimalSceneTest, TheBearsFirstRunStoresZerosAndLeavesTheLineAlone) {
 }
 
 TEST_F(AnimalSceneTest, AStrengthPurchaseInTheShopMovesTheBearsLine) {
-    OpenFresh(kBear.index, {{"PowerAmountBear", 500}});
+    OpenFresh(kBearScene.index, {{"PowerAmountBear", 500}});
     Step();
     Get("HUD/UpgradeShop").SetActive(true);
     Get<plat::Button>("HUD/UpgradeShop/StrengthButtons/StrengthPaySet1/StrengthPayButton1").InvokeListeners();
@@ -118,12 +118,12 @@ TEST_F(AnimalSceneTest, AStoredCountOrBankOutOfRangeReadsAsTheNearestValidValue)
         float readBank;
     };
     for (const Case& c : {Case{-2, 0, 0, 0}, Case{3, -0.5f, 3, 0}, Case{3, 0.9f, 3, 0.13f}}) {
-        OpenFresh(kBear.index, {{"taskbarLevelBear", c.count}});
+        OpenFresh(kBearScene.index, {{"taskbarLevelBear", c.count}});
         EndGame();
         StartGame(scenes::GameScenes());
         store().SetFloat("taskbarRemainBear", c.bank);
         store().Flush();
-        Open(kBear.index);
+        Open(kBearScene.index);
         auto& line = Get<TaskbarManagerBear>("HUD/TaskbarBear");
         EXPECT_EQ(line.taskbarLevelBear, c.readCount) << c.count;
         EXPECT_NEAR(line.taskbarRemainBear, c.readBank, 1e-4) << c.bank;

@@ -22,15 +22,14 @@ namespace testkit {
 namespace {
 
 struct BarScene {
-    const char* name;
-    int index;
+    const AnimalScene* scene;
     const char* shrineKey;
     const char* levelKey;
     const char* suffix;
     const char* zebraCorpse;  // a corpse whose meat is of the zebra kind
 };
-const BarScene kLionBar{"Lion", scenes::kLionSceneIndex, "ShrineUnlockedLion", "taskLevelLion", "Lion", "ZebraCorpse"};
-const BarScene kCrocBar{"Croc", scenes::kCrocSceneIndex, "ShrineUnlockedCroc", "taskLevelCroc", "Croc", "DeerCorpse"};
+const BarScene kLionBar{&kLionScene, "ShrineUnlockedLion", "taskLevelLion", "Lion", "ZebraCorpse"};
+const BarScene kCrocBar{&kCrocScene, "ShrineUnlockedCroc", "taskLevelCroc", "Croc", "DeerCorpse"};
 
 // The danger spawner and the tribesmen's spawner, recording what the bar asks them to create.
 class StandInSpawners : public NameRecorder, public MissionSpawner, public TribeSpawner {
@@ -48,12 +47,12 @@ protected:
     void OpenBar(const BarScene& s, Keys saved = {}) {
         scene_ = &s;
         saved.push_back({s.shrineKey, 1});
-        Open(s.index, saved);
+        Open(s.scene->index, saved);
         RecordSpawners();
     }
     void Reopen() {
         Restart(scenes::GameScenes());
-        Open(scene_->index);
+        Open(scene_->scene->index);
         RecordSpawners();
     }
     // Before the first frame, whose restore may already ask for enemies.
@@ -130,7 +129,7 @@ TEST_P(FirstMission, ThreeZebraDeliveriesCompleteIt) {
     EXPECT_EQ(Flushed()->GetInt(GetParam().levelKey), 2);
     EXPECT_EQ(Medium() - haptics, 1);
     auto& analytics = plat::LocalAnalyticsOf(game());
-    if (GetParam().index == kCrocBar.index) {
+    if (GetParam().scene == kCrocBar.scene) {
         ASSERT_EQ(analytics.Count("LevelComplete"), 1);
         EXPECT_EQ(analytics.events.back().parameters.at(0).name, "taskLevelCroc");
         EXPECT_EQ(std::get<int64_t>(analytics.events.back().parameters.at(0).value), 2);
@@ -142,8 +141,7 @@ TEST_P(FirstMission, ThreeZebraDeliveriesCompleteIt) {
     EXPECT_TRUE(IsActive(Row(2)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, FirstMission, ::testing::Values(kLionBar, kCrocBar),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Scenes, FirstMission, ::testing::Values(kLionBar, kCrocBar), AnimalName());
 
 TEST_F(MissionBar, StrengthBoughtDuringTheFirstMissionCompletesTheSecondThroughTheFill) {
     OpenBar(kLionBar, {{"PowerAmount", 500}});
@@ -274,8 +272,8 @@ TEST_F(MissionBar, BuyingTheLionAdvancesTheLastCrocodileMission) {
 // Every caller that advances a mission or reads the level holds the scene's bar.
 TEST_F(MissionBar, EveryCallerInTheScenesHoldsTheBar) {
     for (const BarScene* s : {&kLionBar, &kCrocBar}) {
-        SCOPED_TRACE(s->name);
-        OpenFresh(s->index);
+        SCOPED_TRACE(s->scene->name);
+        OpenFresh(s->scene->index);
         plat::Component* bar = &Bar();
         std::vector<plat::Component*> held{scene().FindObjectOfType<PlayerSecondSensorCore>()->taskbar,
                                            scene().FindObjectOfType<PlayerControllerCore>()->taskbarManager};

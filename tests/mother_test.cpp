@@ -20,7 +20,7 @@ public:
 class Mate : public FamilySceneTest {
 protected:
     // Opens a scene with the mate shown (as the story shows her), a guide and a danger's hit box.
-    void OpenWithMate(const SceneCase& s, Keys more = {}) {
+    void OpenWithMate(const AnimalScene& s, Keys more = {}) {
         wire = [](plat::Scene& sc) {
             sc.CreateObject("MateGuide").AddComponent<MateGuide>();
             auto& danger = sc.CreateObject("Danger");
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(Mate, SheRunsBetweenHerPointsAndFacesHerAttackerFiveSecondsAtEach) {
-    OpenWithMate(kLion);
+    OpenWithMate(kLionScene);
     DangerAtHer();
     EXPECT_TRUE(Mc().fightIsStarted);
     EXPECT_FALSE(Sensor().sensorCollider->enabled()) << "her trigger is off while she fights";
@@ -79,7 +79,7 @@ TEST_F(Mate, SheRunsBetweenHerPointsAndFacesHerAttackerFiveSecondsAtEach) {
 }
 
 TEST_F(Mate, TheThirdFamilyDangerDeadEndsTheFightForGood) {
-    OpenWithMate(kLion);
+    OpenWithMate(kLionScene);
     DangerAtHer();
     DangerAway();
     Mc().CheckFamilyDangers();
@@ -100,7 +100,7 @@ TEST_F(Mate, TheThirdFamilyDangerDeadEndsTheFightForGood) {
 }
 
 TEST_F(Mate, SheFollowsThePlayerInHerBand) {
-    OpenWithMate(kLion);
+    OpenWithMate(kLionScene);
     Rescue();
     PlayerAt(2);  // inside her trigger: reported once the trigger has been switched back on
     StepSeconds(1.2);
@@ -137,7 +137,7 @@ TEST_F(Mate, SheFollowsThePlayerInHerBand) {
 
 struct SleepRow {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     std::vector<std::string> keys;  // stored 1 and flushed
     const char* guideCall;
     bool dangers;
@@ -172,13 +172,13 @@ TEST_P(MateSleep, FallingAsleepAtTheBreedingPlaceShowsItAndStoresHerScenesKeys) 
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, MateSleep,
-    ::testing::Values(SleepRow{"Lion", kLion, {}, "EnableStepText12", false},
-                      SleepRow{"Croc", kCroc, {"MotherIsInSleepPlaceCroc"}, nullptr, false},
-                      SleepRow{"Bear", kBear, {"MotherIsInSleepPlaceBear", "motherTutBear"}, nullptr, true}),
+    ::testing::Values(SleepRow{"Lion", kLionScene, {}, "EnableStepText12", false},
+                      SleepRow{"Croc", kCrocScene, {"MotherIsInSleepPlaceCroc"}, nullptr, false},
+                      SleepRow{"Bear", kBearScene, {"MotherIsInSleepPlaceBear", "motherTutBear"}, nullptr, true}),
     testkit::ParamName());
 
 TEST_F(Mate, HerKeyWithValueZeroStillPutsHerAsleepAtOnce) {
-    Open(kCroc, LaterRun(kCroc, {0, 0, 0}, {{"MotherIsInSleepPlaceCroc", 0}}));
+    Open(kCrocScene, LaterRun(kCrocScene, {0, 0, 0}, {{"MotherIsInSleepPlaceCroc", 0}}));
     Get("Mother").SetActive(true);
     Step();
     EXPECT_TRUE(IsActive("BreedPlace"));
@@ -188,7 +188,7 @@ TEST_F(Mate, HerKeyWithValueZeroStillPutsHerAsleepAtOnce) {
 }
 
 TEST_F(Mate, AfterABirthSheTurnsToFaceTheWayBeforeSheLiesDown) {
-    OpenWithMate(kLion);
+    OpenWithMate(kLionScene);
     Mc().SetMotherNextToBreedPlace();
     Mc().MotherGoToHidePlace();
     EXPECT_FALSE(Mc().mainCollider->enabled());
@@ -202,17 +202,17 @@ TEST_F(Mate, AfterABirthSheTurnsToFaceTheWayBeforeSheLiesDown) {
 }
 
 TEST_F(Mate, ABearReloadBeforeSheSleepsShowsHerAgainWithHerDangers) {
-    Open(kBear, LaterRun(kBear, {0, 0, 0}, {{"motherTutBear", 1}}));
+    Open(kBearScene, LaterRun(kBearScene, {0, 0, 0}, {{"motherTutBear", 1}}));
     EXPECT_TRUE(IsActive("Mother"));
     EXPECT_TRUE(IsActive("FamilyDangers"));
     DeleteSave();
-    Open(kBear, LaterRun(kBear, {0, 0, 0}, {{"motherTutBear", 1}, {"MotherIsInSleepPlaceBear", 1}}));
+    Open(kBearScene, LaterRun(kBearScene, {0, 0, 0}, {{"motherTutBear", 1}, {"MotherIsInSleepPlaceBear", 1}}));
     EXPECT_TRUE(IsActive("Mother"));
     EXPECT_FALSE(IsActive("FamilyDangers"));
 }
 
 TEST_F(Mate, NoRunPointsIsOneWarningAndNoFight) {
-    OpenWithMate(kLion);
+    OpenWithMate(kLionScene);
     Mc().runPoints.clear();
     DangerAtHer();
     EXPECT_FALSE(Mc().fightIsStarted);

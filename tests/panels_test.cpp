@@ -10,7 +10,7 @@ namespace {
 constexpr int kTwoSeconds = 120;  // frames at 60 per second
 
 struct MessageCase {
-    SceneCase scene;
+    AnimalScene scene;
     const char* message;  // the manager's method name
     const char* panel;
 };
@@ -38,19 +38,19 @@ TEST_P(Message, ShowsOnceForTwoSecondsOfGameTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, Message,
-    ::testing::Values(MessageCase{kLion, "NoPowerPanelAppear", "NoPowerPanel"},
-                      MessageCase{kLion, "NoGemPanelAppear", "NoGemPanel"},
-                      MessageCase{kLion, "ComingSoonPanelAppear", "ComingSoonPanel"},
-                      MessageCase{kLion, "NeedsCrocPowerPanelAppear", "NeedsCrocPowerPanel"},
-                      MessageCase{kBear, "NoPowerPanelAppear", "NoPowerPanel"},
-                      MessageCase{kBear, "NoGemPanelAppear", "NoGemPanel"},
-                      MessageCase{kCroc, "NoPowerPanelAppear", "NoPowerPanel"},
-                      MessageCase{kCroc, "NoGemPanelAppear", "NoGemPanel"},
-                      MessageCase{kCroc, "NeedsLionPowerPanelAppear", "NeedsLionPowerPanel"}),
+    ::testing::Values(MessageCase{kLionScene, "NoPowerPanelAppear", "NoPowerPanel"},
+                      MessageCase{kLionScene, "NoGemPanelAppear", "NoGemPanel"},
+                      MessageCase{kLionScene, "ComingSoonPanelAppear", "ComingSoonPanel"},
+                      MessageCase{kLionScene, "NeedsCrocPowerPanelAppear", "NeedsCrocPowerPanel"},
+                      MessageCase{kBearScene, "NoPowerPanelAppear", "NoPowerPanel"},
+                      MessageCase{kBearScene, "NoGemPanelAppear", "NoGemPanel"},
+                      MessageCase{kCrocScene, "NoPowerPanelAppear", "NoPowerPanel"},
+                      MessageCase{kCrocScene, "NoGemPanelAppear", "NoGemPanel"},
+                      MessageCase{kCrocScene, "NeedsLionPowerPanelAppear", "NeedsLionPowerPanel"}),
     [](const auto& info) { return std::string(info.param.scene.animal) + info.param.message; });
 
 TEST_F(AnimalSceneTest, MessageTimeIsGameTime) {
-    Open(kBear.index);
+    Open(kBearScene.index);
     game().SetTimeScale(0.5);
     Step();
     Gm().NoPowerPanelAppear();
@@ -71,7 +71,7 @@ TEST_F(AnimalSceneTest, MessageTimeIsGameTime) {
 }
 
 TEST_F(AnimalSceneTest, DifferentMessagesBlockEachOther) {
-    for (const SceneCase& s : {kLion, kBear, kCroc}) {
+    for (const AnimalScene& s : {kLionScene, kBearScene, kCrocScene}) {
         SCOPED_TRACE(s.animal);
         OpenFresh(s.index);
         Gm().NoPowerPanelAppear();
@@ -94,7 +94,7 @@ TEST_F(AnimalSceneTest, DifferentMessagesBlockEachOther) {
 }
 
 TEST_F(AnimalSceneTest, LionComingSoonWaitsItsTurnLikeTheOthers) {
-    Open(kLion.index);
+    Open(kLionScene.index);
     Gm().NoPowerPanelAppear();
     Gm().ComingSoonPanelAppear();
     EXPECT_FALSE(IsOn("ComingSoonPanel"));
@@ -106,7 +106,7 @@ TEST_F(AnimalSceneTest, LionComingSoonWaitsItsTurnLikeTheOthers) {
 }
 
 TEST_F(AnimalSceneTest, BearAndCrocComingSoonIgnoresTheOtherMessages) {
-    for (const SceneCase& s : {kBear, kCroc}) {
+    for (const AnimalScene& s : {kBearScene, kCrocScene}) {
         SCOPED_TRACE(s.animal);
         OpenFresh(s.index);
         // It shows while another message is up, and holds none of them off.

@@ -357,25 +357,23 @@ TEST_F(PlayerMovementTest, BearInWaterSplashesInsteadOfRaisingDustAndStandsUpToW
 // ---- Vitals and levels at creation ----
 
 struct AnimalCase {
-    const char* name;
-    const Animal* animal;
-    std::string suffix;
+    const AnimalScene* scene;
     float firstRunScale;
     int speedCap, statCap;
     float baseSpeed, speedStep;
 };
 
 const AnimalCase kAnimals[] = {
-    {"Lion", &kLion, "", 1, 10, 10, 5.3f, 0.25f},
-    {"Bear", &kBear, "Bear", 1.45f, 5, 5, 6.5f, 0.4f},
-    {"Croc", &kCroc, "Croc", 1.45f, 10, 10, 6.1f, 0.25f},
+    {&kLionScene, 1, 10, 10, 5.3f, 0.25f},
+    {&kBearScene, 1.45f, 5, 5, 6.5f, 0.4f},
+    {&kCrocScene, 1.45f, 10, 10, 6.1f, 0.25f},
 };
 
 class Vitals : public PlayerMovementTest, public ::testing::WithParamInterface<AnimalCase> {
 protected:
     // Labels and buy buttons of the three stats, as the shop's scene data gives them.
     void BuildWithLabels() {
-        Build(Plane, *GetParam().animal, Vec3(0), 0, [](plat::Scene& s, scenes::PlayerRig& rig) {
+        Build(Plane, *GetParam().scene->of, Vec3(0), 0, [](plat::Scene& s, scenes::PlayerRig& rig) {
             auto& shop = s.CreateObject("Shop");
             auto label = [&](const char* name) { return &s.CreateObject(name, &shop).AddComponent<plat::Text>(); };
             auto button = [&](const char* name) { return &s.CreateObject(name, &shop); };
@@ -390,8 +388,8 @@ protected:
             p.energyNumberText = label("EnergyNumberText");
         });
     }
-    void Save(const std::string& key, int v) { store().SetInt(key + GetParam().suffix, v); }
-    void Save(const std::string& key, float v) { store().SetFloat(key + GetParam().suffix, v); }
+    void Save(const std::string& key, int v) { store().SetInt(key + GetParam().scene->suffix, v); }
+    void Save(const std::string& key, float v) { store().SetFloat(key + GetParam().scene->suffix, v); }
     void SaveLevels(int health, int energy, int speed, float storedHealth = 0.5f) {
         StartGame();
         Save("Health", storedHealth);
@@ -411,7 +409,7 @@ TEST_P(Vitals, FirstRunWritesTheVitalsAndFlushesThem) {
     BuildWithLabels();
     auto flushed = plat::KeyValueStore::OpenFlushedView(savePath(), log());
     ASSERT_TRUE(flushed);
-    const std::string s = a.suffix;
+    const std::string s = a.scene->suffix;
     EXPECT_FLOAT_EQ(flushed->GetFloat("Health" + s, -1), 1);
     EXPECT_FLOAT_EQ(flushed->GetFloat("MaxHealth" + s), 120);
     EXPECT_FLOAT_EQ(flushed->GetFloat("MaxEnergy" + s), 120);
@@ -463,8 +461,7 @@ TEST_P(Vitals, SavedValuesLoadAndADeadPlayerComesBackWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Animals, Vitals, ::testing::ValuesIn(kAnimals),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Animals, Vitals, ::testing::ValuesIn(kAnimals), testkit::AnimalName());
 
 TEST_F(PlayerMovementTest, CrocodileBehindThePortalStartsWithFullHealth) {
     StartGame();
@@ -479,12 +476,7 @@ TEST_F(PlayerMovementTest, CrocodileBehindThePortalStartsWithFullHealth) {
 
 // ---- The animal scenes ----
 
-struct SceneCase {
-    const char* name;
-    int index;
-};
-
-class AnimalScenes : public GameTest, public ::testing::WithParamInterface<SceneCase> {
+class AnimalScenes : public GameTest, public ::testing::WithParamInterface<AnimalScene> {
 protected:
     PlayerControllerCore& Player() { return *Get("PlayerAndCamera/Player").GetComponent<PlayerControllerCore>(); }
 };
@@ -547,10 +539,8 @@ TEST_P(AnimalScenes, ControlComesBackAfterTheBirthCutScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, AnimalScenes,
-                         ::testing::Values(SceneCase{"Croc", scenes::kCrocSceneIndex},
-                                           SceneCase{"Lion", scenes::kLionSceneIndex},
-                                           SceneCase{"Bear", scenes::kBearSceneIndex},
-                                           SceneCase{"CrocSub", scenes::kCrocSubSceneIndex}),
+                         ::testing::Values(kCrocScene, kLionScene, kBearScene,
+                                           AnimalScene{kCroc, scenes::kCrocSubSceneIndex, "CrocSub"}),
                          testkit::ParamName());
 
 }  // namespace

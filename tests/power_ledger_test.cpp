@@ -56,7 +56,7 @@ class PowerLedgerCases : public LedgerTest, public ::testing::WithParamInterface
 
 TEST_P(PowerLedgerCases, EndsWithTheTotalThePlaceAndTheSaveInStep) {
     const LedgerCase& c = GetParam();
-    Open(kLion, {{kPowerKey, c.power}, {kPaidKey, c.paid}, kLionGuideAtTheStone});
+    Open(kLionScene, {{kPowerKey, c.power}, {kPaidKey, c.paid}, kLionGuideAtTheStone});
     c.play(*this);
     EXPECT_EQ(Power(), c.power_);
     EXPECT_EQ(Ledger().paid[0], c.paid_);
@@ -69,7 +69,7 @@ TEST_P(PowerLedgerCases, EndsWithTheTotalThePlaceAndTheSaveInStep) {
     for (const char* key : {kPowerKey, kPaidKey, kFlagKey}) EXPECT_EQ(Stored(key), FlushedInt(key)) << key;
     // What the save holds is what the next run finds.
     Leave();
-    Reopen(kLion);
+    Reopen(kLionScene);
     EXPECT_EQ(Power(), c.savedPower);
     EXPECT_EQ(Ledger().paid[0], c.savedPaid);
 }
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Leaving writes the place's progress and the power once each, in one flush.
 TEST_F(LedgerTest, LeavingStoresEachKeyOnceInOneFlush) {
-    Open(kLion, {{kPowerKey, 100}, kLionGuideAtTheStone});
+    Open(kLionScene, {{kPowerKey, 100}, kLionGuideAtTheStone});
     Enter(kStone);
     PowerDrops(4);
     int flushes = 0;

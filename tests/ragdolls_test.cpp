@@ -43,7 +43,7 @@ TEST_P(Ragdolls, InertAliveThenPushedSpunSettledAndFrozenByTheVariantsRules) {
     const RagdollCase& c = GetParam();
     RagdollCore* ragdoll = nullptr;
     Body body;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         body = MakeBody(s, "Foe", Vec3(0, 0, 10), "DangerSensor");
         body.armature->SetTag("Enemy");
         ragdoll = &c.add(body);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BigGameTest, AStrikerStandingWhereTheBodyStandsPushesNowhereAndTheBodyStillFalls) {
     RagdollCore* ragdoll = nullptr;
     Body body;
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         body = MakeBody(s, "Foe", Vec3(0, 0, 10), "Enemy");
         ragdoll = &Adds<RagdollEnemy>()(body);
         s.CreateObject("Striker").transform().SetPosition(Vec3(0, 0, 10));

@@ -29,7 +29,7 @@ class Sensors : public HuntTest {};
 
 struct RangeCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     const char* tag;
     bool swings;
 };
@@ -46,19 +46,19 @@ TEST_P(AttackRange, PreyAndVulturesInReachStartASwingOtherThingsDoNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttackRange,
-                         ::testing::Values(RangeCase{"LionPrey", Animal::Lion, "PreySensor", true},
-                                           RangeCase{"LionVulture", Animal::Lion, "Vulture", true},
-                                           RangeCase{"LionFish", Animal::Lion, "Fish", false},
-                                           RangeCase{"LionCorpse", Animal::Lion, "ZebraCorpse", false},
-                                           RangeCase{"BearPrey", Animal::Bear, "PreySensor", true},
-                                           RangeCase{"BearVulture", Animal::Bear, "Vulture", true},
-                                           RangeCase{"BearFish", Animal::Bear, "Fish", false},
-                                           RangeCase{"CrocPrey", Animal::Croc, "PreySensor", true},
-                                           RangeCase{"CrocDanger", Animal::Croc, "DangerSensor", false}),
+                         ::testing::Values(RangeCase{"LionPrey", kLion, "PreySensor", true},
+                                           RangeCase{"LionVulture", kLion, "Vulture", true},
+                                           RangeCase{"LionFish", kLion, "Fish", false},
+                                           RangeCase{"LionCorpse", kLion, "ZebraCorpse", false},
+                                           RangeCase{"BearPrey", kBear, "PreySensor", true},
+                                           RangeCase{"BearVulture", kBear, "Vulture", true},
+                                           RangeCase{"BearFish", kBear, "Fish", false},
+                                           RangeCase{"CrocPrey", kCroc, "PreySensor", true},
+                                           RangeCase{"CrocDanger", kCroc, "DangerSensor", false}),
                          testkit::ParamName());
 
 TEST_F(Sensors, TheBearsRangeMarksAFishOnlyWhileNoAttackRuns) {
-    Build(Animal::Bear, [&](plat::Scene& s) {
+    Build(kBear, [&](plat::Scene& s) {
         Thing(s, "FishA", "Fish");
         Thing(s, "FishB", "Fish");
     });
@@ -77,7 +77,7 @@ TEST_F(Sensors, TheBearsRangeMarksAFishOnlyWhileNoAttackRuns) {
 // ---- The body trigger ----
 
 TEST_F(Sensors, AVultureStruckDuringASwingTakesAKillingBlowOutsideOneNothing) {
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         Thing(s, "VultureA", "Vulture").AddComponent<StandInVulture>();
         Thing(s, "VultureB", "Vulture").AddComponent<StandInVulture>();
     });
@@ -104,7 +104,7 @@ TEST_F(Sensors, AVultureStruckDuringASwingTakesAKillingBlowOutsideOneNothing) {
 }
 
 TEST_F(Sensors, ACorpseEnteredWhileCarryingStartsNoMealButMarksTheInterstitialMoment) {
-    Build(Animal::Lion, [&](plat::Scene& s) { Corpse(s, "Corpse", "ZebraCorpse"); });
+    Build(kLion, [&](plat::Scene& s) { Corpse(s, "Corpse", "ZebraCorpse"); });
     auto& meat = scene().CreateObject("ZebraMeatOnGround");
     sensor().PickUpTheMeat(&meat);
     ASSERT_TRUE(sensor().hasMeat);
@@ -119,7 +119,7 @@ TEST_F(Sensors, ACorpseEnteredWhileCarryingStartsNoMealButMarksTheInterstitialMo
 
 struct FightCountCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     bool cameraShowsFight;
     double countSeconds;  // from the last touch; 0: the countdown object stays off
 };
@@ -149,13 +149,13 @@ TEST_P(FightCount, TheInterstitialMomentComesTheCountsLengthAfterTheLastTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FightCount,
-                         ::testing::Values(FightCountCase{"Lion", Animal::Lion, false, 3},
-                                           FightCountCase{"Bear", Animal::Bear, false, 3},
-                                           FightCountCase{"LionWhileTheCameraShowsAFight", Animal::Lion, true, 0}),
+                         ::testing::Values(FightCountCase{"Lion", kLion, false, 3},
+                                           FightCountCase{"Bear", kBear, false, 3},
+                                           FightCountCase{"LionWhileTheCameraShowsAFight", kLion, true, 0}),
                          testkit::ParamName());
 
 TEST_F(Sensors, ACountCutShortByADeathOnlyResetsAtTheNextTouch) {
-    Build(Animal::Lion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
+    Build(kLion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
     MoveTo("Danger", Ahead(-0.4f));
     PhysicsSteps(2);
     MoveAway("Danger");
@@ -175,7 +175,7 @@ TEST_F(Sensors, ACountCutShortByADeathOnlyResetsAtTheNextTouch) {
 }
 
 TEST_F(Sensors, AnEnemysTouchStartsTheFightWithTheBodyTriggerOff) {
-    Build(Animal::Croc, [&](plat::Scene& s) { Thing(s, "Enemy", "Enemy").AddComponent<StandInEnemy>(); });
+    Build(kCroc, [&](plat::Scene& s) { Thing(s, "Enemy", "Enemy").AddComponent<StandInEnemy>(); });
     MoveTo("Enemy", Ahead(0.9f));
     PhysicsSteps(2);
     EXPECT_TRUE(pc().isFighting);
@@ -191,7 +191,7 @@ TEST_F(Sensors, AnEnemysTouchStartsTheFightWithTheBodyTriggerOff) {
 }
 
 TEST_F(Sensors, TheCrocodileBitesABreakablePropWithItsBodyTriggerOffUntilTheBreakEnds) {
-    Build(Animal::Croc, [&](plat::Scene& s) { Thing(s, "Prop", "Breakable"); });
+    Build(kCroc, [&](plat::Scene& s) { Thing(s, "Prop", "Breakable"); });
     MoveTo("Prop", Ahead(0.9f));
     PhysicsSteps(2);
     MoveAway("Prop");
@@ -207,7 +207,7 @@ TEST_F(Sensors, TheCrocodileBitesABreakablePropWithItsBodyTriggerOffUntilTheBrea
 
 struct GroundMeatCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     bool tutorial;
     bool eating;  // the body sensor is in a meal (or, lion, since a death)
     bool picksUp;
@@ -231,7 +231,7 @@ protected:
         }
         return o;
     }
-    void BuildWithGuide(Animal animal, const Extra& extra = {}) {
+    void BuildWithGuide(const Animal& animal, const Extra& extra = {}) {
         Build(animal, [&](plat::Scene& s) {
             auto& guide = s.CreateObject("Guide").AddComponent<StandInGuide>();
             auto* controller = s.Find("PlayerAndCamera/Player")->GetComponent<PlayerControllerCore>();
@@ -277,16 +277,16 @@ TEST_P(GroundMeat, TheBodyTakesALoosePieceIntoTheMouthWhenItIsFree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroundMeat,
-    ::testing::Values(GroundMeatCase{"Lion", Animal::Lion, false, false, true, {}},
-                      GroundMeatCase{"LionInTheTutorial", Animal::Lion, true, false, true, {"TargetIsHaven8"}},
-                      GroundMeatCase{"LionWhileEating", Animal::Lion, true, true, false, {}},
-                      GroundMeatCase{"BearWhileEating", Animal::Bear, false, true, true, {}},
-                      GroundMeatCase{"Croc", Animal::Croc, false, false, true, {}},
-                      GroundMeatCase{"CrocInTheTutorial", Animal::Croc, true, false, true, {}}),
+    ::testing::Values(GroundMeatCase{"Lion", kLion, false, false, true, {}},
+                      GroundMeatCase{"LionInTheTutorial", kLion, true, false, true, {"TargetIsHaven8"}},
+                      GroundMeatCase{"LionWhileEating", kLion, true, true, false, {}},
+                      GroundMeatCase{"BearWhileEating", kBear, false, true, true, {}},
+                      GroundMeatCase{"Croc", kCroc, false, false, true, {}},
+                      GroundMeatCase{"CrocInTheTutorial", kCroc, true, false, true, {}}),
     testkit::ParamName());
 
 TEST_F(GroundMeat, TheLionLeavesGroundMeatAfterADeathUntilItsNextMeal) {
-    BuildWithGuide(Animal::Lion);
+    BuildWithGuide(kLion);
     SetTutorial(false);
     sensor().ResetEating();
     Touch("Piece");
@@ -303,7 +303,7 @@ TEST_F(GroundMeat, TheLionLeavesGroundMeatAfterADeathUntilItsNextMeal) {
 }
 
 TEST_F(GroundMeat, AMouthAlreadyFullKeepsItsPiece) {
-    BuildWithGuide(Animal::Bear, [&](plat::Scene& s) { LoosePiece(s, "Second"); });
+    BuildWithGuide(kBear, [&](plat::Scene& s) { LoosePiece(s, "Second"); });
     Touch("Piece");
     ASSERT_EQ(sensor().meatIns.get(), &Get("Piece"));
     Touch("Second");
@@ -313,7 +313,7 @@ TEST_F(GroundMeat, AMouthAlreadyFullKeepsItsPiece) {
 }
 
 TEST_F(GroundMeat, APieceWithoutABodyOrCarriedByAnotherIsNotTaken) {
-    BuildWithGuide(Animal::Croc, [&](plat::Scene& s) {
+    BuildWithGuide(kCroc, [&](plat::Scene& s) {
         LoosePiece(s, "Bodiless", nullptr, /*body=*/false);
         auto& beak = s.CreateObject("Beak");
         beak.transform().SetPosition(Vec3(-30, 1, 30));
@@ -332,7 +332,7 @@ TEST_F(GroundMeat, APieceWithoutABodyOrCarriedByAnotherIsNotTaken) {
 }
 
 TEST_F(GroundMeat, APieceDestroyedBeforeItIsTakenLeavesTheMouthEmpty) {
-    BuildWithGuide(Animal::Lion);
+    BuildWithGuide(kLion);
     SetTutorial(false);
     plat::GameObject& piece = Get("Piece");
     plat::Collider& collider = *piece.GetComponent<plat::Collider>();
@@ -352,7 +352,7 @@ TEST_F(GroundMeat, APieceDestroyedBeforeItIsTakenLeavesTheMouthEmpty) {
 
 struct CreationCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     std::vector<const char*> keys;  // written on a first run
 };
 
@@ -379,19 +379,19 @@ TEST_P(SensorFirstRun, WritesTheWalletAndLevelsWithoutAFlush) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SensorFirstRun,
-    ::testing::Values(CreationCase{"Lion", Animal::Lion,
+    ::testing::Values(CreationCase{"Lion", kLion,
                                    {"MeatCountZebra", "MeatCountOstrich", "MeatCountBuffalo", "CapacityLevel", "StrengthLevel"}},
-                      CreationCase{"Bear", Animal::Bear,
+                      CreationCase{"Bear", kBear,
                                    {"meatCountType1Bear", "meatCountType2Bear", "meatCountType3Bear", "capacityLevelBear",
                                     "strengthLevelBear", "motherTutBear"}},
-                      CreationCase{"Croc", Animal::Croc,
+                      CreationCase{"Croc", kCroc,
                                    {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc", "CapacityLevelCroc",
                                     "StrengthLevelCroc"}}),
     testkit::ParamName());
 
 struct LevelCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     int capacity;
     int strength;
     const char* capacityLabel;
@@ -402,7 +402,7 @@ class SavedLevels : public Sensors, public ::testing::WithParamInterface<LevelCa
 
 TEST_P(SavedLevels, ShowLvlMaxAtTheCap) {
     const LevelCase& c = GetParam();
-    const SecondSensorTraits& t = c.animal == Animal::Lion ? kLionSensor : c.animal == Animal::Bear ? kBearSensor : kCrocSensor;
+    const SecondSensorTraits& t = c.animal.sensor;
     StartGame();
     store().SetInt(t.kinds[0].countKey, 4);
     store().SetInt(t.kinds[2].countKey, 9);
@@ -423,16 +423,16 @@ TEST_P(SavedLevels, ShowLvlMaxAtTheCap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SavedLevels,
-                         ::testing::Values(LevelCase{"LionBelowTheCaps", Animal::Lion, 4, 9, "Lvl. 4", "Lvl. 9"},
-                                           LevelCase{"LionAtTheCaps", Animal::Lion, 5, 10, "Lvl. Max", "Lvl. Max"},
-                                           LevelCase{"BearStrengthCapIsFive", Animal::Bear, 2, 5, "Lvl. 2", "Lvl. Max"},
-                                           LevelCase{"CrocBeyondTheCap", Animal::Croc, 7, 3, "Lvl. Max", "Lvl. 3"}),
+                         ::testing::Values(LevelCase{"LionBelowTheCaps", kLion, 4, 9, "Lvl. 4", "Lvl. 9"},
+                                           LevelCase{"LionAtTheCaps", kLion, 5, 10, "Lvl. Max", "Lvl. Max"},
+                                           LevelCase{"BearStrengthCapIsFive", kBear, 2, 5, "Lvl. 2", "Lvl. Max"},
+                                           LevelCase{"CrocBeyondTheCap", kCroc, 7, 3, "Lvl. Max", "Lvl. 3"}),
                          testkit::ParamName());
 
 TEST_F(Sensors, TheBearsFirstFishAtLoadSendsTheCameraToTheMate) {
     StartGame();
     store().SetInt("meatCountType1Bear", 1);
-    Build(Animal::Bear);
+    Build(kBear);
     EXPECT_TRUE(static_cast<PlayerSecondSensorBear&>(sensor()).motherTutBear);
     StepSeconds(2.1);  // the shot waits 2 s before it takes the camera
     EXPECT_TRUE(scene().MainCamera()->GetComponent<CamCam>()->notShowingPlayer);
@@ -442,7 +442,7 @@ TEST_F(Sensors, TheBearsMateComesBackWithHerSavedTutorial) {
     StartGame();
     store().SetInt("meatCountType1Bear", 3);
     store().SetInt("motherTutBear", 1);
-    Build(Animal::Bear, [](plat::Scene& s) {
+    Build(kBear, [](plat::Scene& s) {
         s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensorBear>()->mother =
             &scenes::MakeOff(s, "Mother");
     });
@@ -455,7 +455,7 @@ TEST_F(Sensors, TheBearsMateComesBackWithHerSavedTutorial) {
 // ---- The crocodile's swim sensor and hit receiver, the bear's water detector ----
 
 TEST_F(Sensors, LeavingOneSwimAreaInsideAnotherStopsSwimmingUntilTheNextStep) {
-    Build(Animal::Croc, [&](plat::Scene& s) {
+    Build(kCroc, [&](plat::Scene& s) {
         Thing(s, "SwimA", "Swim", 4);
         Thing(s, "SwimB", "Swim", 4);
     });
@@ -478,7 +478,7 @@ TEST_F(Sensors, LeavingOneSwimAreaInsideAnotherStopsSwimmingUntilTheNextStep) {
 }
 
 TEST_F(Sensors, TheCrocodilesReceiverIsOffAtOrBelowItsMinimumHeight) {
-    Build(Animal::Croc);
+    Build(kCroc);
     auto& receiver = Get<CrocRecieverSensor>("PlayerAndCamera/Player/RecieverSensor");
     auto setHeight = [&](float y) {
         Vec3 p = receiver.transform().position();
@@ -514,7 +514,7 @@ TEST_P(ReceiverAtLoad, TakesItsPlaceAsSoonAsTheSavedCrocodileIsLoaded) {
         for (auto [key, value] : floats) store().SetFloat(key, value);
         for (auto [key, value] : ints) store().SetInt(key, value);
     }
-    Build(Animal::Croc);
+    Build(kCroc);
     EXPECT_FLOAT_EQ(Get("PlayerAndCamera/Player/RecieverSensor").transform().localPosition().z, c.z);
 }
 
@@ -523,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReceiverAtLoad,
                          testkit::ParamName());
 
 TEST_F(Sensors, TheBearSinksIntoTheWaterBlendOverAWaterBottomAndRisesBackOnLand) {
-    Build(Animal::Bear, [&](plat::Scene& s) {
+    Build(kBear, [&](plat::Scene& s) {
         auto& bottom = s.CreateObject("WaterBottom");
         bottom.SetTag("WaterBottom");
         bottom.transform().SetPosition(Vec3(0, 0.2f, 200));

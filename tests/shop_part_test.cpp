@@ -27,7 +27,7 @@ enum class Pay { Meat, Step, Power, Ticket, Reward };
 
 struct ShopCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     int stat;
     Pay pay;
     int kind;   // Meat: the kind paid
@@ -60,11 +60,10 @@ protected:
 
     // The number of payment sets of a stat: one per level step below its top.
     int Sets(int stat) const {
-        const SecondSensorTraits& t = GetParam().animal == Animal::Bear ? kBearSensor
-                                      : GetParam().animal == Animal::Croc ? kCrocSensor : kLionSensor;
+        const SecondSensorTraits& t = GetParam().animal.sensor;
         if (stat == kShopCapacity) return t.capacityMaxLevel - 1;
         if (stat == kShopStrength) return t.strengthMaxLevel - 1;
-        return GetParam().animal == Animal::Bear ? 4 : 9;
+        return GetParam().animal.Is(AnimalKind::Bear) ? 4 : 9;
     }
     static std::string SetName(int stat, int i) { return "Set" + std::to_string(stat) + "_" + std::to_string(i); }
 
@@ -181,57 +180,57 @@ INSTANTIATE_TEST_SUITE_P(
         // Columns: name, animal, stat, pay, kind, price, level, meat, power, tickets;
         //          raised_, meat_, power_, tickets_, shown_, index_, noMeat_, noPower_, top_, guide_, missions_.
         // The lion and the crocodile pay speed, health and energy with meat of the button's kind and price.
-        ShopCase{"LionSpeedForZebraMeat", Animal::Lion, kShopSpeed, Pay::Meat, 0, 3, 1, {5, 0, 0}, 0, 0,
+        ShopCase{"LionSpeedForZebraMeat", kLion, kShopSpeed, Pay::Meat, 0, 3, 1, {5, 0, 0}, 0, 0,
                  true, {2, 0, 0}, 0, 0, {2}, 1, false, false, false, {}, {}},
-        ShopCase{"LionHealthShortOfOstrichMeat", Animal::Lion, kShopHealth, Pay::Meat, 1, 6, 1, {9, 5, 0}, 0, 0,
+        ShopCase{"LionHealthShortOfOstrichMeat", kLion, kShopHealth, Pay::Meat, 1, 6, 1, {9, 5, 0}, 0, 0,
                  false, {9, 5, 0}, 0, 0, {1}, 0, true, false, false, {}, {}},
-        ShopCase{"CrocEnergyForBuffaloMeat", Animal::Croc, kShopEnergy, Pay::Meat, 2, 8, 1, {0, 0, 8}, 0, 0,
+        ShopCase{"CrocEnergyForBuffaloMeat", kCroc, kShopEnergy, Pay::Meat, 2, 8, 1, {0, 0, 8}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {2}, 1, false, false, false, {}, {}},
         // At the last set it stays shown (the controller hides the whole group at the top).
-        ShopCase{"LionLastSpeedSetStays", Animal::Lion, kShopSpeed, Pay::Meat, 0, 3, 9, {3, 0, 0}, 0, 0,
+        ShopCase{"LionLastSpeedSetStays", kLion, kShopSpeed, Pay::Meat, 0, 3, 9, {3, 0, 0}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {9}, 8, false, false, false, {}, {}},
         // Capacity at the fixed prices: 3 and 6 of the first kind, 10 of the second, 10 of the third.
-        ShopCase{"LionCapacityStep1", Animal::Lion, kShopCapacity, Pay::Step, 0, 1, 1, {4, 0, 0}, 0, 0,
+        ShopCase{"LionCapacityStep1", kLion, kShopCapacity, Pay::Step, 0, 1, 1, {4, 0, 0}, 0, 0,
                  true, {1, 0, 0}, 0, 0, {2}, 1, false, false, false, {}, {}},
-        ShopCase{"CrocCapacityStep2ShortByOne", Animal::Croc, kShopCapacity, Pay::Step, 0, 2, 2, {5, 9, 9}, 0, 0,
+        ShopCase{"CrocCapacityStep2ShortByOne", kCroc, kShopCapacity, Pay::Step, 0, 2, 2, {5, 9, 9}, 0, 0,
                  false, {5, 9, 9}, 0, 0, {2}, 1, true, false, false, {}, {}},
-        ShopCase{"LionCapacityStep3", Animal::Lion, kShopCapacity, Pay::Step, 0, 3, 3, {6, 10, 0}, 0, 0,
+        ShopCase{"LionCapacityStep3", kLion, kShopCapacity, Pay::Step, 0, 3, 3, {6, 10, 0}, 0, 0,
                  true, {6, 0, 0}, 0, 0, {4}, 3, false, false, false, {}, {}},
         // The last step reaches the top and leaves the sets as they are; the group is hidden.
-        ShopCase{"LionCapacityLastStep", Animal::Lion, kShopCapacity, Pay::Step, 0, 4, 4, {0, 0, 10}, 0, 0,
+        ShopCase{"LionCapacityLastStep", kLion, kShopCapacity, Pay::Step, 0, 4, 4, {0, 0, 10}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {4}, 3, false, false, true, {}, {}},
-        ShopCase{"BearCapacityLastStepByReward", Animal::Bear, kShopCapacity, Pay::Reward, 0, 0, 4, {0, 0, 0}, 0, 0,
+        ShopCase{"BearCapacityLastStepByReward", kBear, kShopCapacity, Pay::Reward, 0, 0, 4, {0, 0, 0}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {4}, 4, false, false, true, {}, {}},
         // Strength with power: the guide's and the missions' steps at levels 2 and 3 differ by animal.
-        ShopCase{"LionStrengthTo2", Animal::Lion, kShopStrength, Pay::Power, 0, 50, 1, {0, 0, 0}, 50, 0,
+        ShopCase{"LionStrengthTo2", kLion, kShopStrength, Pay::Power, 0, 50, 1, {0, 0, 0}, 50, 0,
                  true, {0, 0, 0}, 0, 0, {2}, 1, false, false, false, {"ShowCloseHandTut"}, {"ProgressInTask2"}},
-        ShopCase{"LionStrengthOneShortOfPower", Animal::Lion, kShopStrength, Pay::Power, 0, 50, 1, {0, 0, 0}, 49, 0,
+        ShopCase{"LionStrengthOneShortOfPower", kLion, kShopStrength, Pay::Power, 0, 50, 1, {0, 0, 0}, 49, 0,
                  false, {0, 0, 0}, 49, 0, {1}, 0, false, true, false, {}, {}},
-        ShopCase{"LionStrengthTo3", Animal::Lion, kShopStrength, Pay::Power, 0, 50, 2, {0, 0, 0}, 75, 0,
+        ShopCase{"LionStrengthTo3", kLion, kShopStrength, Pay::Power, 0, 50, 2, {0, 0, 0}, 75, 0,
                  true, {0, 0, 0}, 25, 0, {3}, 2, false, false, false, {}, {"ProgressInTask12"}},
-        ShopCase{"CrocStrengthTo3", Animal::Croc, kShopStrength, Pay::Power, 0, 50, 2, {0, 0, 0}, 50, 0,
+        ShopCase{"CrocStrengthTo3", kCroc, kShopStrength, Pay::Power, 0, 50, 2, {0, 0, 0}, 50, 0,
                  true, {0, 0, 0}, 0, 0, {3}, 2, false, false, false, {}, {"ProgressInTask15"}},
-        ShopCase{"BearStrengthTo2", Animal::Bear, kShopStrength, Pay::Power, 0, 50, 1, {0, 0, 0}, 50, 0,
+        ShopCase{"BearStrengthTo2", kBear, kShopStrength, Pay::Power, 0, 50, 1, {0, 0, 0}, 50, 0,
                  true, {0, 0, 0}, 0, 0, {2}, 1, false, false, false, {}, {}},
         // The top strength level hides the group and shows no next set.
-        ShopCase{"LionStrengthTop", Animal::Lion, kShopStrength, Pay::Power, 0, 50, 9, {0, 0, 0}, 50, 0,
+        ShopCase{"LionStrengthTop", kLion, kShopStrength, Pay::Power, 0, 50, 9, {0, 0, 0}, 50, 0,
                  true, {0, 0, 0}, 0, 0, {}, 9, false, false, true, {}, {}},
-        ShopCase{"BearStrengthTop", Animal::Bear, kShopStrength, Pay::Reward, 0, 0, 4, {0, 0, 0}, 0, 0,
+        ShopCase{"BearStrengthTop", kBear, kShopStrength, Pay::Reward, 0, 0, 4, {0, 0, 0}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {}, 4, false, false, true, {}, {}},
         // A ticket pays only while one is held.
-        ShopCase{"LionEnergyByTicket", Animal::Lion, kShopEnergy, Pay::Ticket, 0, 0, 1, {0, 0, 0}, 0, 1,
+        ShopCase{"LionEnergyByTicket", kLion, kShopEnergy, Pay::Ticket, 0, 0, 1, {0, 0, 0}, 0, 1,
                  true, {0, 0, 0}, 0, 0, {2}, 1, false, false, false, {}, {}},
-        ShopCase{"CrocSpeedWithoutATicket", Animal::Croc, kShopSpeed, Pay::Ticket, 0, 0, 1, {0, 0, 0}, 0, 0,
+        ShopCase{"CrocSpeedWithoutATicket", kCroc, kShopSpeed, Pay::Ticket, 0, 0, 1, {0, 0, 0}, 0, 0,
                  false, {0, 0, 0}, 0, 0, {1}, 0, false, false, false, {}, {}},
         // The bear pays speed, health and energy at the fixed prices by level step.
-        ShopCase{"BearSpeedStep1", Animal::Bear, kShopSpeed, Pay::Step, 0, 1, 1, {3, 0, 0}, 0, 0,
+        ShopCase{"BearSpeedStep1", kBear, kShopSpeed, Pay::Step, 0, 1, 1, {3, 0, 0}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {2}, 1, false, false, false, {}, {}},
-        ShopCase{"BearHealthStep2Short", Animal::Bear, kShopHealth, Pay::Step, 0, 2, 2, {5, 0, 0}, 0, 0,
+        ShopCase{"BearHealthStep2Short", kBear, kShopHealth, Pay::Step, 0, 2, 2, {5, 0, 0}, 0, 0,
                  false, {5, 0, 0}, 0, 0, {2}, 1, true, false, false, {}, {}},
         // The last step moves only the index; so does the reward's at the fourth set.
-        ShopCase{"BearHealthStep4", Animal::Bear, kShopHealth, Pay::Step, 0, 4, 4, {0, 0, 10}, 0, 0,
+        ShopCase{"BearHealthStep4", kBear, kShopHealth, Pay::Step, 0, 4, 4, {0, 0, 10}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {4}, 4, false, false, false, {}, {}},
-        ShopCase{"BearEnergyByRewardAtTheFourthSet", Animal::Bear, kShopEnergy, Pay::Reward, 0, 0, 4, {0, 0, 0}, 0, 0,
+        ShopCase{"BearEnergyByRewardAtTheFourthSet", kBear, kShopEnergy, Pay::Reward, 0, 0, 4, {0, 0, 0}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {4}, 4, false, false, false, {}, {}}),
     testkit::ParamName());
 

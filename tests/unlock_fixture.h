@@ -51,8 +51,8 @@ private:
 // off before): a save that pays into one of them is past that step.
 inline const std::pair<std::string, int> kLionGuideAtTheStone{"ArrowTargetIndex", 4};
 inline const std::pair<std::string, int> kLionGuideAtTheShrine{"ArrowTargetIndex", 11};
-inline void AddLionGuideStep(Keys& saved, const SceneCase& scene, const std::string& place) {
-    if (scene.index != kLion.index) return;
+inline void AddLionGuideStep(Keys& saved, const AnimalScene& scene, const std::string& place) {
+    if (scene.index != kLionScene.index) return;
     if (place == "UpgradeStonePlace") saved.push_back(kLionGuideAtTheStone);
     if (place == "ShrinePlace") saved.push_back(kLionGuideAtTheShrine);
 }
@@ -76,11 +76,11 @@ protected:
         return r;
     }
 
-    void Open(const SceneCase& c, const Keys& saved = {}) {
+    void Open(const AnimalScene& c, const Keys& saved = {}) {
         if (!game_) StartGame(Scenes());
         AnimalSceneTest::Open(c.index, saved);
     }
-    void Reopen(const SceneCase& c) {
+    void Reopen(const AnimalScene& c) {
         Restart(Scenes());
         AnimalSceneTest::Open(c.index);
     }

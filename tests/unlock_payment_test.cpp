@@ -12,7 +12,7 @@ namespace {
 using plat::Vec3;
 
 TEST_F(UnlockSceneTest, LeavingStopsThePaymentAndComingBackGoesOnFromWhatWasPaid) {
-    Open(kLion, {{"PowerAmount", 100}, kLionGuideAtTheStone});
+    Open(kLionScene, {{"PowerAmount", 100}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     PowerDrops(4);  // two units
     Leave();
@@ -28,7 +28,7 @@ TEST_F(UnlockSceneTest, LeavingStopsThePaymentAndComingBackGoesOnFromWhatWasPaid
 }
 
 TEST_F(UnlockSceneTest, TheLastUnitOpensThePlaceInTheSameStep) {
-    Open(kLion, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}, kLionGuideAtTheStone});
+    Open(kLionScene, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     EXPECT_EQ(Power(), 9);
     EXPECT_EQ(TextOf("StoneAmountText"), "50/50");
@@ -48,7 +48,7 @@ TEST_F(UnlockSceneTest, TheLastUnitOpensThePlaceInTheSameStep) {
 }
 
 TEST_F(UnlockSceneTest, NoPowerShowsTheMessageAndStartsNothing) {
-    Open(kLion, {{"PowerAmount", 0}, kLionGuideAtTheStone});
+    Open(kLionScene, {{"PowerAmount", 0}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     EXPECT_TRUE(IsOn("NoPowerPanel"));
     EXPECT_FALSE(Sensor().givingPower);
@@ -56,7 +56,7 @@ TEST_F(UnlockSceneTest, NoPowerShowsTheMessageAndStartsNothing) {
 }
 
 TEST_F(UnlockSceneTest, ACrocodileAreaTakesOneUnitEachFrame) {
-    Open(kCroc, {{"PowerAmountCroc", 2000}});
+    Open(kCrocScene, {{"PowerAmountCroc", 2000}});
     Enter("SafariGate");  // enough power: the gate opens the area's trigger
     Enter("SafariUnlocker");
     EXPECT_EQ(Power(), 1999);
@@ -65,7 +65,7 @@ TEST_F(UnlockSceneTest, ACrocodileAreaTakesOneUnitEachFrame) {
 }
 
 TEST_F(UnlockSceneTest, ThePondTakesOneUnitEverySecondFrame) {
-    Open(kLion, {{"PowerAmount", 100}});
+    Open(kLionScene, {{"PowerAmount", 100}});
     Sensor().GivePowerToUnlock(&Mouth(), "Pond");
     EXPECT_EQ(Power(), 99);
     EXPECT_EQ(PowerDrops(8), (std::vector<int>{2, 4, 6, 8}));
@@ -94,7 +94,7 @@ TEST_F(UnlockSceneTest, ThePondsOpeningGoesOnAfterItsZoneIsOff) {
         auto& pond = s.CreateObject("TestPondZone").AddComponent<TestPond>();
         s.FindObjectOfType<GameManager>()->pondManager = &pond;
     };
-    Open(kLion, {{"PowerAmount", 100}, {"unlockAmounts3Lion", 299}});
+    Open(kLionScene, {{"PowerAmount", 100}, {"unlockAmounts3Lion", 299}});
     Sensor().GivePowerToUnlock(&Mouth(), "Pond");
     auto& pond = Get<TestPond>("TestPondZone");
     EXPECT_FALSE(pond.gameObject().activeSelf());
@@ -103,7 +103,7 @@ TEST_F(UnlockSceneTest, ThePondsOpeningGoesOnAfterItsZoneIsOff) {
 }
 
 TEST_F(UnlockSceneTest, IconsFlyFromTheMouthToThePlaceAndTheIndexWraps) {
-    Open(kLion, {{"PowerAmount", 500}, kLionGuideAtTheStone});
+    Open(kLionScene, {{"PowerAmount", 500}, kLionGuideAtTheStone});
     auto& sensor = Sensor();
     const size_t pool = sensor.powerIcons3D.size();
     ASSERT_GE(pool, 2u);
@@ -129,7 +129,7 @@ TEST_F(UnlockSceneTest, IconsFlyFromTheMouthToThePlaceAndTheIndexWraps) {
 // The crocodile's self-closing places tell the player when the power runs out; the others do not.
 struct DryCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     const char* place;
     const char* gate;  // the gate to pass first, if any
     int extensions;    // map extensions bought: the allies stand in the second one's area
@@ -159,12 +159,12 @@ TEST_P(RunningDry, EndsThePaymentWithOrWithoutAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RunningDry,
-    ::testing::Values(DryCase{"LionStone", kLion, "UpgradeStonePlace", "", 0, false},
-                      DryCase{"LionTribeHouse", kLion, "TribeHousePlace", "", 0, false},
-                      DryCase{"BearAlly", kBear, "DangerFighterPlace", "", 2, false},
-                      DryCase{"CrocAlly", kCroc, "DangerFighterPlace", "", 2, false},
-                      DryCase{"CrocTribeHouse", kCroc, "TribeHousePlace", "TribeHouseGate", 0, true},
-                      DryCase{"CrocDungeon", kCroc, "DungeonUnlocker", "DungeonGate", 0, true}),
+    ::testing::Values(DryCase{"LionStone", kLionScene, "UpgradeStonePlace", "", 0, false},
+                      DryCase{"LionTribeHouse", kLionScene, "TribeHousePlace", "", 0, false},
+                      DryCase{"BearAlly", kBearScene, "DangerFighterPlace", "", 2, false},
+                      DryCase{"CrocAlly", kCrocScene, "DangerFighterPlace", "", 2, false},
+                      DryCase{"CrocTribeHouse", kCrocScene, "TribeHousePlace", "TribeHouseGate", 0, true},
+                      DryCase{"CrocDungeon", kCrocScene, "DungeonUnlocker", "DungeonGate", 0, true}),
     testkit::ParamName());
 
 // ---- A kill after any flush ----
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A payment that ends a place, watched at every flush: the state a kill at that moment would leave.
 struct KillCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     const char* place;
     const char* gate;  // the gate to pass first, if any
     int extensions;
@@ -204,7 +204,7 @@ TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
     const KillCase& c = GetParam();
     const int power = 10, paid = c.cost - 3;
     Keys saved{{c.scene.powerKey, power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, paid}};
-    if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 2});  // the guide brought the stone
+    if (c.scene.index == kCrocScene.index) saved.push_back({"ArrowTargetIndexCroc", 2});  // the guide brought the stone
     AddLionGuideStep(saved, c.scene, c.place);
     Open(c.scene, saved);
     Watch();
@@ -230,7 +230,7 @@ TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
         const Committed& s = states[i];
         Keys saved{{c.scene.powerKey, s.power}, {c.scene.extensionKey, c.extensions}, {c.amountKey, s.amount}};
         if (s.flag > 0) saved.push_back({c.flagKey, s.flag});
-        if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 2});
+        if (c.scene.index == kCrocScene.index) saved.push_back({"ArrowTargetIndexCroc", 2});
         AddLionGuideStep(saved, c.scene, c.place);
         OpenFresh(c.scene.index, saved);
         Step(2);
@@ -242,19 +242,19 @@ TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
 INSTANTIATE_TEST_SUITE_P(
     Places, KilledAfterAFlush,
     ::testing::Values(
-        KillCase{"LionStone", kLion, "UpgradeStonePlace", "", 0, "unlockAmounts0Lion", 50, "StoneUnlockedLion"},
-        KillCase{"LionShrine", kLion, "ShrinePlace", "", 0, "unlockAmounts2Lion", 100, "ShrineUnlockedLion"},
-        KillCase{"CrocStone", kCroc, "UpgradeStonePlace", "", 0, "unlockAmounts0", 50, "StoneUnlockedCroc"},
-        KillCase{"CrocDungeon", kCroc, "DungeonUnlocker", "DungeonGate", 0, "unlockAmounts7", 900, "DungeonUnlockedCroc"},
-        KillCase{"BearStone", kBear, "UpgradeStonePlace", "", 0, "StoneAmountBear", 50, "StoneUnlockedCroc"},
-        KillCase{"BearAlly", kBear, "DangerFighterPlace", "", 2, "DangerFighterAmountBear", 150,
+        KillCase{"LionStone", kLionScene, "UpgradeStonePlace", "", 0, "unlockAmounts0Lion", 50, "StoneUnlockedLion"},
+        KillCase{"LionShrine", kLionScene, "ShrinePlace", "", 0, "unlockAmounts2Lion", 100, "ShrineUnlockedLion"},
+        KillCase{"CrocStone", kCrocScene, "UpgradeStonePlace", "", 0, "unlockAmounts0", 50, "StoneUnlockedCroc"},
+        KillCase{"CrocDungeon", kCrocScene, "DungeonUnlocker", "DungeonGate", 0, "unlockAmounts7", 900, "DungeonUnlockedCroc"},
+        KillCase{"BearStone", kBearScene, "UpgradeStonePlace", "", 0, "StoneAmountBear", 50, "StoneUnlockedCroc"},
+        KillCase{"BearAlly", kBearScene, "DangerFighterPlace", "", 2, "DangerFighterAmountBear", 150,
                  "DangerFighterUnlockedBear"}),
     testkit::ParamName());
 
 // ---- The bear ----
 
 TEST_F(UnlockSceneTest, TheBearsPlacesCountAgainstTheirOwnPrices) {
-    Open(kBear, {{"PowerAmountBear", 500}, {"ExtendShrineLevelBear", 2}, {"DangerFighterAmountBear", 148}});
+    Open(kBearScene, {{"PowerAmountBear", 500}, {"ExtendShrineLevelBear", 2}, {"DangerFighterAmountBear", 148}});
     Enter("DangerFighterPlace");
     EXPECT_EQ(TextOf("DangerFighterAmountText"), "149/150");
     Step(3);
@@ -270,12 +270,12 @@ TEST_F(UnlockSceneTest, TheBearsPlacesCountAgainstTheirOwnPrices) {
 }
 
 TEST_F(UnlockSceneTest, TheBearsStoneWritesTheCrocodilesFlag) {
-    Open(kBear, {{"PowerAmountBear", 5}, {"StoneAmountBear", 49}});
+    Open(kBearScene, {{"PowerAmountBear", 5}, {"StoneAmountBear", 49}});
     Enter("UpgradeStonePlace");
     EXPECT_FALSE(IsOn("UpgradeStonePlace"));
     EXPECT_EQ(Flushed()->GetInt("StoneUnlockedCroc"), 1);
     store().SetInt("ArrowTargetIndexCroc", 2);  // the crocodile's guide has brought its stone
-    Reopen(kCroc);
+    Reopen(kCrocScene);
     EXPECT_TRUE(Place("UpgradeStonePlace").isUnlocked);
     EXPECT_FALSE(IsOn("UpgradeStonePlace"));
 }

@@ -28,7 +28,7 @@ struct Probe {
 
 struct LoadCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     Keys saved;
     std::vector<Probe> places;
 };
@@ -54,7 +54,7 @@ TEST_P(LoadingOpen, EveryPlaceOpensSilentlyFromWhatIsStored) {
     EXPECT_FALSE(scene().FindObjectOfType<CamCam>()->showingTarget) << "no camera shot at load";
 }
 
-Keys WithPower(const SceneCase& s, Keys k) {
+Keys WithPower(const AnimalScene& s, Keys k) {
     k.push_back({s.powerKey, 10});
     k.push_back({s.extensionKey, 2});  // the ally's area is open
     return k;
@@ -77,35 +77,35 @@ std::vector<Probe> CrocPlaces() {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, LoadingOpen,
     ::testing::Values(
-        LoadCase{"LionFlags", kLion,
-                 WithPower(kLion, {{"StoneUnlockedLion", 1}, {"ShrineUnlockedLion", 1}, {"DangerFighterUnlockedLion", 1},
+        LoadCase{"LionFlags", kLionScene,
+                 WithPower(kLionScene, {{"StoneUnlockedLion", 1}, {"ShrineUnlockedLion", 1}, {"DangerFighterUnlockedLion", 1},
                                    {"TribeHouseUnlockedLion", 1}}),
                  {kStone, kShrine, kAlly, kTribe}},
-        LoadCase{"CrocFlags", kCroc,
-                 WithPower(kCroc, {{"StoneUnlockedCroc", 1}, {"ShrineUnlockedCroc", 1}, {"DangerFighterUnlockedCroc", 1},
+        LoadCase{"CrocFlags", kCrocScene,
+                 WithPower(kCrocScene, {{"StoneUnlockedCroc", 1}, {"ShrineUnlockedCroc", 1}, {"DangerFighterUnlockedCroc", 1},
                                    {"TribeHouseUnlockedCroc", 1}, {"SnakeIslandUnlockedCroc", 1}, {"SafariUnlockedCroc", 1},
                                    {"DungeonUnlockedCroc", 1}, {"VillageUnlockedCroc", 1}, {"MonkeyLandUnlockedCroc", 1}}),
                  CrocPlaces()},
         // The bear's stone and shrine read the crocodile's flags; its ally has a flag of its own.
-        LoadCase{"BearFlags", kBear,
-                 WithPower(kBear, {{"StoneUnlockedCroc", 1}, {"ShrineUnlockedCroc", 1}, {"DangerFighterUnlockedBear", 1}}),
+        LoadCase{"BearFlags", kBearScene,
+                 WithPower(kBearScene, {{"StoneUnlockedCroc", 1}, {"ShrineUnlockedCroc", 1}, {"DangerFighterUnlockedBear", 1}}),
                  {kStone, kShrine, kAlly}},
         // Paid slots without their flags (a payment cut short by an older game) open in the first frame,
         // every kind of place alike.
-        LoadCase{"LionPaidSlots", kLion, WithPower(kLion, {{"unlockAmounts4Lion", 150}, {"unlockAmounts5Lion", 400}}),
+        LoadCase{"LionPaidSlots", kLionScene, WithPower(kLionScene, {{"unlockAmounts4Lion", 150}, {"unlockAmounts5Lion", 400}}),
                  {kAlly, kTribe}},
-        LoadCase{"LionPaidStoneAndShrine", kLion,
-                 WithPower(kLion, {{"unlockAmounts0Lion", 50}, {"unlockAmounts2Lion", 100}, kLionGuideAtTheShrine}),
+        LoadCase{"LionPaidStoneAndShrine", kLionScene,
+                 WithPower(kLionScene, {{"unlockAmounts0Lion", 50}, {"unlockAmounts2Lion", 100}, kLionGuideAtTheShrine}),
                  {kStone, kShrine}},
         // The crocodile's guide has brought its stone and shrine.
-        LoadCase{"CrocPaidStoneAndShrine", kCroc,
-                 WithPower(kCroc, {{"unlockAmounts0", 50}, {"unlockAmounts2", 100}, {"ArrowTargetIndexCroc", 9}}),
+        LoadCase{"CrocPaidStoneAndShrine", kCrocScene,
+                 WithPower(kCrocScene, {{"unlockAmounts0", 50}, {"unlockAmounts2", 100}, {"ArrowTargetIndexCroc", 9}}),
                  {kStone, kShrine}},
-        LoadCase{"BearPaidStoneShrineAndAlly", kBear,
-                 WithPower(kBear, {{"StoneAmountBear", 50}, {"ShrineAmountBear", 50}, {"DangerFighterAmountBear", 150}}),
+        LoadCase{"BearPaidStoneShrineAndAlly", kBearScene,
+                 WithPower(kBearScene, {{"StoneAmountBear", 50}, {"ShrineAmountBear", 50}, {"DangerFighterAmountBear", 150}}),
                  {kStone, kShrine, kAlly}},
-        LoadCase{"CrocPaidSlots", kCroc,
-                 WithPower(kCroc, {{"unlockAmounts3", 150}, {"unlockAmounts4", 300}, {"unlockAmounts5", 500},
+        LoadCase{"CrocPaidSlots", kCrocScene,
+                 WithPower(kCrocScene, {{"unlockAmounts3", 150}, {"unlockAmounts4", 300}, {"unlockAmounts5", 500},
                                    {"unlockAmounts6", 700}, {"unlockAmounts7", 900}, {"unlockAmounts8", 1200},
                                    {"unlockAmounts9", 1500}}),
                  {kAlly, kTribe, kAreas[0], kAreas[1], kAreas[2], kAreas[3], kAreas[4]}}),
@@ -118,7 +118,7 @@ TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
         s.Find("DungeonUnlocker")->GetComponent<DungeonUnlockerCroc>()->taskbarManagerCroc = &bar;
         s.Find("TribeHousePlace")->GetComponent<TribeUnlockerCroc>()->taskbarManagerCroc = &bar;
     };
-    Open(kCroc, {{"PowerAmountCroc", 10},
+    Open(kCrocScene, {{"PowerAmountCroc", 10},
                  {"unlockAmounts7", 900},
                  {"unlockAmounts4", 299},
                  {"unlockAmounts0", 50},
@@ -139,7 +139,7 @@ TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
 }
 
 TEST_F(UnlockSceneTest, TheBearsFirstRunStoresItsShrineLocked) {
-    Open(kBear);
+    Open(kBearScene);
     EXPECT_EQ(Flushed()->GetInt("ShrineUnlockedCroc", -1), 0);
     EXPECT_FALSE(Place("ShrinePlace").isUnlocked);
 }
@@ -148,7 +148,7 @@ TEST_F(UnlockSceneTest, TheBearsFirstRunStoresItsShrineLocked) {
 
 struct ShrineCase {
     const char* name;
-    SceneCase scene;
+    AnimalScene scene;
     bool opening;  // paid now; otherwise loaded open from its flag
     int level;     // map extensions bought
     bool tutorial;
@@ -172,14 +172,14 @@ TEST_P(ShrineOpens, SwitchesWhatTheTutorialHeldBack) {
         shrine->stepTexts = {&s.CreateObject("TestStepText0"), &s.CreateObject("TestStepText1")};
         if (auto* gm = s.FindObjectOfType<GameManagerWithProfile>()) gm->tutorial = tutorial;
     };
-    const char* shrineKey = c.scene.index == kBear.index ? "ShrineAmountBear"
-                            : c.scene.index == kLion.index ? "unlockAmounts2Lion"
+    const char* shrineKey = c.scene.index == kBearScene.index ? "ShrineAmountBear"
+                            : c.scene.index == kLionScene.index ? "unlockAmounts2Lion"
                                                            : "unlockAmounts2";
-    const int price = c.scene.index == kBear.index ? 50 : 100;
-    const char* flag = c.scene.index == kLion.index ? "ShrineUnlockedLion" : "ShrineUnlockedCroc";
+    const int price = c.scene.index == kBearScene.index ? 50 : 100;
+    const char* flag = c.scene.index == kLionScene.index ? "ShrineUnlockedLion" : "ShrineUnlockedCroc";
     Keys saved{{c.scene.powerKey, 10}, {c.scene.extensionKey, c.level}};
     saved.push_back(c.opening ? std::pair<std::string, int>{shrineKey, price - 1} : std::pair<std::string, int>{flag, 1});
-    if (c.scene.index == kCroc.index) saved.push_back({"ArrowTargetIndexCroc", 9});  // the guide brought the shrine
+    if (c.scene.index == kCrocScene.index) saved.push_back({"ArrowTargetIndexCroc", 9});  // the guide brought the shrine
     if (c.opening) AddLionGuideStep(saved, c.scene, "ShrinePlace");
     Open(c.scene, saved);
     if (c.opening) Enter("ShrinePlace");
@@ -195,39 +195,39 @@ TEST_P(ShrineOpens, SwitchesWhatTheTutorialHeldBack) {
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, ShrineOpens,
     ::testing::Values(
-        ShrineCase{"LionOpening", kLion, true, 0, true,
+        ShrineCase{"LionOpening", kLionScene, true, 0, true,
                    {{"ShrineUnlockBurst", true}, {"ShrineZoneGlow", true}, {"ShrineRealModel", true},
                     {"ShrineTransModel", false}, {"XpContainer", true}, {"NoXpContainer", false}, {"TestGuide", false},
                     {"RoamingDangers", true}, {"RageManager", true}, {"BreedSensor", true}, {"ShopButton", true},
                     {"TaskbarContainer", true}, {"TestStepText0", false}, {"TestStepText1", false}, {"TestTutArrow", true}}},
-        ShrineCase{"LionLoaded", kLion, false, 2, true,
+        ShrineCase{"LionLoaded", kLionScene, false, 2, true,
                    {{"ShrineUnlockBurst", false}, {"ShrineZoneGlow", true}, {"ShrineRealModel", true},
                     {"ShrineTransModel", false}, {"XpContainer", true}, {"NoXpContainer", false}, {"TestGuide", true},
                     {"RoamingDangers", true}, {"RageManager", true}, {"BreedSensor", true}, {"ShopButton", true},
                     {"TaskbarContainer", true}, {"TestStepText0", false}}},
-        ShrineCase{"CrocOpening", kCroc, true, 1, true,
+        ShrineCase{"CrocOpening", kCrocScene, true, 1, true,
                    {{"ShrineUnlockBurst", true}, {"ShrineZoneGlow", true}, {"ShrineRealModel", true},
                     {"ShrineTransModel", false}, {"XpContainer", true}, {"NoXpContainer", false}, {"TestGuide", true},
                     {"DangerManager", true}, {"BreedSensor", true}, {"ShopButton", true}, {"TaskbarContainer", true},
                     {"TestStepText0", false}, {"TestTutArrow", false}}},
         // After the tutorial the crocodile's guide is left as it is; the guide's finished state switches
         // the breeding trigger on.
-        ShrineCase{"CrocLoadedAfterTheTutorial", kCroc, false, 0, false,
+        ShrineCase{"CrocLoadedAfterTheTutorial", kCrocScene, false, 0, false,
                    {{"ShrineZoneGlow", true}, {"ShrineRealModel", true}, {"XpContainer", true}, {"DangerManager", true},
                     {"BreedSensor", true}, {"ShopButton", true}, {"TaskbarContainer", true}, {"TestStepText0", true},
                     {"TestTutArrow", true}}},
-        ShrineCase{"CrocLoadedInTheTutorial", kCroc, false, 0, true,
+        ShrineCase{"CrocLoadedInTheTutorial", kCrocScene, false, 0, true,
                    {{"ShrineRealModel", true}, {"TestStepText0", false}, {"TestTutArrow", false}}},
-        ShrineCase{"BearOpening", kBear, true, 0, false,
+        ShrineCase{"BearOpening", kBearScene, true, 0, false,
                    {{"ShrineUnlockBurst", true}, {"ShrineZoneGlow", true}, {"ShrineRealModel", true},
                     {"ShrineTransModel", false}, {"ExtendMapButton", true}, {"RoamingDangers", true},
                     {"RageManager", true}, {"ShopButton", true}, {"UpgradeButton", true}, {"TestGuide", true}}},
         // With every extension bought no zone glows, and the extension button stays as the game
         // manager left it.
-        ShrineCase{"BearLoadedWithEveryExtension", kBear, false, 3, false,
+        ShrineCase{"BearLoadedWithEveryExtension", kBearScene, false, 3, false,
                    {{"ShrineZoneGlow", false}, {"ShrineRealModel", true}, {"ExtendMapButton", false},
                     {"RoamingDangers", true}, {"UpgradeButton", true}}},
-        ShrineCase{"LionLoadedWithEveryExtension", kLion, false, 3, false,
+        ShrineCase{"LionLoadedWithEveryExtension", kLionScene, false, 3, false,
                    {{"ShrineZoneGlow", false}, {"ShrineRealModel", true}}}),
     testkit::ParamName());
 
@@ -236,7 +236,7 @@ TEST_F(UnlockSceneTest, TheOpenStonePointsTheGuideAtTheUpgradeZone) {
         s.Find("UpgradeStonePlace")->GetComponent<UpgradeStoneManager>()->arrowController =
             &s.CreateObject("TestGuide").AddComponent<TestGuide>();
     };
-    Open(kLion, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}, kLionGuideAtTheStone});
+    Open(kLionScene, {{"PowerAmount", 10}, {"unlockAmounts0Lion", 49}, kLionGuideAtTheStone});
     Enter("UpgradeStonePlace");
     EXPECT_EQ(Get<TestGuide>("TestGuide").Count("TargetIsUpgradeZone"), 1);
 }
@@ -270,7 +270,7 @@ TEST_P(AreaOpens, AdvancesItsMissionAndShowsItself) {
         }
         s.FindObjectOfType<TribeUnlockerCroc>()->taskbarManagerCroc = &bar;
     };
-    Open(kCroc, {{"PowerAmountCroc", 10}, {c.slotKey, c.price - 1}});
+    Open(kCrocScene, {{"PowerAmountCroc", 10}, {c.slotKey, c.price - 1}});
     Enter(c.gate);
     Enter(c.place);
     EXPECT_TRUE(Place(c.place).isUnlocked);
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::ParamName());
 
 TEST_F(UnlockSceneTest, TheSafarisStonesJoinItsOpenBorder) {
-    Open(kCroc, {{"PowerAmountCroc", 10}, {"SafariUnlockedCroc", 1}});
+    Open(kCrocScene, {{"PowerAmountCroc", 10}, {"SafariUnlockedCroc", 1}});
     EXPECT_EQ(Get("SafariStone1").parent(), &Get("SafariBound"));
     EXPECT_EQ(Get("SafariStone2").parent(), &Get("SafariBound"));
     EXPECT_EQ(Get("MonkeyLandStone1").parent(), nullptr);
@@ -315,7 +315,7 @@ class AreaGate : public UnlockSceneTest {
 protected:
     // The snake island with 401 power still to pay.
     void OpenSnakeIsland(int power, int tickets = 0) {
-        Open(kCroc, {{"PowerAmountCroc", power}, {"unlockAmounts5", 99}, {"ticketsCount", tickets}});
+        Open(kCrocScene, {{"PowerAmountCroc", power}, {"unlockAmounts5", 99}, {"ticketsCount", tickets}});
     }
     plat::Collider& AreaTrigger() { return Get<plat::Collider>("SnakeIslandUnlocker"); }
     FreeUnlocker& Offer() { return Get<FreeUnlocker>("SnakeIslandGatePanel"); }
@@ -396,7 +396,7 @@ TEST_F(AreaGate, TheTicketTopUpNeedsATicket) {
     EXPECT_FALSE(AreaTrigger().enabled());
     EXPECT_EQ(Gm().ticketsCount, 0);
 
-    OpenFresh(kCroc.index);
+    OpenFresh(kCrocScene.index);
     EndGame();
     OpenSnakeIsland(400, 2);
     Enter("SnakeIslandGate");
@@ -414,7 +414,7 @@ TEST_F(AreaGate, FreeUnlockOpensTheAreaWithoutItsPrice) {
         bar.level = 14;
         s.Find("SafariGatePanel")->GetComponent<FreeUnlocker>()->taskbarManagerCroc = &bar;
     };
-    Open(kCroc, {{"PowerAmountCroc", 10}});
+    Open(kCrocScene, {{"PowerAmountCroc", 10}});
     Get<FreeUnlocker>("SafariGatePanel").FreeUnlock();
     EXPECT_TRUE(IsOn("SafariEnv"));
     EXPECT_TRUE(IsOn("SafariBound"));
@@ -429,7 +429,7 @@ TEST_F(AreaGate, FreeUnlockOpensTheAreaWithoutItsPrice) {
     EXPECT_EQ(TextOf("SafariAmountText"), "0/700");
 
     wire = nullptr;
-    Reopen(kCroc);
+    Reopen(kCrocScene);
     EXPECT_TRUE(Place("SafariUnlocker").isUnlocked);
     EXPECT_TRUE(IsOn("SafariEnv"));
 }

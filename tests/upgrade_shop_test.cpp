@@ -29,7 +29,7 @@ public:
 class Shop : public VitalsSceneTest {
 protected:
     // Opens the scene with the shop panel shown, as the upgrade zone shows it.
-    void OpenShop(const AnimalCase& c, bool ads = false) {
+    void OpenShop(const AnimalScene& c, bool ads = false) {
         OpenScene(c, ads);
         Get("UpgradeShop").SetActive(true);
     }
@@ -130,7 +130,7 @@ TEST_F(Shop, TheLastCapacityStepByRewardedAdRaisesTheIndexAndLeavesTheSets) {
 // ---- Strength ----
 
 struct PowerCase {
-    AnimalCase scene;
+    AnimalScene scene;
     int power;
     bool bought;
 };
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Animals, StrengthWithPower,
                          });
 
 struct HookCase {
-    AnimalCase scene;
+    AnimalScene scene;
     std::vector<std::string> missions;  // after strength 2 and 3
     std::vector<std::string> guide;
 };
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HookCase{kLionScene, {"ProgressInTask2", "ProgressInTask12"}, {"ShowCloseHandTut"}},
                       HookCase{kCrocScene, {"ProgressInTask2", "ProgressInTask15"}, {"ShowCloseHandTut"}},
                       HookCase{kBearScene, {}, {}}),
-    [](const auto& info) { return std::string(info.param.scene.animal); });
+    AnimalName());
 
 TEST_F(Shop, TheTopStrengthLevelHidesTheGroupAndShowsNoNextSet) {
     OpenShop(kLionScene);
@@ -220,7 +220,7 @@ TEST_F(Shop, ARewardedSpeedUpgradeReachesTheSaveWithItsOwnFlush) {
     EXPECT_EQ(Shown("Speed"), std::vector<int>{2});
 }
 
-class Tickets : public Shop, public ::testing::WithParamInterface<AnimalCase> {};
+class Tickets : public Shop, public ::testing::WithParamInterface<AnimalScene> {};
 
 TEST_P(Tickets, PayOnlyWhileATicketIsHeld) {
     OpenShop(GetParam());
@@ -241,7 +241,7 @@ TEST_P(Tickets, PayOnlyWhileATicketIsHeld) {
     EXPECT_TRUE(IsActive("EnergyAdButton2"));  // back to ads once the last ticket is spent
 }
 
-INSTANTIATE_TEST_SUITE_P(Animals, Tickets, ::testing::Values(kLionScene, kBearScene, kCrocScene), PrintAnimal);
+INSTANTIATE_TEST_SUITE_P(Animals, Tickets, ::testing::Values(kLionScene, kBearScene, kCrocScene), AnimalName());
 
 // ---- The shown payment set ----
 

@@ -19,17 +19,6 @@
 
 namespace testkit {
 
-struct AnimalCase {
-    const char* animal;
-    int index;
-    const char* suffix;  // of the animal's save keys
-};
-inline const AnimalCase kLionScene{"Lion", scenes::kLionSceneIndex, ""};
-inline const AnimalCase kBearScene{"Bear", scenes::kBearSceneIndex, "Bear"};
-inline const AnimalCase kCrocScene{"Croc", scenes::kCrocSceneIndex, "Croc"};
-
-inline std::string PrintAnimal(const ::testing::TestParamInfo<AnimalCase>& info) { return info.param.animal; }
-
 // The steps that upgrades call by name on the mission bars, the milestone bar, the guides and the
 // crocodile's hit receiver; a recorder answering them stands in for each.
 inline const std::vector<std::string> kUpgradeSteps = {"ProgressInTask2",  "ProgressInTask7", "ProgressInTask12",
@@ -40,7 +29,7 @@ class VitalsSceneTest : public AnimalSceneTest {
 protected:
     // Opens the scene on a new save; with ads, the publisher layer starts first and the test waits
     // until a rewarded ad is ready.
-    void OpenScene(const AnimalCase& c, bool ads = false, const Keys& saved = {}) {
+    void OpenScene(const AnimalScene& c, bool ads = false, const Keys& saved = {}) {
         animal_ = c;
         DeleteSave();
         StartGame(scenes::GameScenes());
@@ -104,7 +93,7 @@ protected:
     }
 
     static inline const plat::Vec2 kThumb{540, 500};
-    AnimalCase animal_ = kLionScene;
+    AnimalScene animal_ = kLionScene;
     float heading_ = 0;
 };
 

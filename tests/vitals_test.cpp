@@ -16,9 +16,9 @@
 namespace testkit {
 namespace {
 
-class Health : public VitalsSceneTest, public ::testing::WithParamInterface<AnimalCase> {};
+class Health : public VitalsSceneTest, public ::testing::WithParamInterface<AnimalScene> {};
 
-INSTANTIATE_TEST_SUITE_P(Animals, Health, ::testing::Values(kLionScene, kBearScene, kCrocScene), PrintAnimal);
+INSTANTIATE_TEST_SUITE_P(Animals, Health, ::testing::Values(kLionScene, kBearScene, kCrocScene), AnimalName());
 
 // ---- Hits and healing ----
 

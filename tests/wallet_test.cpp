@@ -19,16 +19,12 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-const SecondSensorTraits& TraitsOf(Animal a) {
-    return a == Animal::Lion ? kLionSensor : a == Animal::Bear ? kBearSensor : kCrocSensor;
-}
-const char* PowerKey(Animal a) { return a == Animal::Lion ? "PowerAmount" : a == Animal::Bear ? "PowerAmountBear" : "PowerAmountCroc"; }
 
 class Wallet : public HuntTest {
 protected:
     // A saved wallet: counts of the three kinds and the capacity level.
-    void SaveWallet(Animal a, std::array<int, 3> counts, int capacity = 1) {
-        const SecondSensorTraits& t = TraitsOf(a);
+    void SaveWallet(const Animal& a, std::array<int, 3> counts, int capacity = 1) {
+        const SecondSensorTraits& t = a.sensor;
         for (int k = 0; k < 3; ++k) store().SetInt(t.kinds[k].countKey, counts[k]);
         store().SetInt(t.capacityKey, capacity);
         store().SetInt(t.strengthKey, 1);
@@ -56,8 +52,8 @@ protected:
 
 TEST_F(Wallet, AMealFillsTheCircleInAboutASecondAndCutsOneBiteIntoTheMouth) {
     StartGame();
-    SaveWallet(Animal::Lion, {0, 0, 0}, 3);
-    Build(Animal::Lion);
+    SaveWallet(kLion, {0, 0, 0}, 3);
+    Build(kLion);
     auto& corpse = SpawnCorpse("Corpse", "ZebraCorpse");
     PhysicsSteps(1);
     ASSERT_TRUE(sensor().isEating);
@@ -84,7 +80,7 @@ TEST_F(Wallet, AMealFillsTheCircleInAboutASecondAndCutsOneBiteIntoTheMouth) {
 }
 
 TEST_F(Wallet, LeavingTheCorpseEmptiesTheCircleAndTheMealStartsAgainFromNothing) {
-    Build(Animal::Lion, [&](plat::Scene& s) { Corpse(s, "Corpse", "ZebraCorpse"); });
+    Build(kLion, [&](plat::Scene& s) { Corpse(s, "Corpse", "ZebraCorpse"); });
     MoveTo("Corpse", Ahead(0.5f));
     StepSeconds(0.5);
     const float half = sensor().fillingAmount;
@@ -98,7 +94,7 @@ TEST_F(Wallet, LeavingTheCorpseEmptiesTheCircleAndTheMealStartsAgainFromNothing)
 }
 
 TEST_F(Wallet, TwoCorpsesFillTheCircleTwiceAsFastAndYieldOnePiece) {
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    Build(kLion, [&](plat::Scene& s) {
         Corpse(s, "CorpseA", "ZebraCorpse");
         Corpse(s, "CorpseB", "ZebraCorpse");
     });
@@ -114,7 +110,7 @@ TEST_F(Wallet, TwoCorpsesFillTheCircleTwiceAsFastAndYieldOnePiece) {
 }
 
 TEST_F(Wallet, ACorpseWithNoBiteLeftEndsTheMealEmptyHanded) {
-    Build(Animal::Lion);
+    Build(kLion);
     auto& corpse = SpawnCorpse("Corpse", "ZebraCorpse", 1);
     StepSeconds(0.5);
     // A rival takes the last bite meanwhile.
@@ -134,7 +130,7 @@ TEST_F(Wallet, ACorpseWithNoBiteLeftEndsTheMealEmptyHanded) {
 
 struct DeliveryCase {
     const char* name;
-    Animal animal;
+    const Animal& animal;
     const char* corpseTag;
     int kind;
     int capacity;
@@ -160,7 +156,7 @@ TEST_P(Delivery, RaisesTheCountByTheCapacityAndCountsThePowerTickByTick) {
     EXPECT_FALSE(sensor().hasMeat);
     EXPECT_EQ(sensor().meatCounts[c.kind], c.capacity);
     EXPECT_EQ(sensor().meatCountTexts[c.kind]->text(), std::to_string(c.capacity));
-    EXPECT_EQ(FlushedInt(TraitsOf(c.animal).kinds[c.kind].countKey), c.capacity);
+    EXPECT_EQ(FlushedInt(c.animal.sensor.kinds[c.kind].countKey), c.capacity);
     EXPECT_TRUE(gm().ledger.collectingPower);
     EXPECT_TRUE(IsActive("HUD/PowerIcons/PowerIcon1"));  // the icons fly from the den
     EXPECT_TRUE(IsActive(std::string("HUD/") + c.offer));
@@ -168,24 +164,24 @@ TEST_P(Delivery, RaisesTheCountByTheCapacityAndCountsThePowerTickByTick) {
     EXPECT_EQ(Missions().calls, advanced);
     StepSeconds(1.5);
     EXPECT_EQ(Power() - before, c.power);
-    EXPECT_EQ(FlushedInt(PowerKey(c.animal)), before + c.power);
+    EXPECT_EQ(FlushedInt(c.animal.manager.powerKey), before + c.power);
     EXPECT_FALSE(gm().ledger.collectingPower);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Delivery,
     ::testing::Values(
-        DeliveryCase{"LionZebraAtCapacity3", Animal::Lion, "ZebraCorpse", 0, 3, 25, 1, "ProgressInTask1", "MultipleMeatConZebra"},
-        DeliveryCase{"LionOstrich", Animal::Lion, "OstrichCorpse", 1, 1, 35, 8, "ProgressInTask8", "MultipleMeatConOstrich"},
-        DeliveryCase{"LionBuffaloNotTheCurrentMission", Animal::Lion, "BuffaloCorpse", 2, 5, 45, 3, "", "MultipleMeatConBuffalo"},
-        DeliveryCase{"BearFish", Animal::Bear, "Meat1Corpse", 0, 2, 25, 1, "", "MultipleMeatConType1"},
-        DeliveryCase{"BearZebra", Animal::Bear, "Meat2Corpse", 1, 1, 35, 1, "", "MultipleMeatConType2"},
-        DeliveryCase{"CrocZebraFromADeer", Animal::Croc, "DeerCorpse", 0, 1, 25, 1, "ProgressInTask1", "MultipleMeatConZebra"},
-        DeliveryCase{"CrocBuffalo", Animal::Croc, "BuffaloCorpse", 2, 2, 45, 17, "ProgressInTask17", "MultipleMeatConBuffalo"}),
+        DeliveryCase{"LionZebraAtCapacity3", kLion, "ZebraCorpse", 0, 3, 25, 1, "ProgressInTask1", "MultipleMeatConZebra"},
+        DeliveryCase{"LionOstrich", kLion, "OstrichCorpse", 1, 1, 35, 8, "ProgressInTask8", "MultipleMeatConOstrich"},
+        DeliveryCase{"LionBuffaloNotTheCurrentMission", kLion, "BuffaloCorpse", 2, 5, 45, 3, "", "MultipleMeatConBuffalo"},
+        DeliveryCase{"BearFish", kBear, "Meat1Corpse", 0, 2, 25, 1, "", "MultipleMeatConType1"},
+        DeliveryCase{"BearZebra", kBear, "Meat2Corpse", 1, 1, 35, 1, "", "MultipleMeatConType2"},
+        DeliveryCase{"CrocZebraFromADeer", kCroc, "DeerCorpse", 0, 1, 25, 1, "ProgressInTask1", "MultipleMeatConZebra"},
+        DeliveryCase{"CrocBuffalo", kCroc, "BuffaloCorpse", 2, 2, 45, 17, "ProgressInTask17", "MultipleMeatConBuffalo"}),
     testkit::ParamName());
 
 TEST_F(Wallet, ADeliveryDuringTheTutorialShowsNoOfferAndAdvancesNoMission) {
-    Build(Animal::Lion, WithMissions(1));
+    Build(kLion, WithMissions(1));
     ASSERT_TRUE(static_cast<GameManager&>(gm()).tutorial);  // the lion's first run
     Eat("ZebraCorpse");
     EnterHole();
@@ -208,8 +204,8 @@ class TutorialGuide : public Wallet, public ::testing::WithParamInterface<GuideC
 TEST_P(TutorialGuide, TheLionsMealsAndDeliveriesPointTheGuideOn) {
     const GuideCase& c = GetParam();
     StartGame();
-    SaveWallet(Animal::Lion, {c.zebras, 0, 0});
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    SaveWallet(kLion, {c.zebras, 0, 0});
+    Build(kLion, [&](plat::Scene& s) {
         auto& guide = s.CreateObject("Guide").AddComponent<StandInGuide>();
         guide.zebrasTutsIsDone = c.zebrasTutsIsDone;
         auto* lion = s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensor>();
@@ -233,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     testkit::ParamName());
 
 TEST_F(Wallet, APieceNamedForNoKindSinksButCountsAndPaysNothing) {
-    Build(Animal::Lion);
+    Build(kLion);
     EndTutorial();
     auto& stone = scene().CreateObject("Stone");
     scene().Spawn(stone);
@@ -248,7 +244,7 @@ TEST_F(Wallet, APieceNamedForNoKindSinksButCountsAndPaysNothing) {
 }
 
 TEST_F(Wallet, DeliveredPiecesGoBackToTheirPoolAndLeavingTheDenMarksTheInterstitialMoment) {
-    Build(Animal::Lion);
+    Build(kLion);
     EndTutorial();
     // Leaving before any piece was carried is nothing.
     EnterHole();
@@ -276,7 +272,7 @@ TEST_F(Wallet, DeliveredPiecesGoBackToTheirPoolAndLeavingTheDenMarksTheInterstit
 }
 
 TEST_F(Wallet, TheBearsLeavingTheDenAlwaysMarksTheInterstitialMoment) {
-    Build(Animal::Bear);
+    Build(kBear);
     EnterHole();
     LeaveHole();
     EXPECT_TRUE(IsActive("InterTimer"));
@@ -295,7 +291,7 @@ class PowerCount : public Wallet, public ::testing::WithParamInterface<CountCase
 
 TEST_P(PowerCount, TicksOncePerFrameAndSavesAtTheEnd) {
     const CountCase& c = GetParam();
-    Build(Animal::Lion);
+    Build(kLion);
     store().Flush();
     const int before = Power();
     sensor().CollectPower(c.prize, sensor().haven);
@@ -326,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PowerCount,
 
 TEST_F(Wallet, TheRewardedOfferAddsSixTimesTheCapacity) {
     WithRewardedAds();
-    SaveWallet(Animal::Lion, {0, 0, 0}, 3);
-    Build(Animal::Lion);
+    SaveWallet(kLion, {0, 0, 0}, 3);
+    Build(kLion);
     StartAds();
     EndTutorial();
     Eat("ZebraCorpse");
@@ -342,8 +338,8 @@ TEST_F(Wallet, TheRewardedOfferAddsSixTimesTheCapacity) {
 
 TEST_F(Wallet, TheTicketOfferNeedsATicket) {
     StartGame();
-    SaveWallet(Animal::Lion, {0, 0, 0}, 2);
-    Build(Animal::Lion);
+    SaveWallet(kLion, {0, 0, 0}, 2);
+    Build(kLion);
     EndTutorial();
     auto& offer = Get("HUD/MultipleMeatConZebra");
     offer.SetActive(true);
@@ -366,8 +362,8 @@ TEST_F(Wallet, TheTicketOfferNeedsATicket) {
 
 TEST_F(Wallet, AGrownChildBringsOneMeatAndItsPowerWithoutIconsOrCapacity) {
     StartGame();
-    SaveWallet(Animal::Lion, {0, 0, 0}, 3);
-    Build(Animal::Lion);
+    SaveWallet(kLion, {0, 0, 0}, 3);
+    Build(kLion);
     const int before = Power();
     const char* calls[3] = {"PlayerReciveMeatAndPowerFromZebra", "PlayerReciveMeatAndPowerFromOstrich",
                             "PlayerReciveMeatAndPowerFromBuffalo"};
@@ -388,7 +384,7 @@ TEST_F(Wallet, AGrownChildBringsOneMeatAndItsPowerWithoutIconsOrCapacity) {
 TEST_F(Wallet, GemPacksFillEveryCountAndTheOtherScenesGiftSlot) {
     StartGame();
     store().SetInt("gemAmount", 10);
-    Build(Animal::Lion);
+    Build(kLion);
     ASSERT_TRUE(ClickButton("HUD/GemShop/BuyMeatTypeAButton"));
     ASSERT_TRUE(ClickButton("HUD/GemShop/BuyMeatTypeAButton"));
     EXPECT_EQ(sensor().meatCounts, (std::array<int, 3>{30, 30, 30}));
@@ -413,7 +409,7 @@ TEST_P(GemPack, CostsItsGemsAndFillsEveryCountOrShowsTheMessage) {
     StartGame();
     store().SetInt("gemAmount", c.gems);
     store().SetInt("addingMeatBcroc", 4);
-    Build(Animal::Lion);
+    Build(kLion);
     ASSERT_TRUE(ClickButton(std::string("HUD/GemShop/") + c.button));
     EXPECT_EQ(sensor().meatCounts, (std::array<int, 3>{c.each, c.each, c.each}));
     EXPECT_EQ(store().GetInt(c.stash), c.each + (std::string(c.stash) == "addingMeatBcroc" ? 4 : 0));
@@ -432,8 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Wallet, TheGuideSetsTheFirstKindAndThePowerAndKeepsTheDenStockBelow) {
     StartGame();
-    SaveWallet(Animal::Lion, {6, 2, 0});
-    Build(Animal::Lion, [&](plat::Scene& s) {
+    SaveWallet(kLion, {6, 2, 0});
+    Build(kLion, [&](plat::Scene& s) {
         auto& stock = s.CreateObject("ZebraMeatCatcher").AddComponent<StandInStock>();
         stock.stock = 5;
         s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensor>()->zebraMeatCatcher = &stock;
@@ -452,7 +448,7 @@ TEST_F(Wallet, AGiftSlotIsClaimedIntoEveryCountOnce) {
     StartGame();
     store().SetInt("addingMeatAlion", 12);
     store().SetInt("addingMeatBlion", 0);
-    Build(Animal::Lion);
+    Build(kLion);
     EXPECT_TRUE(IsActive("HUD/ClaimMeatAButton"));
     EXPECT_EQ(TextOf("HUD/ClaimMeatAButton/AddingMeatAText"), "+12");
     EXPECT_FALSE(IsActive("HUD/ClaimMeatBButton"));
@@ -463,7 +459,7 @@ TEST_F(Wallet, AGiftSlotIsClaimedIntoEveryCountOnce) {
     EXPECT_FALSE(IsActive("HUD/ClaimMeatAButton"));
 
     Restart();
-    Build(Animal::Lion);
+    Build(kLion);
     EXPECT_FALSE(IsActive("HUD/ClaimMeatAButton"));
     EXPECT_EQ(sensor().meatCounts[1], 12);
 }
@@ -471,7 +467,7 @@ TEST_F(Wallet, AGiftSlotIsClaimedIntoEveryCountOnce) {
 // ---- The not-enough-meat message ----
 
 TEST_F(Wallet, OneNotEnoughMeatMessageAtATimeAndNoneLeftBlocked) {
-    Build(Animal::Lion);
+    Build(kLion);
     sensor().NoMeatPanelAppear();
     StepSeconds(1);
     sensor().NoMeatPanelAppear();
