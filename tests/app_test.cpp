@@ -319,8 +319,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"a danger's death", &T::dangerDeaths},
                     {"an interstitial", &T::interstitials},
                     {"a rewarded ad", &T::rewarded}}},
+        // The save holds power for both breedings and the first extension, whose flight completes the
+        // mission the bar stands at; the extension brings the hunters, and the snake island is open.
         GoldenCase{"croc_family", 1, "croc-family", 5,
-                   {{"a hatching", &T::births}, {"a mission", &T::missions}, {"an interstitial", &T::interstitials}}},
+                   {{"a hatching", &T::births},
+                    {"a mission", &T::missions},
+                    {"an extension", &T::extensions},
+                    {"an enemy's death", &T::enemyDeaths},
+                    {"an interstitial", &T::interstitials}},
+                   {{"an enemy's death in the main scene", 1, "an enemy died"}}},
         GoldenCase{"bear_family", 3, "bear-family", 5,
                    {{"a birth", &T::births},
                     {"a grown child's fishing delivery", &T::grownDeliveries},
