@@ -13,5 +13,9 @@ size_t ColliderCount(Scene& scene);
 size_t BodyRebuilds(Scene& scene);
 // Whether rays and overlaps read the ground's grid (on) or walk its mesh (off, for comparison).
 void UseGroundGrid(Scene& scene, bool on);
+// Dynamic bodies whose velocities the steps worked out, summed over the steps (sleeping ones are passed over).
+size_t BodiesStepped(Scene& scene);
+// Whether steps pass over sleeping bodies (off, for comparison: each is worked out as if awake).
+void SkipSleepers(Scene& scene, bool on);
 }  // namespace physics_probe
 }  // namespace plat

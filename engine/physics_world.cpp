@@ -456,7 +456,7 @@ void PhysicsWorld::DropPairs(ColliderState& s) {
     s.partners.clear();
 }
 
-void PhysicsWorld::ColliderMoved(ColliderState& s) {
+void PhysicsWorld::ColliderMoved(ColliderState& s, bool poseTaken) {
     Collider& c = s.owner;
     // A new parent may mean another body (bodies that come and go claim and release colliders themselves).
     if (!SameLineage(s.lineage, c.gameObject())) {
@@ -471,7 +471,7 @@ void PhysicsWorld::ColliderMoved(ColliderState& s) {
         ColliderReshaped(s);
         return;
     }
-    TakePose(s);
+    if (!poseTaken) TakePose(s);
     if (!Finite(s.pose)) {
         if (s.inQuery || s.fixed)
             scene_.game().log().Warning(physics_detail::Describe(c) + " moved to a non-finite position; it takes no part");
@@ -527,7 +527,7 @@ void PhysicsWorld::Upkeep() {
     for (size_t i = 0; i < writtenColliders_.size(); ++i)
         if (ColliderState* s = writtenColliders_[i]) {
             s->written = false;
-            ColliderMoved(*s);
+            ColliderMoved(*s, true);
         }
     writtenColliders_.clear();
     inUpkeep_ = false;
@@ -754,6 +754,12 @@ void PhysicsWorld::StepBodies(float dt) {
         const Rigidbody& rb = b->owner;
         const bool pushed = b->force != Vec3(0.0f) || b->acceleration != Vec3(0.0f) || b->torque != Vec3(0.0f) ||
                             b->angularAcceleration != Vec3(0.0f);
+        // A sleeping body nothing pushes stays as it is: Bullet stopped it when it fell asleep, its pose
+        // (so its inertia) has not changed since, and a write to it or a hit wakes it.
+        if (skipSleepers_ && !pushed && b->agentHolds == 0 && !r.isActive() && r.getLinearVelocity().isZero() &&
+            r.getAngularVelocity().isZero() && r.getGravity() == (rb.useGravity() ? gravity : kZero))
+            continue;
+        ++bodiesStepped_;
         if (b->agentHolds > 0) {
             r.setLinearVelocity(kZero);
             r.setAngularVelocity(kZero);
@@ -1287,4 +1293,6 @@ size_t PairCount(Scene& scene) {
 size_t ColliderCount(Scene& scene) { return scene.System<PhysicsWorld>().colliderCount(); }
 size_t BodyRebuilds(Scene& scene) { return scene.System<PhysicsWorld>().rebuildCount(); }
 void UseGroundGrid(Scene& scene, bool on) { scene.System<PhysicsWorld>().UseGroundGrid(on); }
+size_t BodiesStepped(Scene& scene) { return scene.System<PhysicsWorld>().bodiesStepped(); }
+void SkipSleepers(Scene& scene, bool on) { scene.System<PhysicsWorld>().SkipSleepers(on); }
 }  // namespace plat::physics_probe

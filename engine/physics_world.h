@@ -115,7 +115,8 @@ public:
     void ColliderOn(Collider& c);
     // quiet: the component is going away with its scene; no hierarchy is walked.
     void ColliderOff(physics_detail::ColliderState& s, bool quiet = false);
-    void ColliderMoved(physics_detail::ColliderState& s);
+    // poseTaken: its pose was taken from its transform already (by upkeep, which takes every pose first).
+    void ColliderMoved(physics_detail::ColliderState& s, bool poseTaken = false);
     void ColliderReshaped(physics_detail::ColliderState& s);
     // Code wrote the pose of a collider's object (or a parent's). The world takes the new poses of the
     // colliders in the query world only once, in Upkeep: before its step, before any query and before
@@ -145,6 +146,10 @@ public:
         Upkeep();
         return rebuilds_;
     }
+    // Dynamic bodies whose velocities a step worked out, summed over the steps.
+    size_t bodiesStepped() const { return bodiesStepped_; }
+    // Whether the step passes over sleeping bodies that nothing pushes (off: each is worked out as if awake).
+    void SkipSleepers(bool on) { skipSleepers_ = on; }
     // Whether rays and overlaps read the ground's grid (otherwise they walk its mesh, as for any mesh).
     void UseGroundGrid(bool on);
     // The ground whose grid answers for its mesh collider, if it is on and stands as built.
@@ -263,6 +268,8 @@ private:
     uint64_t seq_ = 0;
     int64_t step_ = 0;
     size_t rebuilds_ = 0;
+    size_t bodiesStepped_ = 0;
+    bool skipSleepers_ = true;
     physics_detail::ColliderState* gridGround_ = nullptr;
     bool useGrid_ = true;
     bool writingBack_ = false;
