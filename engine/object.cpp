@@ -229,7 +229,7 @@ bool Component::CallByName(std::string_view name, const Arg& arg) {
             return true;
         }
         if (t->FindRoutine(name)) {
-            StartRoutine(std::string(name), arg);
+            StartRoutine(name, arg);
             return true;
         }
     }
@@ -237,14 +237,16 @@ bool Component::CallByName(std::string_view name, const Arg& arg) {
     return false;
 }
 
-bool Component::CanHostRoutine(const std::string& what) const {
+bool Component::CanHostRoutine(std::string_view what, std::string_view name) const {
     // An active object's components host routines from the moment the scene's objects exist.
     const char* why = nullptr;
     if (destroyed_) why = "is destroyed";
     else if (object_->removing_) why = "goes with the scene that is unloading";
     else if (!object_->activeInHierarchy()) why = "is not active";
     if (!why) return true;
-    log().Warning("Cannot start " + what + " on " + TypeName() + " because its object " + object_->name() + " " + why);
+    std::string started(what);
+    if (!name.empty()) started.append(" ").append(name);
+    log().Warning("Cannot start " + started + " on " + TypeName() + " because its object " + object_->name() + " " + why);
     return false;
 }
 
@@ -254,33 +256,36 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return game().routines().Start(this, std::move(routine), {});
 }
 
-RoutineHandle Component::StartRoutine(const std::string& name, const Arg& arg) {
+RoutineHandle Component::StartRoutine(std::string_view name, const Arg& arg) {
     const MethodTable* t = Methods();
-    const MethodTable::Starter* starter = t ? t->FindRoutine(name) : nullptr;
+    const std::string* key = nullptr;
+    const MethodTable::Starter* starter = t ? t->FindRoutine(name, &key) : nullptr;
     if (!starter) {
-        log().Warning("No routine named \"" + name + "\" on " + TypeName() + " (" + object_->name() + ")");
+        log().Warning("No routine named \"" + std::string(name) + "\" on " + TypeName() + " (" + object_->name() + ")");
         return {};
     }
-    if (!CanHostRoutine("routine " + name)) return {};
-    return game().routines().Start(this, (*starter)(*this, arg), name);
+    if (!CanHostRoutine("routine", *key)) return {};
+    return game().routines().Start(this, (*starter)(*this, arg), *key);
 }
 
 void Component::StopRoutine(const RoutineHandle& h) { h.Stop(); }
-void Component::StopRoutine(const std::string& name) { game().routines().StopHostNamed(this, name); }
+void Component::StopRoutine(std::string_view name) { game().routines().StopHostNamed(this, name); }
 void Component::StopAllRoutines() { game().routines().StopHost(this); }
 
-void Component::Invoke(const std::string& name, double delay) {
+void Component::Invoke(std::string_view name, double delay) {
     const MethodTable* t = Methods();
-    if (!t || !t->FindCall(name)) {
-        log().Warning("Invoke: no method named \"" + name + "\" on " + TypeName() + " (" + object_->name() + ")");
+    const std::string* key = nullptr;
+    if (!t || !t->FindCall(name, &key)) {
+        log().Warning("Invoke: no method named \"" + std::string(name) + "\" on " + TypeName() + " (" + object_->name() +
+                      ")");
         return;
     }
     if (destroyed_) return;
-    game().invokes().Schedule(*this, name, delay);
+    game().invokes().Schedule(*this, *key, delay);
 }
-void Component::CancelInvoke(const std::string& name) { game().invokes().Cancel(*this, &name); }
+void Component::CancelInvoke(std::string_view name) { game().invokes().Cancel(*this, &name); }
 void Component::CancelInvoke() { game().invokes().Cancel(*this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return game().invokes().IsInvoking(*this, &name); }
+bool Component::IsInvoking(std::string_view name) const { return game().invokes().IsInvoking(*this, &name); }
 bool Component::IsInvoking() const { return game().invokes().IsInvoking(*this, nullptr); }
 
 void Component::Destroy(GameObject& obj) const { obj.scene().Destroy(obj); }

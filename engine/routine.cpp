@@ -2,6 +2,7 @@
 
 #include "engine/scheduler.h"
 #include "platform/game.h"
+#include "platform/pool.h"
 
 namespace plat {
 
@@ -21,12 +22,12 @@ void RoutineHandle::Stop() const {
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-RoutineHandle RoutineScheduler::Start(Component* host, Routine routine, std::string name) {
-    auto e = std::make_shared<RoutineEntry>();
+RoutineHandle RoutineScheduler::Start(Component* host, Routine routine, std::string_view name) {
+    auto e = std::allocate_shared<RoutineEntry>(pool::Allocator<RoutineEntry>{});
     e->h = routine.Release();
     e->host = host;
     if (host) e->hostToken = host->LifeToken();
-    e->name = std::move(name);
+    e->name = name;
     e->scheduler = this;
     e->h.promise().entry = e.get();
     entries_.push_back(e);
@@ -71,7 +72,7 @@ RoutineScheduler::Standing RoutineScheduler::StandingOf(const RoutineEntry& e) c
 }
 
 std::string RoutineScheduler::Describe(const RoutineEntry& e) const {
-    return "routine " + (e.name.empty() ? std::string("(unnamed)") : e.name);
+    return "routine " + (e.name.empty() ? std::string("(unnamed)") : std::string(e.name));
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineEntry>& e) {
@@ -163,7 +164,7 @@ void RoutineScheduler::StopHost(const Component* host) {
         if (e->host == host && !e->done) Finish(*e);
 }
 
-void RoutineScheduler::StopHostNamed(const Component* host, const std::string& name) {
+void RoutineScheduler::StopHostNamed(const Component* host, std::string_view name) {
     for (auto& e : entries_)
         if (e->host == host && !e->done && e->name == name) Finish(*e);
 }
@@ -190,22 +191,24 @@ size_t RoutineScheduler::Count() const {
 
 // ---- delayed calls ----
 
-void InvokeScheduler::Schedule(Component& target, const std::string& name, double delay) {
+void InvokeScheduler::Schedule(Component& target, std::string_view name, double delay) {
     const auto& t = game_.time();
-    auto e = std::make_shared<InvokeEntry>(InvokeEntry{&target, target.LifeToken(), name, t.time + delay - 1e-6,
-                                                       ++seq_, t.frameCount, game_.currentStep() >= 6});
+    auto e = std::allocate_shared<InvokeEntry>(pool::Allocator<InvokeEntry>{},
+                                               InvokeEntry{&target, target.LifeToken(), name, t.time + delay - 1e-6,
+                                                           ++seq_, t.frameCount, game_.currentStep() >= 6});
     entries_.push_back(std::move(e));
 }
 
-void InvokeScheduler::Cancel(const Component& target, const std::string* name) {
+void InvokeScheduler::Cancel(const Component& target, const std::string_view* name) {
     for (auto& e : entries_)
-        if (e->target == &target && (!name || e->name == *name)) e->cancelled = true;
+        if (e->target == &target && !e->token.expired() && (!name || e->name == *name)) e->cancelled = true;
 }
 
-bool InvokeScheduler::IsInvoking(const Component& target, const std::string* name) const {
+bool InvokeScheduler::IsInvoking(const Component& target, const std::string_view* name) const {
     if (target.destroyed()) return false;
     return std::any_of(entries_.begin(), entries_.end(), [&](const std::shared_ptr<InvokeEntry>& e) {
-        return !e->cancelled && !e->ran && e->target == &target && (!name || e->name == *name);
+        // A freed target's entry (it goes in the next run) is not this one's, even at its address.
+        return !e->cancelled && !e->ran && e->target == &target && !e->token.expired() && (!name || e->name == *name);
     });
 }
 

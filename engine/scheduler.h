@@ -2,6 +2,7 @@
 // Routines and delayed calls of the running game (internal to the engine).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/routine.h"
@@ -16,7 +17,7 @@ struct RoutineEntry {
     Routine::Handle h;
     Component* host = nullptr;  // null: a host-less routine of the running game
     std::weak_ptr<LifeState> hostToken;
-    std::string name;
+    std::string_view name;  // a name from its class's method table (it lasts as long as the table)
     RoutineWait wait;
     double until = 0;
     int64_t sinceFrame = 0;
@@ -31,11 +32,12 @@ public:
     explicit RoutineScheduler(Game& game) : game_(game) {}
     ~RoutineScheduler();
 
-    RoutineHandle Start(Component* host, Routine routine, std::string name);
+    // Entries and frames come from reused storage; a name must outlast the routine (a table's key).
+    RoutineHandle Start(Component* host, Routine routine, std::string_view name);
     void Suspend(RoutineEntry& e, RoutineWait wait);
     void Stop(RoutineEntry& e);
     void StopHost(const Component* host);
-    void StopHostNamed(const Component* host, const std::string& name);
+    void StopHostNamed(const Component* host, std::string_view name);
     void StopObject(const GameObject& obj);  // every host on this object (not its children)
     void StopAll();                          // hosted and host-less
 
@@ -61,7 +63,7 @@ private:
 struct InvokeEntry {
     Component* target;
     std::weak_ptr<LifeState> token;
-    std::string name;
+    std::string_view name;  // the key of its method table (it lasts as long as the table)
     double due;
     uint64_t seq;
     int64_t frame;
@@ -73,9 +75,10 @@ struct InvokeEntry {
 class InvokeScheduler {
 public:
     explicit InvokeScheduler(Game& game) : game_(game) {}
-    void Schedule(Component& target, const std::string& name, double delay);
-    void Cancel(const Component& target, const std::string* name);
-    bool IsInvoking(const Component& target, const std::string* name) const;
+    // The name must outlast the call (a method table's key).
+    void Schedule(Component& target, std::string_view name, double delay);
+    void Cancel(const Component& target, const std::string_view* name);
+    bool IsInvoking(const Component& target, const std::string_view* name) const;
     void Run();  // step 6
     size_t Count() const { return entries_.size(); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/game.h"
+#include "platform/pool.h"
 
 namespace plat {
 
@@ -26,7 +27,7 @@ struct TweenState {
     double duration = 0;
     double elapsed = 0;
     Ease ease = Ease::OutQuad;
-    std::function<void()> onComplete;
+    InlineFunction<void()> onComplete;
     Owner completionOwner = nullptr;
     bool done = false;  // finished or killed
 };
@@ -38,7 +39,7 @@ TweenHandle& TweenHandle::SetEase(Ease ease) {
     if (state_ && !state_->done) state_->ease = ease;
     return *this;
 }
-TweenHandle& TweenHandle::OnComplete(Owner owner, std::function<void()> done) {
+TweenHandle& TweenHandle::OnComplete(Owner owner, InlineFunction<void()> done) {
     if (state_ && !state_->done) {
         state_->onComplete = std::move(done);
         state_->completionOwner = std::move(owner);
@@ -88,7 +89,7 @@ TweenHandle TweenSystem::Start(Transform& t, TweenProperty property, const Vec3&
     // A new tween on the same property replaces the old one.
     for (auto& s : tweens_)
         if (!s->done && s->object.get() == &obj && s->property == property) s->done = true;
-    auto s = std::make_shared<detail::TweenState>();
+    auto s = std::allocate_shared<detail::TweenState>(pool::Allocator<detail::TweenState>{});
     s->object = Handle<GameObject>(&obj);
     s->property = property;
     s->start = Read(t, property);

@@ -99,10 +99,13 @@ public:
         }
         return base_ ? base_->FindCall(name, key) : nullptr;
     }
-    const Starter* FindRoutine(std::string_view name) const {
+    const Starter* FindRoutine(std::string_view name, const std::string** key = nullptr) const {
         auto it = starters_.find(name);
-        if (it != starters_.end()) return &it->second;
-        return base_ ? base_->FindRoutine(name) : nullptr;
+        if (it != starters_.end()) {
+            if (key) *key = &it->first;
+            return &it->second;
+        }
+        return base_ ? base_->FindRoutine(name, key) : nullptr;
     }
 
 private:

@@ -164,16 +164,16 @@ public:
 
     // Routines hosted on this component.
     RoutineHandle StartRoutine(Routine routine);
-    RoutineHandle StartRoutine(const std::string& name, const Arg& arg = {});
+    RoutineHandle StartRoutine(std::string_view name, const Arg& arg = {});
     void StopRoutine(const RoutineHandle& h);
-    void StopRoutine(const std::string& name);
+    void StopRoutine(std::string_view name);
     void StopAllRoutines();
 
     // Delayed calls by name.
-    void Invoke(const std::string& name, double delay);
-    void CancelInvoke(const std::string& name);
+    void Invoke(std::string_view name, double delay);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
     // Conveniences that forward to the object and the scene.
@@ -196,7 +196,8 @@ private:
     friend class Scene;
     friend class Game;
     friend class Transform;
-    bool CanHostRoutine(const std::string& what) const;
+    // `name`, when given, follows `what` in the warning ("routine" and its name).
+    bool CanHostRoutine(std::string_view what, std::string_view name = {}) const;
     GameObject* object_ = nullptr;
     uint64_t order_ = 0;
     unsigned callMask_ = 0;

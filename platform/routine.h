@@ -10,12 +10,14 @@
 // our compiler destroys such a lambda twice when it is written inside the co_await.
 #include <coroutine>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/handle.h"
+#include "platform/inline_function.h"
+#include "platform/pool.h"
 
 namespace plat {
 
@@ -46,6 +48,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        // Frames are kept and reused: starting a routine in steady play takes no new storage.
+        static void* operator new(std::size_t n) { return pool::Allocate(n); }
+        static void operator delete(void* p, std::size_t n) noexcept { pool::Free(p, n); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -79,7 +85,7 @@ private:
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     double seconds = 0;
-    std::function<bool()> condition;
+    InlineFunction<bool()> condition;
 };
 
 // Internal: wait objects talk to the scheduler through this.
@@ -121,15 +127,18 @@ struct WaitPhysicsStep : WaitBase<WaitPhysicsStep> {
 };
 // Until the condition holds (checked from the next frame on).
 struct WaitUntil : WaitBase<WaitUntil> {
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
-    std::function<bool()> condition;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>)
+    explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
+    InlineFunction<bool()> condition;
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
         SuspendRoutine(h, {WaitKind::Condition, 0, condition});
     }
 };
 // While the condition holds.
-inline WaitUntil WaitWhile(std::function<bool()> c) {
-    return WaitUntil([c = std::move(c)] { return !c(); });
+template <class F>
+WaitUntil WaitWhile(F&& c) {
+    return WaitUntil([c = InlineFunction<bool()>(std::forward<F>(c))] { return !c(); });
 }
 
 // A running routine; empty when nothing was started. Reads as not running once it ended.

@@ -4,10 +4,10 @@
 // (after navigation agents, before animators), first in the frame they start in if step 7 has not
 // begun; they go on while their object is inactive, stop without a call when it is destroyed, and a
 // new tween on the same property of the same object kills the old one first.
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/inline_function.h"
 #include "platform/mathx.h"
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -33,7 +33,7 @@ public:
     // Both return the handle so that calls chain: Tweens::Move(...).SetEase(...).OnComplete(...).
     TweenHandle& SetEase(Ease ease);
     // The completion call is dropped without a call once its owner is gone.
-    TweenHandle& OnComplete(Owner owner, std::function<void()> done);
+    TweenHandle& OnComplete(Owner owner, InlineFunction<void()> done);
     // Stops it where it is, without its completion call.
     void Kill();
     bool IsActive() const;  // started, and neither finished nor killed

@@ -12,6 +12,7 @@
 
 #include "app/run.h"
 #include "platform/physics.h"
+#include "platform/tween.h"
 #include "tests/allocations/counting_new.h"
 #include "tests/harness.h"
 
@@ -138,6 +139,88 @@ TEST_F(EngineAllocations, AMovingSceneWithContactChurnAllocatesNothingPerFrame) 
     int enters = 0;
     for (auto* t : scene().FindObjectsOfType<Toucher>()) enters += t->enters;
     EXPECT_GT(enters, 200);  // pairs did form and end
+}
+
+// Game code's own churn through the engine's services: routines started by value and by name, each
+// waiting on frames, seconds and conditions that hold handles; tweens with completion calls; delayed
+// calls under long names, some cancelled; routines stopped half-way. Frames, entries, waits, tween
+// states and names all reuse their storage, so once this has run a while a frame allocates nothing.
+class Busy : public plat::Component {
+public:
+    plat::Handle<plat::GameObject> partner;
+    int steps = 0, tweened = 0, delayed = 0, frame = 0;
+    plat::RoutineHandle last;
+
+    void Update() override {
+        ++frame;
+        const int k = frame % 12;
+        if (k == 0) last = StartRoutine(Walk(partner, 3 + frame % 5, 0.5 + 0.01 * (frame % 7)));
+        if (k == 3) StartRoutine("WaitForThePartnerToSettleDown");
+        if (k == 5) last.Stop();
+        if (k == 6)
+            plat::Tweens::Move(transform(), plat::Vec3(frame % 9, 0, 0), 0.1f)
+                .SetEase(plat::Ease::InOutQuad)
+                .OnComplete(this, [this, p = partner, where = transform().position(), again = frame] {
+                    tweened += p ? again % 2 + static_cast<int>(where.y) + 1 : 0;
+                });
+        if (k == 7) Invoke("CountTheDelayedCallsOfThisBusyThing", 0.05 * (frame % 4));
+        if (k == 8 && frame % 36 == 8) CancelInvoke("CountTheDelayedCallsOfThisBusyThing");
+        if (k == 9 && IsInvoking("CountTheDelayedCallsOfThisBusyThing")) ++delayed;
+    }
+    plat::Routine Walk(plat::Handle<plat::GameObject> watched, int n, double seconds) {
+        auto near = [this, watched, seconds] { return !watched || steps % 3 != 0 || seconds < 0; };
+        for (int i = 0; i < n; ++i) {
+            ++steps;
+            if (i % 3 == 0) co_await plat::WaitSeconds(seconds * 0.1);
+            else if (i % 3 == 1) co_await plat::WaitUntil(near);
+            else co_await plat::WaitFrame{};
+        }
+        if (n > 1) co_await plat::WaitRoutine(StartRoutine(Walk(partner, n - 1, seconds)));
+    }
+    plat::Routine WaitForThePartnerToSettleDown() {
+        plat::Handle<plat::GameObject> p = partner;
+        auto settled = [p, this] { return !p || frame % 4 == 0; };
+        co_await plat::WaitUntil(settled);
+        co_await plat::WaitPhysicsStep{};
+        ++steps;
+    }
+    void CountTheDelayedCallsOfThisBusyThing() { ++delayed; }
+    static const plat::MethodTable& Table() {
+        static const plat::MethodTable t =
+            plat::MethodTable()
+                .Add("CountTheDelayedCallsOfThisBusyThing", &Busy::CountTheDelayedCallsOfThisBusyThing)
+                .AddRoutine("WaitForThePartnerToSettleDown", &Busy::WaitForThePartnerToSettleDown);
+        return t;
+    }
+    const plat::MethodTable* Methods() const override { return &Table(); }
+};
+
+TEST_F(EngineAllocations, RoutinesTweensAndDelayedCallsReuseTheirStorage) {
+    Play([](plat::Scene& s) {
+        for (int i = 0; i < 12; ++i) {
+            auto& o = s.CreateObject("Busy");
+            o.transform().SetPosition(plat::Vec3(static_cast<float>(i), 0, 0));
+            o.AddComponent<Busy>().frame = i;
+        }
+    });
+    std::vector<Busy*> busy = scene().FindObjectsOfType<Busy>();
+    for (size_t i = 0; i < busy.size(); ++i) busy[i]->partner = plat::Handle<plat::GameObject>(&busy[(i + 1) % busy.size()]->gameObject());
+    Step(600);
+    Enable(true);
+    counting_new::Start(0);
+    Step(1200);
+    const counting_new::Counts counts = counting_new::Stop();
+    Enable(false);
+    for (int k = 0; k < kKindCount; ++k) EXPECT_EQ(counts.byKind[k], 0u) << Name(static_cast<Kind>(k));
+    int steps = 0, tweened = 0, delayed = 0;
+    for (const Busy* b : busy) {
+        steps += b->steps;
+        tweened += b->tweened;
+        delayed += b->delayed;
+    }
+    EXPECT_GT(steps, 1000);  // the routines did run, wait and end
+    EXPECT_GT(tweened, 500);
+    EXPECT_GT(delayed, 500);
 }
 
 }  // namespace
