@@ -834,7 +834,7 @@ void Autopilot::BeforeFrame() {
     }
     if (TryDanger()) return;
     if (sensor_ && TryLionGuide()) return;
-    // The steps of the hunt, the den and the shop need the animal's body sensor (the sub-scene has none).
+    // The steps of the hunt, the den and the shop need the animal's body sensor.
     // A place that comes up during the play (the crocodile's guide brings its stone) is paid before
     // the next meal, as a player follows the guide's arrow.
     const bool hunter = sensor_ != nullptr;

@@ -23,7 +23,7 @@ void BuildCrocSubScene(plat::Scene& scene) {
     AddTicketOffer(scene, hud, gm, "Bonus");
     MakeProfile(scene, hud, gm, ProfileTable());
     AddPlayerRig(scene, gm.animal, plat::Vec3(0), gm.joystickCanvas, /*itsMainScene=*/false);
-    AddFightingBody(scene);
+    AddFightingBody(scene, gm, hud);
     AddVitalsUi(scene, hud, gm);
     AddFamily(scene, gm);
     AddMissions(scene, hud, gm);

@@ -119,6 +119,13 @@ std::array<plat::GameObject*, 3> CounterGroups(plat::GameObject& hud, const Hunt
     return groups;
 }
 
+// The icons that every power collection sends flying to the power counter.
+void MakePowerIcons(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm, PlayerSecondSensorCore& sensor) {
+    auto& icons = scene.CreateObject("PowerIcons", &hud);
+    for (int i = 0; i < 10; ++i) sensor.powerIcons.push_back(&MakeOff(scene, "PowerIcon" + std::to_string(i), &icons).transform());
+    if (gm.powerAmountText) sensor.powerIconUI = &gm.powerAmountText->transform();
+}
+
 // The wallet's counters, offers, level labels, gift slots, icons and messages.
 void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm, PlayerSecondSensorCore& sensor,
                    const HuntNames& names) {
@@ -150,9 +157,7 @@ void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& g
         sensor.addingMeatTexts[i] = &MakeText(scene, std::string("AddingMeat") + slots[i] + "Text", &claim, "+0");
     }
 
-    auto& icons = scene.CreateObject("PowerIcons", &hud);
-    for (int i = 0; i < 10; ++i) sensor.powerIcons.push_back(&MakeOff(scene, "PowerIcon" + std::to_string(i), &icons).transform());
-    if (gm.powerAmountText) sensor.powerIconUI = &gm.powerAmountText->transform();
+    MakePowerIcons(scene, hud, gm, sensor);
     sensor.notEnoughMeatPanel = &MakeOff(scene, "NotEnoughMeatPanel", &hud);
     sensor.interTimer = &MakeOff(scene, "InterTimer");
 }
@@ -273,6 +278,49 @@ void AddAnimalSensors(plat::Scene& scene, plat::GameObject& player, PlayerContro
     }
 }
 
+// The body: the combat animations, the mouth and hit place and the body trigger with the animal's
+// body sensor.
+struct Body {
+    PlayerSecondSensorCore& sensor;
+    plat::Transform& mouth;
+    plat::Transform& hitPlace;
+};
+
+Body MakeBody(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc) {
+    if (auto* animator = player.GetComponent<plat::Animator>(); animator && animator->controller)
+        animator->controller = CombatMachine(*animator->controller, pc.animal);
+    if (plat::GameObject* cam = scene.MainCamera(); cam && !cam->GetComponent<plat::CameraShake>())
+        cam->AddComponent<plat::CameraShake>();
+
+    auto& mouth = scene.CreateObject("Mouth", &player);
+    mouth.transform().SetLocalPosition(Vec3(0, 1.2f, 1.1f));
+    auto& hitPlace = scene.CreateObject("HitPlace", &player);
+    hitPlace.transform().SetLocalPosition(Vec3(0, 1, 1.5f));
+
+    plat::Collider& trigger = MakeBodyTrigger(scene, player);
+    CamCam* camCam = scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr;
+    PlayerSecondSensorCore& sensor = AddBodySensor(trigger.gameObject(), pc.animal, pc, camCam);
+    sensor.mouth = &mouth.transform();
+    sensor.hitPlaceT = &hitPlace.transform();
+    sensor.hitParticle = &MakeBurst(scene, "HitParticle", nullptr);
+    pc.secondCollider = &trigger;
+    pc.playerSecondSensor = &sensor;
+    return Body{sensor, mouth.transform(), hitPlace.transform()};
+}
+
+// What the body fights with: the attack range, a little ahead of the body, what the controller
+// strikes with and the animal's own sensors.
+void ArmBody(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, plat::GameObject& hud, const Body& body) {
+    auto& range = scene.CreateObject("PlayerFirstSensor", &player);
+    range.SetLayer(player.layer());
+    range.transform().SetLocalPosition(Vec3(0, 1, 1));
+    AddTriggerSphere(range, 1.5f);
+    AddAttackRange(range, pc.animal, pc);
+
+    ArmController(scene, player, hud, pc, pc.animal, body.hitPlace, pc.animal.hunt);
+    AddAnimalSensors(scene, player, pc, pc.animal, &body.sensor, body.mouth);
+}
+
 }  // namespace
 
 void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
@@ -281,23 +329,8 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     if (!pc) return;
     const Animal& animal = pc->animal;
     const HuntNames& names = animal.hunt;
-    if (auto* animator = player->GetComponent<plat::Animator>(); animator && animator->controller)
-        animator->controller = CombatMachine(*animator->controller, animal);
-    if (plat::GameObject* cam = scene.MainCamera(); cam && !cam->GetComponent<plat::CameraShake>())
-        cam->AddComponent<plat::CameraShake>();
-
-    auto& mouth = scene.CreateObject("Mouth", player);
-    mouth.transform().SetLocalPosition(Vec3(0, 1.2f, 1.1f));
-    auto& hitPlace = scene.CreateObject("HitPlace", player);
-    hitPlace.transform().SetLocalPosition(Vec3(0, 1, 1.5f));
-
-    plat::Collider& trigger = MakeBodyTrigger(scene, *player);
-    plat::GameObject& body = trigger.gameObject();
-    CamCam* camCam = scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr;
-    PlayerSecondSensorCore& sensor = AddBodySensor(body, animal, *pc, camCam);
-    sensor.mouth = &mouth.transform();
-    sensor.hitPlaceT = &hitPlace.transform();
-    sensor.hitParticle = &MakeBurst(scene, "HitParticle", nullptr);
+    const Body body = MakeBody(scene, *player, *pc);
+    PlayerSecondSensorCore& sensor = body.sensor;
     for (int k = 0; k < 3; ++k) sensor.meatTemplates[k] = MeatTemplate(names.pieces[k]);
     auto& filling = MakeOff(scene, "FillingCanvas", player);
     filling.transform().SetLocalPosition(Vec3(0, 3, 0));
@@ -309,28 +342,17 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     MakeWalletHud(scene, hud, gm, sensor, names);
     if (animal.Is(AnimalKind::Croc)) static_cast<PlayerSecondSensorCroc&>(sensor).missionArrow = &MakeOff(scene, "MissionArrow", &hud);
     MakeDen(scene, sensor, player->transform().position());
-    pc->secondCollider = &trigger;
-    pc->playerSecondSensor = &sensor;
-
-    // The attack range reaches a little ahead of the body.
-    auto& range = scene.CreateObject("PlayerFirstSensor", player);
-    range.SetLayer(player->layer());
-    range.transform().SetLocalPosition(Vec3(0, 1, 1));
-    AddTriggerSphere(range, 1.5f);
-    AddAttackRange(range, animal, *pc);
-
-    ArmController(scene, *player, hud, *pc, animal, hitPlace.transform(), names);
-    AddAnimalSensors(scene, *player, *pc, animal, &sensor, mouth.transform());
+    ArmBody(scene, *player, *pc, hud, body);
 }
 
-void AddFightingBody(plat::Scene& scene) {
+void AddFightingBody(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     plat::GameObject* player = scene.Find("PlayerAndCamera/Player");
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return;
-    pc->secondCollider = &MakeBodyTrigger(scene, *player);
-    auto& mouth = scene.CreateObject("Mouth", player);
-    mouth.transform().SetLocalPosition(Vec3(0, 1.2f, 1.1f));
-    AddAnimalSensors(scene, *player, *pc, pc->animal, nullptr, mouth.transform());
+    const Body body = MakeBody(scene, *player, *pc);
+    MakePowerIcons(scene, hud, gm, body.sensor);
+    body.sensor.interTimer = &MakeOff(scene, "InterTimer");
+    ArmBody(scene, *player, *pc, hud, body);
 }
 
 }  // namespace scenes

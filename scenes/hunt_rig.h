@@ -20,10 +20,11 @@ inline constexpr float kDenOffsetZ = -6.0f;
 // the one the scene base made. Does nothing in a scene without a player.
 void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud);
 
-// What enemies meet of a player that hunts nothing and carries no meat (the crocodile sub-scene): the
-// body trigger they look for ("PlayerAttacker"), without the meat wallet, and the animal's own sensors
-// (the crocodile's swim sensor and the receiver that bullets and spears hit). Does nothing in a scene
-// without a player.
-void AddFightingBody(plat::Scene& scene);
+// The player animal's body where it hunts nothing and carries no meat (the crocodile sub-scene): the
+// body trigger ("PlayerAttacker") with the body sensor, whose fights with enemies are the animal's
+// bite and whose wallet collects the power of kills and bonuses; the attack range, the controller's
+// blows and the animal's own sensors (the crocodile's swim sensor and the receiver that bullets and
+// spears hit). No den, meat counters or offers. Does nothing in a scene without a player.
+void AddFightingBody(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud);
 
 }  // namespace scenes

@@ -307,9 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoldenCase{"lion", 2, nullptr, 3, kHuntDeliverPay}, GoldenCase{"crocodile", 1, nullptr, 3, kHuntDeliverPay},
         GoldenCase{"bear", 3, nullptr, 3, kHuntDeliverPay},
-        // The crocodile fights the sub-scene's village with its cards (collected in the main scene;
-        // without them it has no blow there) and takes the way back.
-        GoldenCase{"crocodile_sub_scene", 4, "croc-sub-scene", 1,
+        // A new save's crocodile bites the sub-scene's village to death and takes the way back.
+        GoldenCase{"crocodile_sub_scene", 4, nullptr, 1,
                    {{"an enemy's death", &T::enemyDeaths}, {"the way back", &T::trips}},
                    {{"an enemy's death there", 4, "an enemy died"}, {"the way back", 1, "travelled from scene 4 to scene 1"}}},
         GoldenCase{"lion_family", 2, "lion-family", 5,

@@ -212,8 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ArrowTargetIndex", 2}}, nullptr,
                  [](AutopilotStep& t) { return t.store().GetInt("ArrowTargetIndex") == 4 && t.IsOn("UpgradeStonePlace"); },
                  "watching the first danger", 90},
+        // A new save's crocodile in the sub-scene (no cards yet) walks into the village's people and
+        // bites them.
+        StepCase{"ANewSavesCrocodileBitesTheSubScenesVillagers", kCrocSub, {}, nullptr, AVillagerDied,
+                 "fighting a VillageEnv", 20},
         // The cards collected (in the main scene): the village's people who come within the spike
-        // burst's reach are struck with it, as the crocodile has no bite in the sub-scene.
+        // burst's reach are struck with it before the bite.
         StepCase{"TheCardsStrikeTheSubScenesVillagers", kCrocSub,
                  {{"PowerAmountCroc", 150}, {"specialcard0", 1}, {"specialcard1", 1}, {"specialcard2", 1}}, nullptr,
                  AVillagerDied, "striking with the spike card", 20},

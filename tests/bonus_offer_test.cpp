@@ -19,6 +19,8 @@ const OfferCase kOffers[] = {
     {"Lion", scenes::kLionSceneIndex, "PowerAmount", "HUD/MoreBonusCanvas", "MoreBonus"},
     {"Bear", scenes::kBearSceneIndex, "PowerAmountBear", "HUD/MoreBonusCanvas", "MoreBonus"},
     {"Croc", scenes::kCrocSceneIndex, "PowerAmountCroc", "HUD/MoreBonusCanvas", "MoreBonus"},
+    // The sub-scene's offer pays into the crocodile's body sensor there.
+    {"CrocSub", scenes::kCrocSubSceneIndex, "PowerAmountCroc", "HUD/BonusOffer", "Bonus"},
 };
 
 class BonusOffer : public AnimalSceneTest, public ::testing::WithParamInterface<OfferCase> {
@@ -68,17 +70,6 @@ TEST_P(BonusOffer, AWatchedAdPaysTheBonus) {
     StepSeconds(5);
     EXPECT_EQ(Gm().powerAmount, 400);
     EXPECT_FALSE(IsActive(GetParam().panel));
-}
-
-// The sub-scene's offer has no body sensor to count the bonus into: it keeps the ticket.
-TEST_F(AnimalSceneTest, TheSubSceneOfferKeepsTheTicketWithNothingToPayInto) {
-    Open(scenes::kCrocSubSceneIndex, {{"PowerAmountCroc", 100}, {"ticketsCount", 1}});
-    Step();
-    ASSERT_TRUE(ClickButton("HUD/BonusOffer/BonusTicketButton"));
-    StepSeconds(3);
-    EXPECT_EQ(Gm().ticketsCount, 1);
-    EXPECT_EQ(Gm().powerAmount, 100);
-    EXPECT_TRUE(IsActive("HUD/BonusOffer"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BonusOffer, ::testing::ValuesIn(kOffers),

@@ -168,6 +168,36 @@ TEST_F(AnimalSceneTest, TheSubScenesVillageFightsTheCrocodileAndKeepsFightingItD
     EXPECT_NE(Find("PlayerAndCamera/Player/RecieverSensor"), nullptr);
 }
 
+// The sub-scene's crocodile bites: from a new save (no cards collected), walked into a villager by the
+// joystick it fights him to death, and his death pays his power and heals.
+TEST_F(AnimalSceneTest, TheSubScenesCrocodileBitesAVillagerToDeathForPower) {
+    OpenFresh(scenes::kCrocSubSceneIndex);
+    Step(2);
+    ASSERT_TRUE(ClickButton("HUD/StartButton"));
+    Get<plat::Collider>("VillageEnv/VillageArea").SetEnabled(false);  // this villager alone
+    auto& player = Get("PlayerAndCamera/Player");
+    auto& pc = Get<PlayerControllerCore>("PlayerAndCamera/Player");
+    auto& villager = Get<VillagerController>("VillageEnv/Villager1");
+    auto& health = Get<HealthControllerEnemyCore>("VillageEnv/Villager1");
+    ASSERT_NE(health.playerSecondSensor.get(), nullptr);
+    const int power = Gm().powerAmount;
+    player.transform().SetPosition(villager.transform().position() + Vec3(0, 0, -4));
+    Step(2);
+    bool fought = false;
+    ASSERT_TRUE(StepUntil([&] {
+        HoldJoystickToward(player.transform().position(), villager.transform().position());
+        fought = fought || pc.isFighting;
+        return health.isDead;
+    }, 60 * 20)) << "the bite kills";
+    Release();
+    EXPECT_TRUE(fought);
+    pc.healthAmount = 0.5f;
+    StepSeconds(2);  // the reward comes a second after the death, counted unit by unit
+    EXPECT_GT(health.powerBonus, 0);
+    EXPECT_EQ(Gm().powerAmount, power + health.powerBonus);
+    EXPECT_GT(pc.healthAmount, 0.5f);
+}
+
 class Vultures : public AnimalSceneTest {
 protected:
     void OpenWithVultures(int scene = scenes::kLionSceneIndex) {
