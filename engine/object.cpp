@@ -296,6 +296,11 @@ void Component::Destroy(Component& c) const { c.scene().Destroy(c); }
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string n) {
+    name_ = std::move(n);
+    scene_->NamesChanged();
+}
+
 Game& GameObject::game() const { return scene_->game(); }
 
 void GameObject::SetLayer(int l) {
@@ -331,9 +336,9 @@ void GameObject::SetActive(bool on) {
     if (scene_->live_ && !was.get().empty()) scene_->DeactivateTree(*this, was.get());
 }
 
-GameObject* GameObject::FindChild(const std::string& path) const {
+GameObject* GameObject::FindChild(std::string_view path) const {
     auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    std::string_view head = path.substr(0, slash);
     for (auto* ch : children_) {
         if (ch->name_ == head) {
             if (slash == std::string::npos) return ch;
@@ -374,6 +379,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned mask) {
 }
 
 void GameObject::AttachChild(GameObject* child) {
+    scene_->NamesChanged();
     child->parent_ = this;
     child->transform_.MarkStale();
     children_.push_back(child);
@@ -381,6 +387,7 @@ void GameObject::AttachChild(GameObject* child) {
 }
 
 void GameObject::DetachChild(GameObject* child) {
+    scene_->NamesChanged();
     std::erase(children_, child);
     child->parent_ = nullptr;
     child->transform_.MarkStale();

@@ -232,6 +232,7 @@ void Scene::RefreshDestroyed(GameObject& root) {
         const bool gone = o->destroyRequested_ || (o->parent_ && o->parent_->destroyed_);
         if (gone == o->destroyed_) continue;
         o->destroyed_ = gone;
+        NamesChanged();
         if (gone) o->EndLife();
         else o->ResumeLife();
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -432,9 +433,21 @@ void Scene::AdoptKept(std::vector<std::unique_ptr<GameObject>>& kept) {
     MergePending();
 }
 
-GameObject* Scene::Find(const std::string& path) const {
+GameObject* Scene::Find(std::string_view path) const {
+    auto it = found_.find(path);
+    if (it != found_.end()) {
+        if (it->second.names != names_) it->second = {FindByScan(path), names_};
+        return it->second.object;
+    }
+    GameObject* o = FindByScan(path);
+    if (found_.size() >= 4096) found_.clear();  // paths made up at run time should not pile up
+    found_.emplace(std::string(path), Found{o, names_});
+    return o;
+}
+
+GameObject* Scene::FindByScan(std::string_view path) const {
     auto slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    std::string_view head = path.substr(0, slash);
     for (auto& o : objects_) {
         if (o->destroyed_ || o->name_ != head) continue;
         if (slash == std::string::npos) return o.get();
@@ -448,7 +461,7 @@ GameObject* Scene::Find(const std::string& path) const {
     return nullptr;
 }
 
-GameObject* Scene::FindActive(const std::string& path) const {
+GameObject* Scene::FindActive(std::string_view path) const {
     GameObject* o = Find(path);
     if (o && o->activeInHierarchy()) return o;
     for (auto& p : objects_)

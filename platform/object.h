@@ -238,7 +238,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
@@ -262,7 +262,7 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
     // Finds a descendant by name, or by a path of names separated by '/'.
-    GameObject* FindChild(const std::string& nameOrPath) const;
+    GameObject* FindChild(std::string_view nameOrPath) const;
     std::string Path() const;
     bool IsDescendantOf(const GameObject& other) const;
 

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -111,8 +113,10 @@ public:
             if (Searchable(*c)) f(*t);
     }
     // By name, or by path "Root/Child/Grandchild"; inactive objects too (tests and scene data use it).
-    GameObject* Find(const std::string& nameOrPath) const;
-    GameObject* FindActive(const std::string& nameOrPath) const;
+    // A path asked for again finds its answer kept, while no object was made, removed, renamed,
+    // reparented or destroyed since.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindActive(std::string_view nameOrPath) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     // The first active object tagged "MainCamera".
@@ -169,7 +173,13 @@ private:
     // What a search may find: a live component of an active object.
     static bool Searchable(const Component& c);
     // Objects or components were added or removed: the lists by type are gathered afresh.
-    void MakeUpChanged() { ++makeUp_; }
+    void MakeUpChanged() {
+        ++makeUp_;
+        ++names_;
+    }
+    // An object was renamed, reparented or destroyed: searches by name look again.
+    void NamesChanged() { ++names_; }
+    GameObject* FindByScan(std::string_view path) const;
 
     GameObject& BuildCopy(const Template& t, GameObject* parent);
     void DropFromCallLists(const std::unordered_set<const Component*>& components);
@@ -207,6 +217,17 @@ private:
     uint32_t layerCollide_[32];
     mutable std::vector<std::unique_ptr<detail::TypeListBase>> typeLists_;  // by detail::kTypeSlot
     uint64_t makeUp_ = 0;
+    // What searches by name found, by the path asked for, and the names version they saw.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Found {
+        GameObject* object;
+        uint64_t names;
+    };
+    mutable std::unordered_map<std::string, Found, NameHash, std::equal_to<>> found_;
+    uint64_t names_ = 0;
     bool live_ = false;  // the load pass has begun: activation brings objects to life
     bool unloading_ = false;
 };

@@ -1,6 +1,7 @@
 // Searches by type read the scene's lists by type: after any sequence of changes they find what a scan
 // of every object finds, in the same order (objects in creation order, each object's components in
-// order), active and live ones only.
+// order), active and live ones only. Searches by name or path keep their answers: after any sequence
+// of changes they find what a scan finds.
 #include <random>
 #include <string>
 #include <vector>
@@ -43,11 +44,42 @@ std::vector<T*> Scan(const Scene& s) {
     return out;
 }
 
+// The search by name or path as a scan: the first live root of that name holding the rest of the path,
+// else the first live object of that name holding it (or the first live object of a lone name).
+GameObject* ScanByName(const Scene& s, const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    for (auto& o : s.objects()) {
+        if (o->destroyed() || o->name() != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (!o->parent())
+            if (auto* r = o->FindChild(rest)) return r;
+    }
+    if (slash != std::string::npos)
+        for (auto& o : s.objects())
+            if (!o->destroyed() && o->name() == head)
+                if (auto* r = o->FindChild(rest)) return r;
+    return nullptr;
+}
+
+// Names objects are renamed to, so that paths collide and answers move between objects.
+const char* const kNames[] = {"A", "B", "C"};
+
 class EngineSearchTest : public testkit::GameTest {
 protected:
     void ExpectSameAsScan(const std::string& when) {
         SCOPED_TRACE(when);
         const Scene& s = scene();
+        // Paths asked for every round (their kept answers must follow the changes), and the paths
+        // of objects as they stand now.
+        std::vector<std::string> paths = {"Start0", "Start3", "Made2", "Missing", "A/B", "B/C/A", "Start1/A"};
+        for (const char* a : kNames) {
+            paths.push_back(a);
+            for (const char* b : kNames) paths.push_back(std::string(a) + "/" + b);
+        }
+        for (size_t i = 0; i < s.objects().size(); i += 3) paths.push_back(s.objects()[i]->Path());
+        for (const auto& p : paths) EXPECT_EQ(s.Find(p), ScanByName(s, p)) << p;
         EXPECT_EQ(s.FindObjectsOfType<Marker>(), Scan<Marker>(s));
         EXPECT_EQ(s.FindObjectsOfType<Tracker>(), Scan<Tracker>(s));
         EXPECT_EQ(s.FindObjectsOfType<Counter>(), Scan<Counter>(s));
@@ -77,7 +109,7 @@ TEST_F(EngineSearchTest, SearchesByTypeFindWhatAScanFindsAfterEveryKindOfChange)
             if (!o->destroyed()) objects.push_back(o.get());
         GameObject* o = objects.empty() ? nullptr : objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
         std::string what;
-        switch (pick(11)) {
+        switch (pick(13)) {
             case 0:
             case 1: {
                 auto& n = s.CreateObject("Made" + std::to_string(++made), pick(2) && o ? o : nullptr);
@@ -120,6 +152,12 @@ TEST_F(EngineSearchTest, SearchesByTypeFindWhatAScanFindsAfterEveryKindOfChange)
                 if (!o || !o->destroyed()) break;
                 what = "nothing";
                 break;
+            case 9:
+            case 10:
+                if (!o) break;
+                what = "renamed " + o->name();
+                o->SetName(kNames[pick(3)]);
+                break;
             default:
                 Step();
                 what = "stepped a frame";
@@ -146,6 +184,7 @@ TEST_F(EngineSearchTest, SearchesFromInsideCreationAndDestroyCallsSeeTheChangesM
     ExpectSameAsScan("after the frame");
 
     // A kept object moves into the next scene with its components, and is found there.
+    ASSERT_NE(scene().Find("Plain"), nullptr);
     auto& kept = scene().CreateObject("Kept");
     kept.AddComponent<Counter>();
     scene().Spawn(kept);
@@ -154,6 +193,8 @@ TEST_F(EngineSearchTest, SearchesFromInsideCreationAndDestroyCallsSeeTheChangesM
     ASSERT_EQ(scene().FindObjectsOfType<Counter>().size(), 2u);
     EXPECT_EQ(scene().FindObjectsOfType<Counter>()[0]->gameObject().name(), "Kept");
     ExpectSameAsScan("after a load with a kept object");
+    EXPECT_EQ(scene().Find("Kept"), &kept);
+    EXPECT_EQ(scene().Find("Plain"), nullptr);  // the last scene's, found there before the load
 }
 
 }  // namespace
