@@ -19,6 +19,7 @@
 #include "player/player_controller_croc.h"
 #include "player/player_second_sensor.h"
 #include "player/player_second_sensor_core.h"
+#include "player/player_second_sensor_croc.h"
 #include "progression/arrow_controller.h"
 #include "progression/game_manager.h"
 #include "progression/game_manager_core.h"
@@ -651,6 +652,12 @@ bool Autopilot::TryUpgrade(const char* onlyStat) {
     plat::GameObject* zone = scene_->Find(kUpgradeZone);
     const int64_t frame = game_.time().frameCount;
     if (!zone || !zone->activeInHierarchy() || upgrade_.LeftAlone(zone, frame)) return false;
+    // The crocodile's guide before its breeding-place step: meat spent in the shop sends its den step
+    // back to the stone or the prey, and its mate step comes only as the animal leaves the shop after
+    // its first strength level. There the shop sells strength for power, one level a visit.
+    const auto* croc = dynamic_cast<const PlayerSecondSensorCroc*>(sensor_);
+    const bool guided = croc && gm_->tutorial && !croc->meatAndHoleTutisDone;
+    if (guided) onlyStat = "Strength";
     const bool enough = gm_->powerAmount >= 50 || (!onlyStat && sensor_->meatCounts[0] >= 3);
     plat::GameObject* shop = scene_->Find(kShop);
     if (shop && shop->activeInHierarchy()) {
@@ -678,6 +685,7 @@ bool Autopilot::TryUpgrade(const char* onlyStat) {
                 upgrade_.Progress(frame);
                 Click(pay->Path());
                 intent_ = "buying an upgrade";
+                if (guided) upgrade_.LeaveAlone(frame);
                 return true;
             }
         upgrade_.LeaveAlone(frame);

@@ -212,6 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"ArrowTargetIndex", 2}}, nullptr,
                  [](AutopilotStep& t) { return t.store().GetInt("ArrowTargetIndex") == 4 && t.IsOn("UpgradeStonePlace"); },
                  "watching the first danger", 90},
+        // The crocodile's guide at its open stone with power for two strength levels: it buys one, with
+        // power, keeps its meat and leaves the shop, which brings the guide's mate step.
+        StepCase{"TheCrocodilesGuideReachesItsMateStepAfterOneStrengthLevel", testkit::kCrocScene,
+                 {{"ArrowTargetIndexCroc", 3}, {"StoneUnlockedCroc", 1}, {"unlockAmounts0", 50},
+                  {"PowerAmountCroc", 300}, {"MeatCountZebraCroc", 5}},
+                 nullptr,
+                 [](AutopilotStep& t) {
+                     return t.store().GetInt("ArrowTargetIndexCroc") == 4 && t.Sensor().strengthLevel == 2 &&
+                            t.Sensor().meatCounts[0] >= 5;
+                 },
+                 "buying an upgrade", 60},
         // A new save's crocodile in the sub-scene (no cards yet) walks into the village's people and
         // bites them.
         StepCase{"ANewSavesCrocodileBitesTheSubScenesVillagers", kCrocSub, {}, nullptr, AVillagerDied,
