@@ -103,7 +103,10 @@ Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerM
     shrine.dangerManager = dangerManager ? dangerManager : &MakeOff(w.scene, "RoamingDangers");
     shrine.shopButton = &MakeOff(w.scene, "ShopButton", &w.hud);
     if (shrine.rules.rage) shrine.rageManager = &MakeOff(w.scene, "RageManager");
-    if (shrine.rules.breedSensorWhenOpening) shrine.breedSensor = &MakeOff(w.scene, "BreedSensor");
+    // The breeding trigger is there from the start (it counts once the built breeding place holds it):
+    // the guide's first breeding takes it, the guide's step after that birth puts it away and the
+    // shrine's opening brings it back.
+    if (shrine.rules.breedSensorWhenOpening) shrine.breedSensor = &w.scene.CreateObject("BreedSensor");
     if (shrine.rules.profile) {
         shrine.taskbarContainer = &MakeOff(w.scene, "TaskbarContainer", &w.hud);
         shrine.xpContainer = &MakeOff(w.scene, "XpContainer", &w.hud);

@@ -223,6 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
                             t.Sensor().meatCounts[0] >= 5;
                  },
                  "buying an upgrade", 60},
+        // The crocodile's guide at the breeding place, paid, with the mate asleep there: it walks into
+        // the breeding zone, takes the offer, and the first hatching brings the guide's meat-place step.
+        StepCase{"TheCrocodilesGuideBreedsAtItsPaidBreedingPlace", testkit::kCrocScene,
+                 {{"ArrowTargetIndexCroc", 5}, {"StoneUnlockedCroc", 1}, {"unlockAmounts0", 50},
+                  {"BreedUnlockedCroc", 1}, {"unlockAmounts1", 50}, {"StrengthLevelCroc", 2},
+                  {"PowerAmountCroc", 300}, {"MeatCountZebraCroc", 5}},
+                 nullptr, [](AutopilotStep& t) { return t.store().GetInt("ArrowTargetIndexCroc") == 6; },
+                 "going to breed", 90},
         // A new save's crocodile in the sub-scene (no cards yet) walks into the village's people and
         // bites them.
         StepCase{"ANewSavesCrocodileBitesTheSubScenesVillagers", kCrocSub, {}, nullptr, AVillagerDied,

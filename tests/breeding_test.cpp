@@ -475,6 +475,38 @@ TEST_F(Breeding, TheShrinesBreedingZoneWaitsForTheBuiltBreedingPlace) {
     EXPECT_TRUE(IsActive("BreedOffer"));
 }
 
+// The first-run guide's breeding (its step at the breeding place, before the shrine): the breeding
+// zone waits for the built place, then offers the first breeding.
+struct GuideBreedRow {
+    const char* name;
+    AnimalScene scene;
+    const char* stepKey;
+    int step;
+};
+
+void PrintTo(const GuideBreedRow& c, std::ostream* os) { *os << c.name; }
+
+class GuideBreeding : public Breeding, public ::testing::WithParamInterface<GuideBreedRow> {};
+
+TEST_P(GuideBreeding, TheZoneOffersTheFirstBreedingOnceTheBreedingPlaceIsBuilt) {
+    const GuideBreedRow& c = GetParam();
+    Open(c.scene, LaterRun(c.scene, {0, 0, 0}, {{c.stepKey, c.step}}));
+    ClickButton("StartButton");
+    ASSERT_NE(Find("BreedSensor"), nullptr);
+    EXPECT_FALSE(IsActive("BreedSensor")) << "not before the breeding place is built";
+    Get<BreedManagerCore>("BreedPlace").PlaceGetsUnlocked();
+    Step();
+    ASSERT_TRUE(IsActive("BreedSensor"));
+    PutPlayerAt(Get("BreedSensor").transform().position());
+    Step();
+    EXPECT_TRUE(IsActive("BreedOffer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnimal, GuideBreeding,
+                         ::testing::Values(GuideBreedRow{"Lion", kLionScene, "ArrowTargetIndex", 7},
+                                           GuideBreedRow{"Croc", kCrocScene, "ArrowTargetIndexCroc", 5}),
+                         testkit::ParamName());
+
 // ---- Missions ----
 
 struct MissionRow {
