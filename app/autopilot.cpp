@@ -10,6 +10,7 @@
 #include "family/prey_controller.h"
 #include "family/prey_sensor.h"
 #include "dangers/roaming_danger.h"
+#include "dangers/snake.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -717,11 +718,25 @@ bool Autopilot::TryMission() {
 }
 
 // The crocodile's portal, once open, is walked into; the travel panel it opens is taken by the
-// offers. Otherwise, with the price of another animal held and nothing left to buy here, the animal
-// walks into the chooser, buys the next animal there and plays it.
-bool Autopilot::TryTravel() {
+// offers. In the main scene that comes before the hunt's errands (the portal shows only until the
+// scene is left); the sub-scene's way back waits until nothing else is left to do there.
+bool Autopilot::TryPortal(bool wayBackToo) {
+    auto* croc = dynamic_cast<GameManagerCroc*>(gm_);
+    if (!wayBackToo && croc && croc->notInMainScene) return false;
     plat::GameObject* portal = scene_->Find(kPortalEntrance);
-    if (portal && portal->activeInHierarchy()) return Approach(travel_, *portal, "going to the portal");
+    return portal && portal->activeInHierarchy() && Approach(travel_, *portal, "going to the portal");
+}
+
+// The portal shows once the snake island's king is dead: while the island is open and he lives, he
+// is sought out with health enough (near him, the dangers' step fights him). Otherwise, with the
+// price of another animal held and nothing left to buy here, the animal walks into the chooser, buys
+// the next animal there and plays it.
+bool Autopilot::TryTravel() {
+    if (TryPortal(true)) return true;
+    auto* king = scene_->FindObjectOfType<SnakeKingController>();
+    if (king && king->portal && !king->triggerDeath && king->gameObject().activeInHierarchy() &&
+        player_->healthAmount > 0.5f && Approach(travel_, king->gameObject(), "going to the snake king"))
+        return true;
     return TryNextAnimal();
 }
 
@@ -846,6 +861,7 @@ void Autopilot::BeforeFrame() {
     // A place that comes up during the play (the crocodile's guide brings its stone) is paid before
     // the next meal, as a player follows the guide's arrow.
     const bool hunter = sensor_ != nullptr;
+    if (TryPortal()) return;
     if (hunter && (TryDeliver() || TryDrink() || TryPickUp() || TryPlace() || TryEat())) return;
     if (TryFamily() || (hunter && (TryForage() || TryUpgrade())) || TryExtension() || TryMission() || TryTravel())
         return;

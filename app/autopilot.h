@@ -86,6 +86,8 @@ private:
     // `onlyStat`: the pay buttons of that stat only, paid with power.
     bool TryUpgrade(const char* onlyStat = nullptr);
     bool TryMission();
+    // `wayBackToo`: the sub-scene's way back as well as the main scene's portal.
+    bool TryPortal(bool wayBackToo = false);
     bool TryTravel();
     bool TryNextAnimal();
     bool SomethingLeftToBuy();

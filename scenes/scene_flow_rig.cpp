@@ -96,8 +96,12 @@ void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers&
         if (bear->animalChooser) zone.transform().SetParent(bear->animalChooser, true);
     }
 
-    // Water to drink, a little way from the den.
-    if (!subScene) Zone(scene, "Water", den + WaterFromDen(), Vec3(4, 2, 4), "Water");
+    // Water to drink, a little way from the den; the crocodile swims in it (swimming is how it refills).
+    if (!subScene) {
+        GameObject& water = Zone(scene, "Water", den + WaterFromDen(), Vec3(4, 2, 4), "Water");
+        if (croc)
+            Zone(scene, "SwimWater", water.transform().position(), Vec3(4, 2, 4), "Swim").transform().SetParent(&water, true);
+    }
 
     // The crocodile's portal and the sub-scene's way back.
     ChangeScenePanel* travel = nullptr;

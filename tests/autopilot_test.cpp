@@ -316,7 +316,14 @@ INSTANTIATE_TEST_SUITE_P(
                      portal.transform().SetPosition(t.At() + Vec3(8, 0, 0));  // clear of the island's snakes
                  },
                  [](AutopilotStep& t) { return t.game().sceneIndex() == scenes::kCrocSubSceneIndex; },
-                 "going to the portal", 90}),
+                 "going to the portal", 90},
+        // The snake island open and its king alive, nothing else to do: the crocodile seeks him out,
+        // and his death shows the portal.
+        StepCase{"TheSnakeKingIsSoughtOutForThePortal", testkit::kCrocScene,
+                 {{"SnakeIslandUnlockedCroc", 1}, {"unlockAmounts5", 500}, {"ShrineUnlockedCroc", 1},
+                  {"specialcard0", 1}, {"specialcard1", 1}, {"specialcard2", 1}},
+                 [](AutopilotStep& t) { t.intents.clear(); },
+                 [](AutopilotStep& t) { return t.Get("Portal").activeInHierarchy(); }, "going to the snake king", 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The loader has no player: the finger waits and touches nothing.

@@ -61,6 +61,17 @@ TEST_F(Energy, TheCrocodileInTheWaterSpendsNothingAndRefills) {
     EXPECT_NEAR(croc.energyAmount, left - 1.8f / 120, 1e-4f);
 }
 
+// The crocodile refills by swimming only: its scene's water is a volume to swim in.
+TEST_F(Energy, TheCrocodileSwimsInItsScenesWaterAndRefills) {
+    OpenScene(kCrocScene);
+    auto& croc = static_cast<PlayerControllerCroc&>(Pc());
+    croc.energyAmount = 0.5f;
+    croc.transform().SetPosition(Get("Water").transform().position());
+    StepSeconds(1);
+    EXPECT_TRUE(croc.swimming);
+    EXPECT_GT(croc.energyAmount, 0.6f);
+}
+
 TEST_F(Energy, TheCrocodilesOfferShowsInTheTutorialTooButTheLionsDoesNot) {
     for (const AnimalScene& c : {kLionScene, kCrocScene}) {
         OpenScene(c);
