@@ -83,8 +83,7 @@ private:
     static void Fill(plat::Scene* scene, std::vector<plat::Handle<T>>&... lists) {
         auto one = [scene]<class U>(std::vector<plat::Handle<U>>& list) {
             list.clear();
-            if (scene)
-                for (U* u : scene->FindObjectsOfType<U>()) list.emplace_back(u);
+            if (scene) scene->ForEachObjectOfType<U>([&list](U& u) { list.emplace_back(&u); });
         };
         (one(lists), ...);
     }

@@ -46,6 +46,7 @@ Game::~Game() {
         routines_->StopAll();
         scene_.reset();
         systems_.clear();
+        systemSlots_.clear();
     } catch (...) {
         log_.Error("The game's end did not finish in order; the store is flushed all the same");
     }

@@ -301,6 +301,11 @@ void GameObject::SetName(std::string n) {
     scene_->NamesChanged();
 }
 
+void GameObject::SetTag(std::string t) {
+    tag_ = std::move(t);
+    scene_->TagsChanged();
+}
+
 Game& GameObject::game() const { return scene_->game(); }
 
 void GameObject::SetLayer(int l) {

@@ -28,6 +28,7 @@ Scene::~Scene() {
     objects_.clear();
     typeLists_.clear();
     systems_.clear();
+    systemSlots_.clear();
 }
 
 GameObject& Scene::CreateObject(const std::string& name, GameObject* parent) {
@@ -469,16 +470,32 @@ GameObject* Scene::FindActive(std::string_view path) const {
     return nullptr;
 }
 
-GameObject* Scene::FindWithTag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+const std::vector<GameObject*>& Scene::TagItems(std::string_view tag) const {
+    auto it = tagLists_.find(tag);
+    if (it == tagLists_.end()) {
+        if (tagLists_.size() >= 256) tagLists_.clear();  // tags made up at run time should not pile up
+        it = tagLists_.emplace(std::string(tag), TagList{}).first;
+    }
+    TagList& list = it->second;
+    if (list.tags != tags_) {
+        list.items.clear();
+        for (auto& o : objects_)
+            if (o->tag_ == tag) list.items.push_back(o.get());
+        list.tags = tags_;
+    }
+    return list.items;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (GameObject* o : TagItems(tag))
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+    for (GameObject* o : TagItems(tag))
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 

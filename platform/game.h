@@ -135,19 +135,19 @@ public:
     // The running game's system (or class-level state holder) of type T, made on first use.
     template <class T>
     T& Get() {
-        auto key = std::type_index(typeid(T));
-        auto it = systemIndex_.find(key);
-        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        const size_t slot = detail::kTypeSlot<T>;
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
         auto made = MakeSystem<T>();
         T& ref = *made;
         systems_.push_back(std::move(made));
-        systemIndex_[key] = systems_.size() - 1;
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+        systemSlots_[slot] = systems_.back().get();
         return ref;
     }
     template <class T>
     T* Find() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+        const size_t slot = detail::kTypeSlot<T>;
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
 
     // Engine internals used by components and systems.
@@ -214,7 +214,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeScheduler> invokes_;
     std::vector<std::unique_ptr<GameSystem>> systems_;
-    std::map<std::type_index, size_t> systemIndex_;
+    std::vector<GameSystem*> systemSlots_;  // by detail::kTypeSlot
 };
 
 }  // namespace plat

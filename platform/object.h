@@ -240,7 +240,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int l);

@@ -117,8 +117,10 @@ public:
     // reparented or destroyed since.
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindActive(std::string_view nameOrPath) const;
-    GameObject* FindWithTag(const std::string& tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // Searches by tag read the scene's list of the tag, gathered again only after objects were added
+    // or removed or a tag was changed.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // The first active object tagged "MainCamera".
     GameObject* MainCamera() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -126,17 +128,17 @@ public:
     // The scene's engine system of type T, made on first use.
     template <class T>
     T& System() {
-        auto key = std::type_index(typeid(T));
-        auto it = systemIndex_.find(key);
-        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        const size_t slot = detail::kTypeSlot<T>;
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
         systems_.push_back(std::make_unique<T>(*this));
-        systemIndex_[key] = systems_.size() - 1;
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+        systemSlots_[slot] = systems_.back().get();
         return static_cast<T&>(*systems_.back());
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+        const size_t slot = detail::kTypeSlot<T>;
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
     const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
@@ -176,9 +178,14 @@ private:
     void MakeUpChanged() {
         ++makeUp_;
         ++names_;
+        ++tags_;
     }
     // An object was renamed, reparented or destroyed: searches by name look again.
     void NamesChanged() { ++names_; }
+    // A tag was changed: the lists by tag are gathered afresh.
+    void TagsChanged() { ++tags_; }
+    // Every object with the tag, in creation order, whatever its state.
+    const std::vector<GameObject*>& TagItems(std::string_view tag) const;
     GameObject* FindByScan(std::string_view path) const;
 
     GameObject& BuildCopy(const Template& t, GameObject* parent);
@@ -212,7 +219,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::map<std::type_index, size_t> systemIndex_;
+    std::vector<SceneSystem*> systemSlots_;  // by detail::kTypeSlot
     std::string layerNames_[32];
     uint32_t layerCollide_[32];
     mutable std::vector<std::unique_ptr<detail::TypeListBase>> typeLists_;  // by detail::kTypeSlot
@@ -228,6 +235,12 @@ private:
     };
     mutable std::unordered_map<std::string, Found, NameHash, std::equal_to<>> found_;
     uint64_t names_ = 0;
+    struct TagList {
+        std::vector<GameObject*> items;
+        uint64_t tags = ~0ull;
+    };
+    mutable std::unordered_map<std::string, TagList, NameHash, std::equal_to<>> tagLists_;
+    uint64_t tags_ = 0;
     bool live_ = false;  // the load pass has begun: activation brings objects to life
     bool unloading_ = false;
 };

@@ -1,7 +1,7 @@
 // Searches by type read the scene's lists by type: after any sequence of changes they find what a scan
 // of every object finds, in the same order (objects in creation order, each object's components in
-// order), active and live ones only. Searches by name or path keep their answers: after any sequence
-// of changes they find what a scan finds.
+// order), active and live ones only. Searches by name or path keep their answers, and searches by tag
+// read the scene's lists by tag: after any sequence of changes they find what a scan finds.
 #include <random>
 #include <string>
 #include <vector>
@@ -63,8 +63,16 @@ GameObject* ScanByName(const Scene& s, const std::string& path) {
     return nullptr;
 }
 
-// Names objects are renamed to, so that paths collide and answers move between objects.
+// Names objects are renamed to, so that paths collide and answers move between objects; tags given.
 const char* const kNames[] = {"A", "B", "C"};
+const char* const kTags[] = {"Untagged", "Meat", "Water"};
+
+std::vector<GameObject*> ScanByTag(const Scene& s, const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : s.objects())
+        if (!o->destroyed() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
 
 class EngineSearchTest : public testkit::GameTest {
 protected:
@@ -80,6 +88,11 @@ protected:
         }
         for (size_t i = 0; i < s.objects().size(); i += 3) paths.push_back(s.objects()[i]->Path());
         for (const auto& p : paths) EXPECT_EQ(s.Find(p), ScanByName(s, p)) << p;
+        for (const char* tag : kTags) {
+            const auto tagged = ScanByTag(s, tag);
+            EXPECT_EQ(s.FindGameObjectsWithTag(tag), tagged) << tag;
+            EXPECT_EQ(s.FindWithTag(tag), tagged.empty() ? nullptr : tagged.front()) << tag;
+        }
         EXPECT_EQ(s.FindObjectsOfType<Marker>(), Scan<Marker>(s));
         EXPECT_EQ(s.FindObjectsOfType<Tracker>(), Scan<Tracker>(s));
         EXPECT_EQ(s.FindObjectsOfType<Counter>(), Scan<Counter>(s));
@@ -109,7 +122,7 @@ TEST_F(EngineSearchTest, SearchesByTypeFindWhatAScanFindsAfterEveryKindOfChange)
             if (!o->destroyed()) objects.push_back(o.get());
         GameObject* o = objects.empty() ? nullptr : objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
         std::string what;
-        switch (pick(13)) {
+        switch (pick(15)) {
             case 0:
             case 1: {
                 auto& n = s.CreateObject("Made" + std::to_string(++made), pick(2) && o ? o : nullptr);
@@ -158,6 +171,12 @@ TEST_F(EngineSearchTest, SearchesByTypeFindWhatAScanFindsAfterEveryKindOfChange)
                 what = "renamed " + o->name();
                 o->SetName(kNames[pick(3)]);
                 break;
+            case 11:
+            case 12:
+                if (!o) break;
+                o->SetTag(kTags[pick(3)]);
+                what = "tagged " + o->name() + " " + o->tag();
+                break;
             default:
                 Step();
                 what = "stepped a frame";
@@ -187,6 +206,7 @@ TEST_F(EngineSearchTest, SearchesFromInsideCreationAndDestroyCallsSeeTheChangesM
     ASSERT_NE(scene().Find("Plain"), nullptr);
     auto& kept = scene().CreateObject("Kept");
     kept.AddComponent<Counter>();
+    kept.SetTag("Meat");
     scene().Spawn(kept);
     game().DontDestroyOnLoad(kept);
     Play([](Scene& s) { s.CreateObject("Next").AddComponent<Counter>(); });
@@ -194,6 +214,7 @@ TEST_F(EngineSearchTest, SearchesFromInsideCreationAndDestroyCallsSeeTheChangesM
     EXPECT_EQ(scene().FindObjectsOfType<Counter>()[0]->gameObject().name(), "Kept");
     ExpectSameAsScan("after a load with a kept object");
     EXPECT_EQ(scene().Find("Kept"), &kept);
+    EXPECT_EQ(scene().FindWithTag("Meat"), &kept);
     EXPECT_EQ(scene().Find("Plain"), nullptr);  // the last scene's, found there before the load
 }
 
