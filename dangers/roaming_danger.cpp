@@ -279,7 +279,7 @@ void DangerControllerCore::MakeDangerDead() {
 
 void DangerControllerCore::Missions() {
     if (!traits.missionsAtDeath || (traits.missionsOnlyOutsideTutorial && Tutorial())) return;
-    auto* bar = dynamic_cast<MissionLevel*>(taskbarManager);
+    auto* bar = MissionLevelOf(taskbarManager);
     if (!bar) return;
     if (bar->CurrentMission() == 3 && dangerType1) bar->ProgressInTask(3);
     // The level is read again: the third mission may just have been completed.

@@ -74,7 +74,7 @@ void TribeControllerCore::CountTheDeath() {
     triggerDead = true;
     if (TribesManager* spawner = tribesManager.get()) spawner->aliveCount -= 1;
     if (traits.tribeMission <= 0 || traits.tribeMission > kMissionCount) return;
-    auto* missions = dynamic_cast<MissionLevel*>(taskbarManager.get());
+    auto* missions = MissionLevelOf(taskbarManager.get());
     if (missions && missions->CurrentMission() == traits.tribeMission) missions->ProgressInTask(traits.tribeMission);
 }
 

@@ -175,7 +175,7 @@ void ChildControllerCore::CheckGrowing() {
 
 void ChildControllerCore::SecondPieceStep() {
     if (!traits.secondPieceStep || numberOfEatenMeats != 2) return;
-    auto* flags = dynamic_cast<HuntGuideFlags*>(guide);
+    auto* flags = HuntGuideOf(guide);
     if (!flags || flags->childTutIsDone) return;
     if (traits.secondPieceStepInTutorialOnly && !InTutorial(gameManager)) return;
     guide->CallByName(traits.secondPieceStep);

@@ -147,7 +147,7 @@ plat::Routine MotherController::RunAway() {
 void MotherController::FollowPlayer() {
     if (!startTrackingPlayer) return;
     startTrackingPlayer = false;
-    CallGuide(kTargetIsBreedPlace);
+    CallGuide(&GuideSteps::TargetIsBreedPlace);
     StopAllRoutines();
     ResetTrigger("Wait");
     Trigger("Walk");
@@ -160,7 +160,7 @@ plat::Routine MotherController::TrackPlayer() {
     GoTo(playerT);
     if (IsCroc() || IsBear()) {
         SetSmallGuide(true);
-        CallSmallGuide(kTargetIsBreedPlace);
+        CallSmallGuide(&GuideSteps::TargetIsBreedPlace);
     }
     SetActive(circleCanvas, true);
     while (playerT) {
@@ -169,24 +169,24 @@ plat::Routine MotherController::TrackPlayer() {
             if (Speed() > 0) {
                 ResetTrigger("Walk");
                 Trigger("Idle");
-                CallSmallGuide(kTargetIsBreedPlace);
+                CallSmallGuide(&GuideSteps::TargetIsBreedPlace);
                 SetRing(true);
             }
             SetSpeed(0);
         } else if (d > minDisToPlayer + 1 && d <= maxDisToPlayer) {
             if (Speed() < 0.1f) {
-                CallGuide(kTargetIsBreedPlace);
+                CallGuide(&GuideSteps::TargetIsBreedPlace);
                 Trigger("Walk");
-                CallSmallGuide(kTargetIsBreedPlace);
+                CallSmallGuide(&GuideSteps::TargetIsBreedPlace);
                 SetRing(true);
             }
             SetSpeed(walkSpeed);
         } else if (d > maxDisToPlayer) {
             if (Speed() > 0) {
-                CallGuide(kTargetIsMotherInFollowing);
+                CallGuide(&GuideSteps::TargetIsMotherInFollowing);
                 ResetTrigger("Walk");
                 Trigger("Idle");
-                CallSmallGuide(kTargetIsMother);
+                CallSmallGuide(&GuideSteps::TargetIsMother);
                 SetRing(false);
             }
             SetSpeed(0);
@@ -224,9 +224,9 @@ plat::Routine MotherController::SleepNextToBreedPlace() {
         SetSmallGuide(false);
         SetActive(dangerManager, true);
     } else if (arrowController) {
-        arrowController->CallByName(kEnableStepText, kLionSleepStep);
+        if (GuideSteps* guide = GuideStepsOf(arrowController)) guide->EnableStepText(kLionSleepStep);
     } else if (arrowControllerFullCroc) {
-        arrowControllerFullCroc->CallByName(kEnableStepText, kCrocSleepStep);
+        if (GuideSteps* guide = GuideStepsOf(arrowControllerFullCroc)) guide->EnableStepText(kCrocSleepStep);
     }
 }
 
@@ -250,15 +250,13 @@ plat::Vec3 MotherController::BodyPosition() const {
     return motherContainer ? motherContainer->position() : transform().position();
 }
 
-void MotherController::CallGuide(const char* step) {
-    if (arrowController)
-        arrowController->CallByName(step);
-    else if (arrowControllerFullCroc)
-        arrowControllerFullCroc->CallByName(step);
+void MotherController::CallGuide(void (GuideSteps::*step)()) {
+    if (GuideSteps* guide = GuideStepsOf(arrowController ? arrowController : arrowControllerFullCroc)) (guide->*step)();
 }
 
-void MotherController::CallSmallGuide(const char* step) {
-    if ((IsCroc() || IsBear()) && arrowControllerCroc) arrowControllerCroc->CallByName(step);
+void MotherController::CallSmallGuide(void (GuideSteps::*step)()) {
+    if (!IsCroc() && !IsBear()) return;
+    if (GuideSteps* guide = GuideStepsOf(arrowControllerCroc)) (guide->*step)();
 }
 
 void MotherController::SetSmallGuide(bool on) {

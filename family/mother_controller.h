@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "player/animal.h"
 
+class GuideSteps;
 class MotherSensor;
 
 // Her keys, present once she has slept at the breeding place; the bear's sensor reads the bear's.
@@ -44,8 +45,8 @@ public:
     plat::GameObject* dangerManager = nullptr;  // bear: the roaming dangers, on once she sleeps
     plat::GameObject* circleCanvas = nullptr;
     plat::Image* circle = nullptr;
-    // The guides are called by their step names: the lion's or the crocodile's first-run guide, and
-    // the small guide that points to her or to the breeding place in the crocodile and bear scenes.
+    // The guides, asked for their steps (GuideSteps): the lion's or the crocodile's first-run guide,
+    // and the small guide that points to her or to the breeding place in the crocodile and bear scenes.
     plat::Component* arrowController = nullptr;
     plat::Component* arrowControllerFullCroc = nullptr;
     plat::Component* arrowControllerCroc = nullptr;
@@ -89,9 +90,10 @@ private:
     plat::Routine RunAway();
     plat::Routine TrackPlayer();
     plat::Vec3 BodyPosition() const;
-    // The lion's guide, else the crocodile's, when the scene has one.
-    void CallGuide(const char* step);
-    void CallSmallGuide(const char* step);
+    // A step of the lion's guide, else the crocodile's, when the scene has one.
+    void CallGuide(void (GuideSteps::*step)());
+    // A step of the small mate arrow (crocodile and bear scenes).
+    void CallSmallGuide(void (GuideSteps::*step)());
     void SetSmallGuide(bool on);
     void SetRing(bool green);
     void Trigger(const char* name);

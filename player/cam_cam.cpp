@@ -115,20 +115,12 @@ void CamCam::SetFirstDanger(plat::Transform* danger) { firstDanger = ObjectOf(da
 void CamCam::SetEnemyType1(plat::Transform* enemy) { enemyType1 = ObjectOf(enemy); }
 void CamCam::SetEnemyType2(plat::Transform* enemy) { enemyType2 = ObjectOf(enemy); }
 
-void CamCam::CallGuide(plat::Component* guide, const char* operation) {
-    if (guide) guide->CallByName(operation);
-}
-
-void CamCam::CallGuide(plat::Component* guide, const char* operation, bool value) {
-    if (guide) guide->CallByName(operation, value);
-}
-
 void CamCam::HoldPlayer() {
     if (animal && animal->Is(AnimalKind::Lion)) {
-        CallGuide(arrowController, kArrowModelActivation, false);
+        if (GuideSteps* guide = GuideStepsOf(arrowController)) guide->ArrowModelActivation(false);
         if (playerController) playerController->StopMovement();
     } else if (animal && animal->Is(AnimalKind::Croc) && itsMainScene) {
-        CallGuide(arrowControllerFullCroc, kArrowModelActivation, false);
+        if (GuideSteps* guide = GuideStepsOf(arrowControllerFullCroc)) guide->ArrowModelActivation(false);
         if (playerControllerCroc) playerControllerCroc->StopMovement();
     }
 }
@@ -136,10 +128,10 @@ void CamCam::HoldPlayer() {
 void CamCam::ReleasePlayer() {
     notShowingPlayer = false;
     if (animal && animal->Is(AnimalKind::Lion)) {
-        CallGuide(arrowController, kArrowModelActivation, true);
+        if (GuideSteps* guide = GuideStepsOf(arrowController)) guide->ArrowModelActivation(true);
         if (playerController) playerController->StartMovement();
     } else if (animal && animal->Is(AnimalKind::Croc) && itsMainScene) {
-        CallGuide(arrowControllerFullCroc, kArrowModelActivation, true);
+        if (GuideSteps* guide = GuideStepsOf(arrowControllerFullCroc)) guide->ArrowModelActivation(true);
         if (playerControllerCroc) playerControllerCroc->StartMovement();
     }
 }
@@ -171,8 +163,10 @@ plat::Routine CamCam::Shot(plat::Handle<plat::GameObject> shown, float delay, Sh
 
     notShowingPlayer = true;
     if (plan.firstDanger) {
-        CallGuide(arrowController, kArrowModelActivation, false);
-        CallGuide(arrowController, kHideHavenArrow);
+        if (GuideSteps* guide = GuideStepsOf(arrowController)) {
+            guide->ArrowModelActivation(false);
+            guide->HideHavenArrow();
+        }
     } else {
         HoldPlayer();
     }
@@ -194,9 +188,9 @@ plat::Routine CamCam::Shot(plat::Handle<plat::GameObject> shown, float delay, Sh
             ReleasePlayer();
             return;
         }
-        CallGuide(arrowController, kArrowModelActivation, true);
+        if (GuideSteps* guide = GuideStepsOf(arrowController)) guide->ArrowModelActivation(true);
         if (playerController) playerController->StartMovement();
-        CallGuide(arrowController, kTargetIsFirstDanger);
+        if (GuideSteps* guide = GuideStepsOf(arrowController)) guide->TargetIsFirstDanger();
     };
     while (plat::Distance(transform().position(), FollowPosition()) > 0.5f) {
         if (plat::Distance(transform().position(), FollowPosition()) < 2) {

@@ -43,8 +43,8 @@ public:
     plat::GameObject* joystickBack = nullptr;
     std::vector<plat::Vec3> hugePreyOffsets;
     PlayerController* playerController = nullptr;
-    // The guides are called by their operation names: ArrowModelActivation(bool), HideHavenArrow,
-    // TargetIsFirstDanger.
+    // The guides, asked for their steps (GuideSteps): the arrow on and off, the den arrow hidden, the
+    // first danger.
     plat::Component* arrowController = nullptr;
     plat::Component* arrowControllerCroc = nullptr;
     plat::Component* arrowControllerFullCroc = nullptr;
@@ -132,6 +132,4 @@ private:
     void ShowPreyOf(plat::Transform* parent);
     void ShowEnemy(const plat::Handle<plat::GameObject>& enemy);
     void MediumHaptic();
-    static void CallGuide(plat::Component* guide, const char* operation);
-    static void CallGuide(plat::Component* guide, const char* operation, bool value);
 };

@@ -3,6 +3,7 @@
 #include "platform/mathx.h"
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
+#include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
 
 plat::Routine PlayerControllerCore::StartBreedingProcessIE() {
@@ -15,7 +16,7 @@ plat::Routine PlayerControllerCore::StartBreedingProcessIE() {
     if (animator) animator->SetFloat("Magnitude", 0.3f);
     auto* mate = dynamic_cast<MotherController*>(motherController);
     if (mate) mate->MotherGoToHidePlace();
-    if (playerSecondSensor) playerSecondSensor->CallByName("DisableSecondCollider");
+    if (playerSecondSensor) playerSecondSensor->DisableSecondCollider();
     if (gameManager) gameManager->growingChild = traits.growingChildOnWalk;
     plat::Handle<plat::GameObject> hide(hidePlace ? &hidePlace->gameObject() : nullptr);
     while (self && hide) {

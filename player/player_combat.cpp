@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "player/player_combat_targets.h"
 #include "player/player_growth.h"
+#include "player/player_second_sensor_core.h"
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
 
@@ -72,9 +73,9 @@ plat::Routine Combat::HitTheDanger(plat::Transform* danger) {
     }
     // The trigger goes off for the blow; switched on again it reports a danger still in contact as a
     // new contact, and the next blow starts.
-    if (plat::Component* sensor = links_.playerSecondSensor) sensor->CallByName("DisableSecondCollider");
+    if (PlayerSecondSensorCore* sensor = links_.playerSecondSensor) sensor->DisableSecondCollider();
     co_await blowDelay;
-    if (plat::Component* sensor = links_.playerSecondSensor) sensor->CallByName("EnableSecondCollider");
+    if (PlayerSecondSensorCore* sensor = links_.playerSecondSensor) sensor->EnableSecondCollider();
     dangerTarget.reset();
 }
 

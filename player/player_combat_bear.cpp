@@ -1,6 +1,8 @@
 // The bear's fish strike and its standing pose at a beehive.
 #include "player/player_controller_bear.h"
 
+#include "player/player_second_sensor_core.h"
+
 void PlayerControllerBear::AttackFish() {
     isAttacking = true;
     if (animator) animator->SetTrigger("AttackFish");
@@ -21,7 +23,7 @@ void PlayerControllerBear::GrabFish() {
             attackFishParticle->transform().SetPosition(plat::Vec3(at.x, splashHeight, at.z));
             attackFishParticle->Play();
         }
-        if (playerSecondSensor) playerSecondSensor->CallByName("SetMeatInsForFish", plat::Handle<plat::GameObject>(fish));
+        if (playerSecondSensor) playerSecondSensor->SetMeatInsForFish(fish);
     }
     Invoke("EnableFishCatcherCollider", 1);
 }

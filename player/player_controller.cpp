@@ -1,11 +1,13 @@
 #include "player/player_controller.h"
 
 #include "progression/game_manager.h"
+#include "progression/guide_steps.h"
 
 GameManagerCore* PlayerController::FindGameManager() const { return FindObjectOfType<GameManager>(); }
 
 void PlayerController::CheckMotherTut() {
-    if (!motherTutIsDone && damageParticleMinIdex == 4 && arrowController) arrowController->CallByName("TargetIsMother");
+    if (GuideSteps* guide = GuideStepsOf(arrowController); guide && !motherTutIsDone && damageParticleMinIdex == 4)
+        guide->TargetIsMother();
 }
 
 void PlayerController::StartMovementWithTutorial() {
@@ -17,7 +19,7 @@ void PlayerController::StartMovementAfterBirth() {
     auto* gm = static_cast<GameManager*>(gameManager);
     if (gm && gm->tutorial && arrowController) {
         arrowController->gameObject().SetActive(true);
-        if (!firstChildIsBorn) arrowController->CallByName("TargetIsMeatPlace");
+        if (GuideSteps* guide = GuideStepsOf(arrowController); guide && !firstChildIsBorn) guide->TargetIsMeatPlace();
     }
     PlayerControllerCore::StartMovementAfterBirth();
 }

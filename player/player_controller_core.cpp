@@ -63,9 +63,9 @@ void PlayerControllerCore::Start() {
     SettleOnGround();
     // The upgrade shop shows the payment sets of the loaded levels.
     if (playerSecondSensor) {
-        playerSecondSensor->CallByName("SetPayButtonForSpeed", speedLevel);
-        playerSecondSensor->CallByName("SetPayButtonForHealth", healthLevel);
-        playerSecondSensor->CallByName("SetPayButtonForEnergy", energyLevel);
+        playerSecondSensor->SetPayButtonForSpeed(speedLevel);
+        playerSecondSensor->SetPayButtonForHealth(healthLevel);
+        playerSecondSensor->SetPayButtonForEnergy(energyLevel);
     }
 }
 
@@ -106,13 +106,13 @@ void PlayerControllerCore::OnCollisionEnter(plat::Collision& other) {
 }
 
 void PlayerControllerCore::PickUpGroundMeat(plat::GameObject& piece) {
-    auto* sensor = dynamic_cast<PlayerSecondSensorCore*>(playerSecondSensor);
+    PlayerSecondSensorCore* sensor = playerSecondSensor;
     if (!sensor || sensor->hasMeat || !PlayerSecondSensorCore::IsLooseMeat(piece)) return;
     if (traits.groundMeatWaitsForMeal && sensor->isEating) return;
     sensor->PickUpTheMeat(&piece);
     if (!sensor->hasMeat) return;
-    if (traits.groundMeatGuideStep && InTutorial() && arrowController)
-        arrowController->CallByName(kGuideHavenStep, kHavenStepAfterGroundMeat);
+    if (HuntGuideFlags* guide = HuntGuideOf(arrowController); guide && traits.groundMeatGuideStep && InTutorial())
+        guide->TargetIsHaven(kHavenStepAfterGroundMeat);
 }
 
 void PlayerControllerCore::OnCollisionExit(plat::Collision&) {
@@ -124,7 +124,7 @@ void PlayerControllerCore::OnCollisionExit(plat::Collision&) {
 void PlayerControllerCore::StartMovementWithTutorial() { StartMovement(); }
 
 void PlayerControllerCore::StartMovementAfterBirth() {
-    if (playerSecondSensor) playerSecondSensor->CallByName("EnableSecondCollider");
+    if (playerSecondSensor) playerSecondSensor->EnableSecondCollider();
     stopMoving = false;
     autoRun = false;
     MoveForward = true;

@@ -148,7 +148,7 @@ public:
     plat::Animator*& animator = links.animator;
     plat::AudioSource*& audioSource = links.audioSource;
     GameManagerCore*& gameManager = links.gameManager;
-    plat::Component*& playerSecondSensor = links.playerSecondSensor;
+    PlayerSecondSensorCore*& playerSecondSensor = links.playerSecondSensor;
     CamCam*& camCam = links.camCam;
 
     // ---- The controller's own ----

@@ -2,6 +2,7 @@
 
 #include "player/cam_cam.h"
 #include "progression/game_manager_croc.h"
+#include "progression/guide_steps.h"
 
 using plat::Vec3;
 
@@ -50,15 +51,16 @@ void PlayerControllerCroc::StopMovement() {
 }
 
 void PlayerControllerCroc::CheckMotherTut() {
-    if (!motherTutIsDone && damageParticleMinIdex == 4 && arrowControllerFullCroc)
-        arrowControllerFullCroc->CallByName("TargetIsMother");
+    if (GuideSteps* guide = GuideStepsOf(arrowControllerFullCroc); guide && !motherTutIsDone && damageParticleMinIdex == 4)
+        guide->TargetIsMother();
 }
 
 void PlayerControllerCroc::StartMovementAfterBirth() {
     auto* gm = static_cast<GameManagerCroc*>(gameManager);
     if (gm && gm->tutorial && arrowControllerFullCroc) {
         arrowControllerFullCroc->gameObject().SetActive(true);
-        if (!firstChildIsBorn) arrowControllerFullCroc->CallByName("TargetIsMeatPlace");
+        if (GuideSteps* guide = GuideStepsOf(arrowControllerFullCroc); guide && !firstChildIsBorn)
+            guide->TargetIsMeatPlace();
     }
     PlayerControllerCore::StartMovementAfterBirth();
 }

@@ -4,6 +4,7 @@
 #include "platform/game.h"
 #include "player/cam_cam.h"
 #include "player/player_controller_core.h"
+#include "player/player_second_sensor_core.h"
 #include "player/player_vitals_ui.h"
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
@@ -34,7 +35,7 @@ void PlayerControllerCore::PlayerDies() {
     // Switching the body sensor off ends its meals, fight counts, drinks and collections. A drink
     // cut short this way leaves its water trigger off, so it is switched on again here.
     if (playerSecondSensor) {
-        playerSecondSensor->CallByName("ResetEating");
+        playerSecondSensor->ResetEating();
         playerSecondSensor->gameObject().SetActive(false);
     }
     energy.ReArmWater();
@@ -60,7 +61,7 @@ void PlayerControllerCore::BackOnYourFeet() {
 void PlayerControllerCore::SensesOn() {
     if (playerSecondSensor) {
         playerSecondSensor->gameObject().SetActive(true);
-        playerSecondSensor->CallByName("EnableSecondCollider");
+        playerSecondSensor->EnableSecondCollider();
     }
     if (_collider) _collider->SetEnabled(true);
 }
@@ -82,7 +83,7 @@ void PlayerControllerCore::Revive() {
     health.FullHealth();
     energy.EnergyFull();
     if (animator) animator->Rebind();
-    if (playerSecondSensor) playerSecondSensor->CallByName("CheckHasMeat");
+    if (playerSecondSensor) playerSecondSensor->CheckHasMeat();
 }
 
 void PlayerControllerCore::ResetPlayerController() {
@@ -96,7 +97,7 @@ void PlayerControllerCore::ResetPlayerController() {
     PositionWritten();
     if (camCam) camCam->transform().SetPosition(cameraFirstPos);
     SetActive(resetPanel, false);
-    if (playerSecondSensor) playerSecondSensor->CallByName("CheckHasMeat");
+    if (playerSecondSensor) playerSecondSensor->CheckHasMeat();
 }
 
 void PlayerControllerCore::PositionWritten() {

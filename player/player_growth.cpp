@@ -2,7 +2,9 @@
 
 #include "platform/null_safe.h"
 #include "platform/store.h"
+#include "player/player_second_sensor_links.h"
 #include "progression/amounts.h"
+#include "progression/taskbar_manager_bear.h"
 
 namespace {
 
@@ -116,7 +118,7 @@ void Growth::UpgradeSpeed() {
 void Growth::UpgradeStrength() {
     baseScale += vitals.strengthScaleStep;
     UpdateNewDamage();  // puts the new scale on the body too
-    if (vitals.upgradesRaiseMilestoneLine) Call(taskbarManager, "IncreaseLine");
+    RaiseMilestoneLine();
     if (vitals.strengthMovesReceiver) Call(hitReceiver, kSetMinHeight);
     host_.store().SetFloat(Key("PlayerScale"), baseScale);
     host_.store().Flush();
@@ -148,10 +150,16 @@ void Growth::UpgradeHealth() {
     ApplyStats();
     ShowLevel(healthLevelText, healthPayButtons, healthLevel, HealthLevelCap());
     health_.ShowHealthNumber();
-    if (vitals.upgradesRaiseMilestoneLine) Call(taskbarManager, "IncreaseLine");
+    RaiseMilestoneLine();
     SaveMaxHealth();
-    if (healthLevel == 3) Call(taskbarManager, vitals.healthHooks.atLevel3);
-    if (healthLevel == 2) Call(taskbarManager, vitals.healthHooks.atLevel2);
+    MissionLevel* missions = MissionLevelOf(taskbarManager);
+    if (healthLevel == 3 && missions && vitals.healthHooks.atLevel3) missions->ProgressInTask(vitals.healthHooks.atLevel3);
+    if (healthLevel == 2 && missions && vitals.healthHooks.atLevel2) missions->ProgressInTask(vitals.healthHooks.atLevel2);
+}
+
+void Growth::RaiseMilestoneLine() {
+    if (!vitals.upgradesRaiseMilestoneLine) return;
+    if (auto* line = dynamic_cast<UpgradeMilestones*>(taskbarManager)) line->IncreaseLine();
 }
 
 void Growth::SaveMaxHealth() {

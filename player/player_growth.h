@@ -58,7 +58,7 @@ public:
     std::vector<plat::GameObject*> healthPayButtons;
     std::vector<plat::GameObject*> energyPayButtons;
     std::vector<plat::GameObject*> speedPayButtons;
-    // The mission bar (the bear's milestone bar), called by its step names.
+    // The mission bar (MissionLevel), or the bear's milestone bar (UpgradeMilestones).
     plat::Component* taskbarManager = nullptr;
     // The crocodile's hit receiver, told to take its place when the body grows (kSetMinHeight).
     plat::Component* hitReceiver = nullptr;
@@ -89,6 +89,8 @@ public:
 private:
     // Raises the health or energy maximum by one level; false at the top.
     bool RaiseMaximum(float& base, int& level, int cap);
+    // The bear's milestone line counts an upgrade.
+    void RaiseMilestoneLine();
 
     Movement& movement_;
     Vitals& health_;

@@ -10,6 +10,7 @@
 #include "player/animal.h"
 
 class CamCam;
+class PlayerSecondSensorCore;
 class GameManagerCore;
 
 // What the controller found at creation or was given as scene data, shared by the parts.
@@ -18,8 +19,7 @@ struct PlayerLinks {
     plat::AudioSource* audioSource = nullptr;       // found at creation
     GameManagerCore* gameManager = nullptr;         // found at creation
     CamCam* camCam = nullptr;                       // found at creation: the main camera's
-    // The body sensor, called by its operation names (EnableSecondCollider, DisableSecondCollider).
-    plat::Component* playerSecondSensor = nullptr;  // scene data
+    PlayerSecondSensorCore* playerSecondSensor = nullptr;  // scene data: the body sensor
 };
 
 class PlayerPart {

@@ -79,7 +79,7 @@ public:
     void AddMultipleMeatType2() { AddMultipleMeat(1); }
     void AddMultipleMeatType3() { AddMultipleMeat(2); }
     // The bear carries a grabbed fish as its meat.
-    void SetMeatInsForFish(plat::GameObject* theFish);
+    void SetMeatInsForFish(plat::GameObject* theFish) override;
 
     PlayerControllerCore* Controller() const override;
     const plat::MethodTable* Methods() const override;

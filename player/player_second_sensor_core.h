@@ -122,6 +122,8 @@ public:
     float DisToHaven() const;
     void DisableSecondCollider();
     void EnableSecondCollider();
+    // A fish the animal grabbed becomes the meat it carries (the bear; the others catch none).
+    virtual void SetMeatInsForFish(plat::GameObject* /*theFish*/) {}
 
     // The wallet.
     // Counts `amount` power into the game manager's ledger, one tick per 0.01 s, with icons flying

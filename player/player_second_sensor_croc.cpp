@@ -35,7 +35,7 @@ void PlayerSecondSensorCroc::MealCompleted(int kind) {
     }
     if (missionArrowIsShown) return;
     missionArrowIsShown = true;
-    auto* bar = dynamic_cast<MissionLevel*>(taskbar);
+    auto* bar = MissionLevelOf(taskbar);
     if (bar && bar->CurrentMission() == 1) SetActive(missionArrow, true);
 }
 

@@ -58,3 +58,6 @@ public:
     // Advances mission n after the caller has returned.
     virtual void InvokeMission(int n) = 0;
 };
+
+// The mission bar behind a scene reference that may hold one, or nothing.
+inline MissionLevel* MissionLevelOf(plat::Component* c) { return dynamic_cast<MissionLevel*>(c); }

@@ -38,7 +38,7 @@ void PlayerSecondSensorCore::Deliver() {
         CollectPower(kind.deliveryPower, haven);
         if (OffersAfterDelivery()) {
             SetActive(multipleMeatCons[k], true);
-            auto* bar = dynamic_cast<MissionLevel*>(taskbar);
+            auto* bar = MissionLevelOf(taskbar);
             if (kind.deliveryMission > 0 && bar && bar->CurrentMission() == kind.deliveryMission) {
                 bar->ProgressInTask(kind.deliveryMission);
                 MissionAdvanced(kind.deliveryMission);

@@ -3,10 +3,10 @@
 // refill, death and revive details, the strength step, how health and energy maxima grow and which
 // mission steps an upgrade advances. The three stand side by side so that a difference is seen at once.
 
-// Mission steps advanced when a stat reaches level 2 and level 3 (null: none).
+// The missions (counted from 1) advanced when a stat reaches level 2 and level 3 (0: none).
 struct LevelHooks {
-    const char* atLevel2;
-    const char* atLevel3;
+    int atLevel2;
+    int atLevel3;
 };
 
 struct VitalsTraits {
@@ -44,7 +44,7 @@ inline constexpr VitalsTraits kLionVitals{
     .strengthDamageStep = 25,
     .maximaFromTable = true,
     .maximumStep = 0,
-    .healthHooks = {.atLevel2 = "ProgressInTask7", .atLevel3 = "ProgressInTask15"},
+    .healthHooks = {.atLevel2 = 7, .atLevel3 = 15},
     .upgradesRaiseMilestoneLine = false,
     .strengthMovesReceiver = false,
 };
@@ -61,7 +61,7 @@ inline constexpr VitalsTraits kBearVitals{
     .strengthDamageStep = 50,
     .maximaFromTable = false,
     .maximumStep = 120,
-    .healthHooks = {.atLevel2 = nullptr, .atLevel3 = nullptr},
+    .healthHooks = {.atLevel2 = 0, .atLevel3 = 0},
     .upgradesRaiseMilestoneLine = true,
     .strengthMovesReceiver = false,
 };
@@ -78,7 +78,7 @@ inline constexpr VitalsTraits kCrocVitals{
     .strengthDamageStep = 25,
     .maximaFromTable = true,
     .maximumStep = 0,
-    .healthHooks = {.atLevel2 = "ProgressInTask7", .atLevel3 = "ProgressInTask18"},
+    .healthHooks = {.atLevel2 = 7, .atLevel3 = 18},
     .upgradesRaiseMilestoneLine = false,
     .strengthMovesReceiver = true,
 };

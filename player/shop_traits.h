@@ -21,33 +21,33 @@ struct ShopTraits {
     // Speed, health and energy are paid with meat at the fixed prices by level step, and their reward
     // and ticket paths move the shown set on by the capacity's rule.
     bool fixedMeatPrices;
-    // A strength upgrade to level 2 shows the guide's hand that closes the shop and takes this mission
-    // step; one to level 3 this one.
+    // A strength upgrade to level 2 shows the guide's hand that closes the shop and advances this
+    // mission (counted from 1; 0: none); one to level 3 this one.
     bool closeHandAtStrength2;
-    const char* strengthMissionAt2;
-    const char* strengthMissionAt3;
+    int strengthMissionAt2;
+    int strengthMissionAt3;
 };
 
 inline constexpr ShopTraits kLionShop{
     .ticketNames = &kWithTicketNames,
     .fixedMeatPrices = false,
     .closeHandAtStrength2 = true,
-    .strengthMissionAt2 = "ProgressInTask2",
-    .strengthMissionAt3 = "ProgressInTask12",
+    .strengthMissionAt2 = 2,
+    .strengthMissionAt3 = 12,
 };
 
 inline constexpr ShopTraits kBearShop{
     .ticketNames = &kWithTicketNames,
     .fixedMeatPrices = true,
     .closeHandAtStrength2 = false,
-    .strengthMissionAt2 = nullptr,
-    .strengthMissionAt3 = nullptr,
+    .strengthMissionAt2 = 0,
+    .strengthMissionAt3 = 0,
 };
 
 inline constexpr ShopTraits kCrocShop{
     .ticketNames = &kWithTicketIsClickedNames,
     .fixedMeatPrices = false,
     .closeHandAtStrength2 = true,
-    .strengthMissionAt2 = "ProgressInTask2",
-    .strengthMissionAt3 = "ProgressInTask15",
+    .strengthMissionAt2 = 2,
+    .strengthMissionAt3 = 15,
 };

@@ -13,7 +13,6 @@
 #include "progression/game_manager_core.h"
 #include "publisher/ads_manager.h"
 
-using plat::Call;
 using plat::SetActive;
 using plat::ShowText;
 
@@ -152,10 +151,11 @@ void Shop::RaiseStrength() {
     if (InList(sets, index)) SetActive(sets[index], false);
     index += 1;
     if (index < wallet_.strengthMaxLevel - 1 && InList(sets, index)) SetActive(sets[index], true);
-    if (level == 3) Call(taskbar_, traits_.strengthMissionAt3);
+    MissionLevel* missions = MissionLevelOf(taskbar_);
+    if (level == 3 && missions && traits_.strengthMissionAt3) missions->ProgressInTask(traits_.strengthMissionAt3);
     if (level == 2) {
         if (HuntGuideFlags* guide = HuntGuideOf(guide_); guide && traits_.closeHandAtStrength2) guide->ShowCloseHandTut();
-        Call(taskbar_, traits_.strengthMissionAt2);
+        if (missions && traits_.strengthMissionAt2) missions->ProgressInTask(traits_.strengthMissionAt2);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "player/player_second_sensor_links.h"
+#include "progression/guide_steps.h"
 #include "progression/guide_traits.h"
 
 class CamCam;
@@ -17,7 +18,7 @@ class MotherController;
 class PlayerControllerCore;
 class SavannaSensorCore;
 
-class ArrowControllerCore : public plat::Component, public HuntGuideFlags {
+class ArrowControllerCore : public plat::Component, public HuntGuideFlags, public GuideSteps {
 public:
     explicit ArrowControllerCore(const GuideTraits& traits) : traits(traits) {}
 
@@ -60,18 +61,18 @@ public:
     void Start() override;
     void Update() override;
 
-    void EnableStepText(int n);
-    void ArrowModelActivation(bool on);
+    void EnableStepText(int n) override;
+    void ArrowModelActivation(bool on) override;
     void TutorialIsDone();
     void TargetIsHaven(int textIndex) override;
     void TargetIsPrey() override { Run(GuideOp::Prey); }
     void TargetIsUpgradeStone() override { Run(GuideOp::UpgradeStone); }
     void TargetIsUpgradeZone() { Run(GuideOp::UpgradeZone); }
     void ShowCloseHandTut() override { Run(GuideOp::CloseHandTut); }
-    void TargetIsMother() { Run(GuideOp::Mother); }
-    void TargetIsMotherInFollowing() { Run(GuideOp::MotherInFollowing); }
-    void TargetIsBreedPlace() { Run(GuideOp::BreedPlace); }
-    void TargetIsMeatPlace() { Run(GuideOp::MeatPlace); }
+    void TargetIsMother() override { Run(GuideOp::Mother); }
+    void TargetIsMotherInFollowing() override { Run(GuideOp::MotherInFollowing); }
+    void TargetIsBreedPlace() override { Run(GuideOp::BreedPlace); }
+    void TargetIsMeatPlace() override { Run(GuideOp::MeatPlace); }
     void TargetIsMeatPlaceAgain() override { Run(GuideOp::MeatPlaceAgain); }
     void TargetIsShrine() { Run(GuideOp::Shrine); }
     // The lone prey of the first hunt, shown by the camera.
@@ -122,10 +123,10 @@ public:
     PlayerSecondSensor* playerSecondSensor = nullptr;
 
     void TargetIsLake() override { Run(GuideOp::Lake); }
-    void TargetIsFirstDanger() { Run(GuideOp::FirstDanger); }
+    void TargetIsFirstDanger() override { Run(GuideOp::FirstDanger); }
     void TargetIsMeat() override { Run(GuideOp::Meat); }
     void TargetIsZebras() { Run(GuideOp::Herd); }
-    void HideHavenArrow() { Run(GuideOp::HideHavenArrow); }
+    void HideHavenArrow() override { Run(GuideOp::HideHavenArrow); }
     void ShowLonelyZebra() { ShowLonelyPrey(); }
 
     const plat::MethodTable* Methods() const override;

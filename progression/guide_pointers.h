@@ -5,6 +5,7 @@
 // den and the crocodile's warning that a danger approaches the den.
 #include "platform/mathx.h"
 #include "platform/object.h"
+#include "progression/guide_steps.h"
 
 namespace plat {
 class Animator;
@@ -31,14 +32,14 @@ class MissionArrow : public PointingArrow {};
 
 // The mate arrow of the scenes without a full guide: the mate switches it between herself and the
 // breeding place.
-class ArrowControllerCroc : public PointingArrow {
+class ArrowControllerCroc : public PointingArrow, public GuideSteps {
 public:
     plat::Transform* mother = nullptr;
     plat::Transform* breedPlace = nullptr;
 
     void Start() override { target = mother; }
-    void TargetIsMother() { target = mother; }
-    void TargetIsBreedPlace() { target = breedPlace; }
+    void TargetIsMother() override { target = mother; }
+    void TargetIsBreedPlace() override { target = breedPlace; }
     const plat::MethodTable* Methods() const override;
 };
 

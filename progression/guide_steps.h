@@ -1,8 +1,9 @@
 #pragma once
-// The first-run guides' steps as others call them by name: a scene holds the lion's guide, the
-// crocodile's full guide, the small arrow of the crocodile and bear scenes, or none, and each answers
-// the steps it has. Each step's name is written here once, for the guides' name tables and every
-// caller.
+// The first-run guides' steps: a scene holds the lion's guide, the crocodile's full guide, the small
+// arrow of the crocodile and bear scenes, or none, and each answers the steps it has. Each step's
+// name is written here once, for the guides' name tables and every caller by name; the camera
+// director, the mate and the player ask for theirs through GuideSteps.
+#include "platform/object.h"
 
 inline constexpr const char* kEnableStepText = "EnableStepText";  // with the text's index
 inline constexpr const char* kArrowModelActivation = "ArrowModelActivation";  // with on or off
@@ -26,3 +27,21 @@ inline constexpr const char* kTargetIsMeat = "TargetIsMeat";                // l
 inline constexpr const char* kTargetIsZebras = "TargetIsZebras";            // lion
 inline constexpr const char* kTargetIsDeers = "TargetIsDeers";              // crocodile
 inline constexpr const char* kTargetIsHavenInMissions = "TargetIsHavenInMissions";  // crocodile
+
+// The steps the camera director, the mate and the player ask of whichever guide their scene data
+// holds; a guide without a step does nothing for it.
+class GuideSteps {
+public:
+    virtual ~GuideSteps() = default;
+    virtual void ArrowModelActivation(bool /*on*/) {}
+    virtual void EnableStepText(int /*n*/) {}
+    virtual void HideHavenArrow() {}
+    virtual void TargetIsFirstDanger() {}
+    virtual void TargetIsMother() {}
+    virtual void TargetIsMotherInFollowing() {}
+    virtual void TargetIsBreedPlace() {}
+    virtual void TargetIsMeatPlace() {}
+};
+
+// The guide behind a scene reference that may hold one, or nothing.
+inline GuideSteps* GuideStepsOf(plat::Component* c) { return dynamic_cast<GuideSteps*>(c); }

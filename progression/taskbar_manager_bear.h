@@ -26,7 +26,17 @@ protected:
     ~HugePreyMilestones() = default;
 };
 
-class TaskbarManagerBear : public plat::Component, public HugePreyMilestones {
+// The bear's milestone bar as the upgrades tell it: its line rises one step for each strength or
+// health upgrade.
+class UpgradeMilestones {
+public:
+    virtual void IncreaseLine() = 0;
+
+protected:
+    ~UpgradeMilestones() = default;
+};
+
+class TaskbarManagerBear : public plat::Component, public HugePreyMilestones, public UpgradeMilestones {
 public:
     int taskbarLevelBear = 0;  // counted upgrades
     float addingAmountForTwoHead = 0.11f;
@@ -57,7 +67,7 @@ public:
     void Awake() override;
 
     // One strength or health upgrade counted.
-    void IncreaseLine();
+    void IncreaseLine() override;
     // Each milestone counts once; a repeated call does nothing.
     void FirstHugePreyIsKilled();
     void SecondHugePreyIsKilled();

@@ -103,7 +103,7 @@ const plat::MethodTable& UnlockPlaceCore::Table() {
 // ---- Helpers of the open places ----
 
 MissionLevel* MissionNotPassed(plat::Component* taskbar, int mission) {
-    auto* bar = dynamic_cast<MissionLevel*>(taskbar);
+    auto* bar = MissionLevelOf(taskbar);
     return bar && bar->CurrentMission() <= mission ? bar : nullptr;
 }
 

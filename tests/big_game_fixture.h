@@ -26,18 +26,11 @@ namespace bigtest {
 using plat::Vec3;
 
 // Whatever the health components call by name: it records each call and reports a current mission.
-class NamedCalls : public testkit::NameRecorder, public MissionLevel, public Achievements, public HugePreyMilestones,
-                   public DangerDeath {
+class NamedCalls : public testkit::MissionRecorder, public Achievements, public HugePreyMilestones, public DangerDeath {
 public:
     NamedCalls()
-        : NameRecorder({"InvokeMission", "EnableAchievement", "FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
-                        "ThirdHugePreyIsKilled", "MakeDangerDead"}) {}
-    int mission = 1;
-    int CurrentMission() const override { return mission; }
-    void ProgressInTask(int n) override {
-        if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
-    }
-    void InvokeMission(int n) override { CallByName(kInvokeMission, n); }
+        : MissionRecorder({"InvokeMission", "EnableAchievement", "FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
+                           "ThirdHugePreyIsKilled", "MakeDangerDead"}) {}
     void EnableAchievement(int index) override { CallByName(kEnableAchievement, index); }
     void HugePreyIsKilled(int number) override {
         if (number >= 1 && number <= static_cast<int>(kHugePreyMilestones.size()))

@@ -33,7 +33,7 @@ TEST_P(StrengthLevels, RaiseDamageScaleAndTheDamageNumberWindowAndStoreThemFlush
     Growth& growth = P().growth;
     growth.playerScale = c.firstScale;  // as the first run writes it
     growth.KeepBoughtStats();
-    NameRecorder& bar = Spawned<NameRecorder>("TaskBar", kUpgradeSteps);
+    NameRecorder& bar = Spawned<UpgradeStepRecorder>("TaskBar");
     NameRecorder& receiver = Spawned<NameRecorder>("Receiver", kUpgradeSteps);
     growth.taskbarManager = &bar;
     growth.hitReceiver = &receiver;

@@ -3,6 +3,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "progression/taskbar_manager.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -29,6 +30,12 @@ NameRecorder::NameRecorder(const std::vector<std::string>& names) {
             self.Recorded(self.calls.back());
         });
 }
+
+void MissionRecorder::ProgressInTask(int n) {
+    if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
+}
+
+void MissionRecorder::InvokeMission(int n) { CallByName(kInvokeMission, n); }
 
 int NameRecorder::Count(const std::string& call) const {
     int n = 0;

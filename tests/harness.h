@@ -13,6 +13,7 @@
 #include "platform/methods.h"
 #include "platform/mathx.h"
 #include "player/animal.h"
+#include "player/player_second_sensor_links.h"
 #include "scenes/registry.h"
 
 namespace plat {
@@ -104,6 +105,17 @@ protected:
 
 private:
     plat::MethodTable table_;
+};
+
+// A mission bar at a given mission that records each advance under the bar's operation name
+// ("ProgressInTask7", "InvokeMission14"), when that name is in its list.
+class MissionRecorder : public NameRecorder, public MissionLevel {
+public:
+    using NameRecorder::NameRecorder;
+    int mission = 1;
+    int CurrentMission() const override { return mission; }
+    void ProgressInTask(int n) override;
+    void InvokeMission(int n) override;
 };
 
 // The instant the fake clock starts at, unless a test chooses another.

@@ -83,15 +83,9 @@ public:
 };
 
 // The mission bar: its current mission and the advances it was called with.
-class StandInMissions : public testkit::NameRecorder, public MissionLevel {
+class StandInMissions : public testkit::MissionRecorder {
 public:
-    StandInMissions() : NameRecorder({"ProgressInTask1", "ProgressInTask8", "ProgressInTask14", "ProgressInTask17"}) {}
-    int mission = 1;
-    int CurrentMission() const override { return mission; }
-    void ProgressInTask(int n) override {
-        if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
-    }
-    void InvokeMission(int n) override { CallByName(kInvokeMission, n); }
+    StandInMissions() : MissionRecorder({"ProgressInTask1", "ProgressInTask8", "ProgressInTask14", "ProgressInTask17"}) {}
 };
 
 // A first-run guide with its flags, recording the steps it is asked for under their names (those of

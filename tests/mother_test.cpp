@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "progression/guide_steps.h"
 #include "tests/family_fixture.h"
 
 namespace testkit {
 namespace {
 
-// The first-run guide's steps that the mate calls.
-class MateGuide : public NameRecorder {
+// The first-run guide's steps that the mate asks for, recorded under their names.
+class MateGuide : public NameRecorder, public GuideSteps {
 public:
     MateGuide() : NameRecorder({"TargetIsBreedPlace", "TargetIsMotherInFollowing", "TargetIsMother", "EnableStepText"}) {}
+    void EnableStepText(int n) override { CallByName(kEnableStepText, n); }
+    void TargetIsMother() override { CallByName(kTargetIsMother); }
+    void TargetIsMotherInFollowing() override { CallByName(kTargetIsMotherInFollowing); }
+    void TargetIsBreedPlace() override { CallByName(kTargetIsBreedPlace); }
 };
 
 class Mate : public FamilySceneTest {

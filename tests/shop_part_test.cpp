@@ -72,7 +72,7 @@ protected:
         Build(c.animal, [&](plat::Scene& s) {
             s.CreateObject("Shop").AddComponent<plat::Component>();
             guide = &s.CreateObject("Guide").AddComponent<RecordingGuide>(Calls{"ShowCloseHandTut"});
-            taskbar = &s.CreateObject("Missions").AddComponent<testkit::NameRecorder>(
+            taskbar = &s.CreateObject("Missions").AddComponent<testkit::MissionRecorder>(
                 Calls{"ProgressInTask2", "ProgressInTask12", "ProgressInTask15"});
             for (int stat = 0; stat < kShopStats; ++stat)
                 for (int i = 1; i <= Sets(stat); ++i) s.CreateObject(SetName(stat, i)).SetActive(false);

@@ -25,19 +25,13 @@ public:
 };
 
 // The mission bar at a given mission, recording the advances asked of it.
-class TestMissionBar : public NameRecorder, public MissionLevel {
+class TestMissionBar : public MissionRecorder {
 public:
     TestMissionBar()
-        : NameRecorder({"InvokeMission", "ProgressInTask9", "ProgressInTask11", "ProgressInTask14", "ProgressInTask21",
-                        "ProgressInTask25", "ProgressInTask27"}) {}
-    int level = 1;
+        : MissionRecorder({"InvokeMission", "ProgressInTask9", "ProgressInTask11", "ProgressInTask14", "ProgressInTask21",
+                           "ProgressInTask25", "ProgressInTask27"}) {}
     // Whether the camera was already on a shot when each advance came.
     std::vector<bool> cameraBusyAtAdvance;
-    int CurrentMission() const override { return level; }
-    void ProgressInTask(int n) override {
-        if (n >= 1 && n <= kMissionCount) CallByName(kProgressInTask[n - 1]);
-    }
-    void InvokeMission(int n) override { CallByName(kInvokeMission, n); }
 
 private:
     void Recorded(const std::string& call) override {

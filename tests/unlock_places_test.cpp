@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
     wire = [](plat::Scene& s) {
         auto& bar = s.CreateObject("TestMissionBar").AddComponent<TestMissionBar>();
-        bar.level = 5;
+        bar.mission = 5;
         s.Find("DungeonUnlocker")->GetComponent<DungeonUnlockerCroc>()->taskbarManagerCroc = &bar;
         s.Find("TribeHousePlace")->GetComponent<TribeUnlockerCroc>()->taskbarManagerCroc = &bar;
     };
@@ -263,7 +263,7 @@ TEST_P(AreaOpens, AdvancesItsMissionAndShowsItself) {
     const OpeningCase& c = GetParam();
     wire = [&c](plat::Scene& s) {
         auto& bar = s.CreateObject("TestMissionBar").AddComponent<TestMissionBar>();
-        bar.level = c.missionLevel;
+        bar.mission = c.missionLevel;
         for (auto* area : s.FindObjectsOfType<AreaUnlockerCore>()) {
             area->taskbarManagerCroc = &bar;
             if (!c.cameraPlace) area->cameraPlace = nullptr;
@@ -411,7 +411,7 @@ TEST_F(AreaGate, TheTicketTopUpNeedsATicket) {
 TEST_F(AreaGate, FreeUnlockOpensTheAreaWithoutItsPrice) {
     wire = [](plat::Scene& s) {
         auto& bar = s.CreateObject("TestMissionBar").AddComponent<TestMissionBar>();
-        bar.level = 14;
+        bar.mission = 14;
         s.Find("SafariGatePanel")->GetComponent<FreeUnlocker>()->taskbarManagerCroc = &bar;
     };
     Open(kCrocScene, {{"PowerAmountCroc", 10}});

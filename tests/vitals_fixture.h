@@ -13,17 +13,25 @@
 #include "platform/input.h"
 #include "platform/resources.h"
 #include "player/player_controller_core.h"
+#include "progression/taskbar_manager_bear.h"
 #include "publisher/ads_manager.h"
 #include "publisher/ambrel.h"
 #include "tests/game_manager_fixture.h"
 
 namespace testkit {
 
-// The steps that upgrades call by name on the mission bars, the milestone bar, the guides and the
-// crocodile's hit receiver; a recorder answering them stands in for each.
+// The steps that upgrades ask of the mission bars, the milestone bar, the guides and the crocodile's
+// hit receiver; a recorder answering them stands in for each.
 inline const std::vector<std::string> kUpgradeSteps = {"ProgressInTask2",  "ProgressInTask7", "ProgressInTask12",
                                                        "ProgressInTask15", "ProgressInTask18", "IncreaseLine",
                                                        "ShowCloseHandTut", "SetMinHeight"};
+
+// A mission bar and the bear's milestone bar at once, recording the upgrades' steps by their names.
+class UpgradeStepRecorder : public MissionRecorder, public UpgradeMilestones {
+public:
+    UpgradeStepRecorder() : MissionRecorder(kUpgradeSteps) {}
+    void IncreaseLine() override { CallByName("IncreaseLine"); }
+};
 
 class VitalsSceneTest : public AnimalSceneTest {
 protected:
@@ -78,7 +86,7 @@ protected:
     PlayerControllerCore& Pc() { return Get<PlayerControllerCore>("Player"); }
     NameRecorder& Recorder(const std::string& name) {
         plat::GameObject& o = scene().CreateObject(name);
-        auto& r = o.AddComponent<NameRecorder>(kUpgradeSteps);
+        auto& r = o.AddComponent<UpgradeStepRecorder>();
         scene().Spawn(o);
         return r;
     }
