@@ -5,6 +5,7 @@
 #include "family/mother_controller.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"
+#include "player/hunt_traits.h"
 #include "player/player_controller_bear.h"
 #include "progression/game_manager_bear.h"
 
@@ -66,9 +67,9 @@ const plat::MethodTable* PlayerSecondSensorBear::Methods() const {
     static const plat::MethodTable table = [] {
         using S = PlayerSecondSensorBear;
         plat::MethodTable t(&PlayerSecondSensorCore::Table());
-        t.Add("MultipleMeatType1WithRewardIsClicked", &S::MultipleMeatType1WithRewardIsClicked)
-            .Add("MultipleMeatType2WithRewardIsClicked", &S::MultipleMeatType2WithRewardIsClicked)
-            .Add("MultipleMeatType3WithRewardIsClicked", &S::MultipleMeatType3WithRewardIsClicked)
+        t.Add(kBearHunt.offerMethods[0], &S::MultipleMeatType1WithRewardIsClicked)
+            .Add(kBearHunt.offerMethods[1], &S::MultipleMeatType2WithRewardIsClicked)
+            .Add(kBearHunt.offerMethods[2], &S::MultipleMeatType3WithRewardIsClicked)
             .Add("AddMultipleMeatType1", &S::AddMultipleMeatType1)
             .Add("AddMultipleMeatType2", &S::AddMultipleMeatType2)
             .Add("AddMultipleMeatType3", &S::AddMultipleMeatType3)

@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "player/cam_cam.h"
+#include "player/meat_offer_names.h"
 #include "player/player_combat_targets.h"
 #include "player/player_controller_core.h"
 #include "progression/amounts.h"
@@ -141,14 +142,14 @@ const plat::MethodTable& PlayerSecondSensorCore::Table() {
             .Add("PickUpTheMeat", &S::PickUpTheMeat)
             .Add("PlayerLoseMeat", &S::PlayerLoseMeat)
             .Add("NoMeatPanelAppear", &S::NoMeatPanelAppear)
-            .Add("AddMultipleMeatType1WithTicket", &S::AddMultipleMeatType1WithTicket)
-            .Add("AddMultipleMeatType2WithTicket", &S::AddMultipleMeatType2WithTicket)
-            .Add("AddMultipleMeatType3WithTicket", &S::AddMultipleMeatType3WithTicket)
+            .Add(kAddMultipleMeatWithTicket[0], &S::AddMultipleMeatType1WithTicket)
+            .Add(kAddMultipleMeatWithTicket[1], &S::AddMultipleMeatType2WithTicket)
+            .Add(kAddMultipleMeatWithTicket[2], &S::AddMultipleMeatType3WithTicket)
             .Add("PlayerReciveMeatAndPowerFromZebra", &S::PlayerReciveMeatAndPowerFromZebra)
             .Add("PlayerReciveMeatAndPowerFromOstrich", &S::PlayerReciveMeatAndPowerFromOstrich)
             .Add("PlayerReciveMeatAndPowerFromBuffalo", &S::PlayerReciveMeatAndPowerFromBuffalo)
-            .Add("ClaimAddingMeatA", &S::ClaimAddingMeatA)
-            .Add("ClaimAddingMeatB", &S::ClaimAddingMeatB)
+            .Add(kClaimAddingMeat[0], &S::ClaimAddingMeatA)
+            .Add(kClaimAddingMeat[1], &S::ClaimAddingMeatB)
             .AddRoutine("CheckFightToShowInterstitial", &S::CheckFightToShowInterstitial);
         return t;
     }();

@@ -1,5 +1,7 @@
 #include "player/player_second_sensor_savanna.h"
 
+#include "player/hunt_traits.h"
+
 void SavannaSensorCore::DenGuideSteps(int zebraCountBefore, void (HuntGuideFlags::*upgradeStep)()) {
     if (!Tutorial() || meatAndHoleTutisDone) return;
     HuntGuideFlags* guide = GuideFlags();
@@ -14,9 +16,9 @@ const plat::MethodTable& SavannaSensorCore::Table() {
     static const plat::MethodTable table = [] {
         using S = SavannaSensorCore;
         plat::MethodTable t(&PlayerSecondSensorCore::Table());
-        t.Add("MultipleZberaMeatWithRewardIsClicked", &S::MultipleZberaMeatWithRewardIsClicked)
-            .Add("MultipleOstrichMeatWithRewardIsClicked", &S::MultipleOstrichMeatWithRewardIsClicked)
-            .Add("MultipleBuffaloMeatWithRewardIsClicked", &S::MultipleBuffaloMeatWithRewardIsClicked)
+        t.Add(kSavannaHunt.offerMethods[0], &S::MultipleZberaMeatWithRewardIsClicked)
+            .Add(kSavannaHunt.offerMethods[1], &S::MultipleOstrichMeatWithRewardIsClicked)
+            .Add(kSavannaHunt.offerMethods[2], &S::MultipleBuffaloMeatWithRewardIsClicked)
             .Add("AddMultipleZebraMeat", &S::AddMultipleZebraMeat)
             .Add("AddMultipleOstrichMeat", &S::AddMultipleOstrichMeat)
             .Add("AddMultipleBuffaloMeat", &S::AddMultipleBuffaloMeat)

@@ -160,35 +160,53 @@ void Shop::RaiseStrength() {
 }
 
 // ---- Names ----
-// Every operation of the shop under the name its buttons call, each name written once. Every scene
-// has the common ones; the ticket names (upgrade_shop.h) and the meat payments of speed, health and
-// energy differ.
+// Every operation of the shop under the name its buttons call; the names stand once in
+// upgrade_shop.h and shop_traits.h (the tickets), for this table and the scene's buttons. Every scene
+// has the common ones; the ticket names and the meat payments of speed, health and energy differ.
 
 namespace {
 
 using S = PlayerSecondSensorCore;
 
+// The rewarded ad of a stat: the button's and what the ad pays.
+template <int Stat>
+void AddRewardNames(plat::MethodTable& t) {
+    t.Add(kWithRewardIsClickedNames[Stat], &S::UpgradeWithRewardIsClicked<Stat>)
+        .Add(kWithRewardNames[Stat], &S::UpgradeWithReward<Stat>);
+}
+
+// Meat at the fixed price of each of a stat's four level steps.
+template <int Stat>
+void AddMeatByStepNames(plat::MethodTable& t) {
+    const auto& names = kCheckMeatForUpgradeNames[Stat];
+    t.Add(names[0], &S::CheckMeatForUpgrade<Stat, 1>)
+        .Add(names[1], &S::CheckMeatForUpgrade<Stat, 2>)
+        .Add(names[2], &S::CheckMeatForUpgrade<Stat, 3>)
+        .Add(names[3], &S::CheckMeatForUpgrade<Stat, 4>);
+}
+
+// Meat of each kind at the button's price for one stat.
+template <int Stat>
+void AddMeatByKindNames(plat::MethodTable& t) {
+    const auto& names = kWithMeatTypeNames[Stat];
+    t.Add(names[0], &S::UpgradeWithMeat<Stat, 0>)
+        .Add(names[1], &S::UpgradeWithMeat<Stat, 1>)
+        .Add(names[2], &S::UpgradeWithMeat<Stat, 2>);
+}
+
 void AddCommonNames(plat::MethodTable& t) {
-    t.Add("UpgradeSpeedWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopSpeed>)
-        .Add("UpgradeSpeedWithReward", &S::UpgradeWithReward<kShopSpeed>)
-        .Add("UpgradeHealthWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopHealth>)
-        .Add("UpgradeHealthWithReward", &S::UpgradeWithReward<kShopHealth>)
-        .Add("UpgradeEnergyWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopEnergy>)
-        .Add("UpgradeEnergyWithReward", &S::UpgradeWithReward<kShopEnergy>)
-        .Add("UpgradeCapacityWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopCapacity>)
-        .Add("UpgradeCapacityWithReward", &S::UpgradeWithReward<kShopCapacity>)
-        .Add("CheckMeatForUpgradeInCapacityLvl1", &S::CheckMeatForUpgrade<kShopCapacity, 1>)
-        .Add("CheckMeatForUpgradeInCapacityLvl2", &S::CheckMeatForUpgrade<kShopCapacity, 2>)
-        .Add("CheckMeatForUpgradeInCapacityLvl3", &S::CheckMeatForUpgrade<kShopCapacity, 3>)
-        .Add("CheckMeatForUpgradeInCapacityLvl4", &S::CheckMeatForUpgrade<kShopCapacity, 4>)
-        .Add("UpgradeStrengthWithRewardIsClicked", &S::UpgradeWithRewardIsClicked<kShopStrength>)
-        .Add("UpgradeStrengthWithReward", &S::UpgradeWithReward<kShopStrength>)
-        .Add("CheckPowerForUpgradeInStrength", &S::CheckPowerForUpgradeInStrength)
-        .Add("SetPayButtonForSpeed", &S::SetPayButtonForSpeed)
-        .Add("SetPayButtonForCapacity", &S::SetPayButtonForCapacity)
-        .Add("SetPayButtonForStrength", &S::SetPayButtonForStrength)
-        .Add("SetPayButtonForHealth", &S::SetPayButtonForHealth)
-        .Add("SetPayButtonForEnergy", &S::SetPayButtonForEnergy);
+    AddRewardNames<kShopSpeed>(t);
+    AddRewardNames<kShopHealth>(t);
+    AddRewardNames<kShopEnergy>(t);
+    AddRewardNames<kShopCapacity>(t);
+    AddMeatByStepNames<kShopCapacity>(t);
+    AddRewardNames<kShopStrength>(t);
+    t.Add(kCheckPowerForUpgradeInStrength, &S::CheckPowerForUpgradeInStrength)
+        .Add(kSetPayButtonForNames[kShopSpeed], &S::SetPayButtonForSpeed)
+        .Add(kSetPayButtonForNames[kShopCapacity], &S::SetPayButtonForCapacity)
+        .Add(kSetPayButtonForNames[kShopStrength], &S::SetPayButtonForStrength)
+        .Add(kSetPayButtonForNames[kShopHealth], &S::SetPayButtonForHealth)
+        .Add(kSetPayButtonForNames[kShopEnergy], &S::SetPayButtonForEnergy);
 }
 
 // The ticket operations under the shop's names for them.
@@ -200,42 +218,20 @@ void AddTicketNames(plat::MethodTable& t, const ShopTicketNames& names) {
         .Add(names[kShopEnergy], &S::UpgradeWithTicket<kShopEnergy>);
 }
 
-// Speed, health and energy for meat of one kind at the button's price (lion, crocodile).
-void AddMeatByKindNames(plat::MethodTable& t) {
-    t.Add("UpgradeSpeedWithMeatType1", &S::UpgradeWithMeat<kShopSpeed, 0>)
-        .Add("UpgradeSpeedWithMeatType2", &S::UpgradeWithMeat<kShopSpeed, 1>)
-        .Add("UpgradeSpeedWithMeatType3", &S::UpgradeWithMeat<kShopSpeed, 2>)
-        .Add("UpgradeHealthWithMeatType1", &S::UpgradeWithMeat<kShopHealth, 0>)
-        .Add("UpgradeHealthWithMeatType2", &S::UpgradeWithMeat<kShopHealth, 1>)
-        .Add("UpgradeHealthWithMeatType3", &S::UpgradeWithMeat<kShopHealth, 2>)
-        .Add("UpgradeEnergyWithMeatType1", &S::UpgradeWithMeat<kShopEnergy, 0>)
-        .Add("UpgradeEnergyWithMeatType2", &S::UpgradeWithMeat<kShopEnergy, 1>)
-        .Add("UpgradeEnergyWithMeatType3", &S::UpgradeWithMeat<kShopEnergy, 2>);
-}
-
-// Speed, health and energy for meat at the fixed price of each level step (bear).
-void AddMeatByStepNames(plat::MethodTable& t) {
-    t.Add("CheckMeatForUpgradeInSpeedLvl1", &S::CheckMeatForUpgrade<kShopSpeed, 1>)
-        .Add("CheckMeatForUpgradeInSpeedLvl2", &S::CheckMeatForUpgrade<kShopSpeed, 2>)
-        .Add("CheckMeatForUpgradeInSpeedLvl3", &S::CheckMeatForUpgrade<kShopSpeed, 3>)
-        .Add("CheckMeatForUpgradeInSpeedLvl4", &S::CheckMeatForUpgrade<kShopSpeed, 4>)
-        .Add("CheckMeatForUpgradeInHealthLvl1", &S::CheckMeatForUpgrade<kShopHealth, 1>)
-        .Add("CheckMeatForUpgradeInHealthLvl2", &S::CheckMeatForUpgrade<kShopHealth, 2>)
-        .Add("CheckMeatForUpgradeInHealthLvl3", &S::CheckMeatForUpgrade<kShopHealth, 3>)
-        .Add("CheckMeatForUpgradeInHealthLvl4", &S::CheckMeatForUpgrade<kShopHealth, 4>)
-        .Add("CheckMeatForUpgradeInEnergyLvl1", &S::CheckMeatForUpgrade<kShopEnergy, 1>)
-        .Add("CheckMeatForUpgradeInEnergyLvl2", &S::CheckMeatForUpgrade<kShopEnergy, 2>)
-        .Add("CheckMeatForUpgradeInEnergyLvl3", &S::CheckMeatForUpgrade<kShopEnergy, 3>)
-        .Add("CheckMeatForUpgradeInEnergyLvl4", &S::CheckMeatForUpgrade<kShopEnergy, 4>);
-}
-
 }  // namespace
 
 void PlayerSecondSensorCore::AddShopMethods(plat::MethodTable& t, const ShopTraits& shop) {
     AddCommonNames(t);
     AddTicketNames(t, *shop.ticketNames);
-    if (shop.fixedMeatPrices)
-        AddMeatByStepNames(t);
-    else
-        AddMeatByKindNames(t);
+    // Speed, health and energy for meat: at the fixed price of each level step (bear), or of one kind
+    // at the button's price (lion, crocodile).
+    if (shop.fixedMeatPrices) {
+        AddMeatByStepNames<kShopSpeed>(t);
+        AddMeatByStepNames<kShopHealth>(t);
+        AddMeatByStepNames<kShopEnergy>(t);
+    } else {
+        AddMeatByKindNames<kShopSpeed>(t);
+        AddMeatByKindNames<kShopHealth>(t);
+        AddMeatByKindNames<kShopEnergy>(t);
+    }
 }

@@ -19,6 +19,48 @@ struct MeatPrice {
 // scene speed, health and energy too.
 inline constexpr std::array<MeatPrice, 4> kFixedMeatPrices{{{0, 3}, {0, 6}, {1, 10}, {2, 10}}};
 
+// The names the shop's buttons call, by stat (ShopStat order), each written once for the body
+// sensor's name table (upgrade_shop.cpp) and the scene's buttons; null where a stat has none. The
+// ticket names stand in shop_traits.h.
+using ShopStatNames = std::array<const char*, kShopStats>;
+// The stat's word in the shop's object names ("SpeedPaySet1", "SpeedLevelText").
+inline constexpr ShopStatNames kShopStatWords{"Speed", "Capacity", "Strength", "Health", "Energy"};
+// The ad button of a payment set, and what the rewarded ad pays.
+inline constexpr ShopStatNames kWithRewardIsClickedNames{
+    "UpgradeSpeedWithRewardIsClicked", "UpgradeCapacityWithRewardIsClicked", "UpgradeStrengthWithRewardIsClicked",
+    "UpgradeHealthWithRewardIsClicked", "UpgradeEnergyWithRewardIsClicked"};
+inline constexpr ShopStatNames kWithRewardNames{"UpgradeSpeedWithReward", "UpgradeCapacityWithReward",
+                                                "UpgradeStrengthWithReward", "UpgradeHealthWithReward",
+                                                "UpgradeEnergyWithReward"};
+// Shows the payment set of a level.
+inline constexpr ShopStatNames kSetPayButtonForNames{"SetPayButtonForSpeed", "SetPayButtonForCapacity",
+                                                     "SetPayButtonForStrength", "SetPayButtonForHealth",
+                                                     "SetPayButtonForEnergy"};
+// Meat of one kind (the first, second, third) at the button's price: speed, health and energy of the
+// lion and the crocodile.
+inline constexpr std::array<std::array<const char*, 3>, kShopStats> kWithMeatTypeNames{{
+    {"UpgradeSpeedWithMeatType1", "UpgradeSpeedWithMeatType2", "UpgradeSpeedWithMeatType3"},
+    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr},
+    {"UpgradeHealthWithMeatType1", "UpgradeHealthWithMeatType2", "UpgradeHealthWithMeatType3"},
+    {"UpgradeEnergyWithMeatType1", "UpgradeEnergyWithMeatType2", "UpgradeEnergyWithMeatType3"},
+}};
+// Meat at the fixed price of each level step (level 1 to 2 first): capacity in every scene, and the
+// bear's speed, health and energy.
+inline constexpr std::array<std::array<const char*, kFixedMeatPrices.size()>, kShopStats> kCheckMeatForUpgradeNames{{
+    {"CheckMeatForUpgradeInSpeedLvl1", "CheckMeatForUpgradeInSpeedLvl2", "CheckMeatForUpgradeInSpeedLvl3",
+     "CheckMeatForUpgradeInSpeedLvl4"},
+    {"CheckMeatForUpgradeInCapacityLvl1", "CheckMeatForUpgradeInCapacityLvl2", "CheckMeatForUpgradeInCapacityLvl3",
+     "CheckMeatForUpgradeInCapacityLvl4"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {"CheckMeatForUpgradeInHealthLvl1", "CheckMeatForUpgradeInHealthLvl2", "CheckMeatForUpgradeInHealthLvl3",
+     "CheckMeatForUpgradeInHealthLvl4"},
+    {"CheckMeatForUpgradeInEnergyLvl1", "CheckMeatForUpgradeInEnergyLvl2", "CheckMeatForUpgradeInEnergyLvl3",
+     "CheckMeatForUpgradeInEnergyLvl4"},
+}};
+// Strength for power at the button's price.
+inline constexpr const char* kCheckPowerForUpgradeInStrength = "CheckPowerForUpgradeInStrength";
+
 // The upgrade shop of the body sensor: one level at a time of speed, carrying capacity, strength,
 // health and energy, paid by a rewarded ad, a ticket, meat of one kind or (strength) power. Speed,
 // strength, health and energy are raised by the player controller; capacity and the strength level

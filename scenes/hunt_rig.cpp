@@ -16,6 +16,7 @@
 #include "player/player_controller.h"
 #include "player/player_controller_bear.h"
 #include "player/player_controller_croc.h"
+#include "player/meat_offer_names.h"
 #include "player/player_first_sensor.h"
 #include "player/player_second_sensor.h"
 #include "player/player_second_sensor_bear.h"
@@ -29,10 +30,6 @@ namespace scenes {
 namespace {
 
 using plat::Vec3;
-
-
-const char* const kTicketMethods[3] = {"AddMultipleMeatType1WithTicket", "AddMultipleMeatType2WithTicket",
-                                       "AddMultipleMeatType3WithTicket"};
 
 plat::ParticleSystem& MakeBurst(plat::Scene& scene, const std::string& name, plat::GameObject* parent) {
     auto& burst = scene.CreateObject(name, parent).AddComponent<plat::ParticleSystem>();
@@ -138,7 +135,7 @@ void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& g
         sensor.multipleMeatCons[k] = &offer;
         gm.allRewardButtons.push_back(
             &MakeButton(scene, "MultipleMeatRewardButton" + kind, &offer, &sensor, names.offerMethods[k]).gameObject());
-        auto& ticket = MakeButton(scene, "MultipleMeatTicketButton" + kind, &offer, &sensor, kTicketMethods[k]).gameObject();
+        auto& ticket = MakeButton(scene, "MultipleMeatTicketButton" + kind, &offer, &sensor, kAddMultipleMeatWithTicket[k]).gameObject();
         ticket.SetActive(false);
         gm.allTicketButtons.push_back(&ticket);
         gm.ticketCountTexts.push_back(&MakeText(scene, "MultipleMeatTicketCount" + kind, &ticket, "x0"));
@@ -149,9 +146,8 @@ void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& g
     sensor.strengthLevelText = &MakeText(scene, "StrengthLevelText", &levels, "Lvl. 1");
 
     const char* slots[2] = {"A", "B"};
-    const char* claims[2] = {"ClaimAddingMeatA", "ClaimAddingMeatB"};
     for (int i = 0; i < 2; ++i) {
-        auto& claim = MakeButton(scene, std::string("ClaimMeat") + slots[i] + "Button", &hud, &sensor, claims[i]).gameObject();
+        auto& claim = MakeButton(scene, std::string("ClaimMeat") + slots[i] + "Button", &hud, &sensor, kClaimAddingMeat[i]).gameObject();
         claim.SetActive(false);
         sensor.claimMeatButtons[i] = &claim;
         sensor.addingMeatTexts[i] = &MakeText(scene, std::string("AddingMeat") + slots[i] + "Text", &claim, "+0");

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "player/player_controller_core.h"
 #include "player/player_second_sensor_core.h"
+#include "player/upgrade_shop.h"
 #include "scenes/scene_common.h"
 
 namespace scenes {
@@ -42,14 +43,6 @@ plat::Image& MakeFill(plat::Scene& scene, const std::string& name, plat::GameObj
     auto& image = scene.CreateObject(name, parent).AddComponent<plat::Image>();
     image.type = plat::Image::Type::Filled;
     return image;
-}
-
-int StatIndex(const std::string& stat) {
-    if (stat == "Speed") return kShopSpeed;
-    if (stat == "Capacity") return kShopCapacity;
-    if (stat == "Strength") return kShopStrength;
-    if (stat == "Health") return kShopHealth;
-    return kShopEnergy;
 }
 
 plat::ParticleSystem& MakeEffect(plat::Scene& scene, const std::string& name, plat::GameObject& parent) {
@@ -98,33 +91,34 @@ struct PaySet {
 };
 
 void AddPaySets(plat::Scene& scene, plat::GameObject& group, GameManagerCore& gm, PlayerSecondSensorCore& sensor,
-                const std::string& stat, const std::vector<PaySet>& sets) {
-    const std::string ticket = (*sensor.shop.ticketNames)[StatIndex(stat)];
+                int stat, const std::vector<PaySet>& sets) {
+    const std::string word = kShopStatWords[stat];
     for (size_t i = 0; i < sets.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        auto& entry = MakeOff(scene, stat + "PaySet" + n, &group);
+        auto& entry = MakeOff(scene, word + "PaySet" + n, &group);
         gm.allRewardButtons.push_back(
-            &MakeButton(scene, stat + "AdButton" + n, &entry, &sensor, "Upgrade" + stat + "WithRewardIsClicked").gameObject());
-        auto& ticketButton = MakeButton(scene, stat + "TicketButton" + n, &entry, &sensor, ticket).gameObject();
+            &MakeButton(scene, word + "AdButton" + n, &entry, &sensor, kWithRewardIsClickedNames[stat]).gameObject());
+        auto& ticketButton =
+            MakeButton(scene, word + "TicketButton" + n, &entry, &sensor, (*sensor.shop.ticketNames)[stat]).gameObject();
         ticketButton.SetActive(false);
         gm.allTicketButtons.push_back(&ticketButton);
-        gm.ticketCountTexts.push_back(&MakeText(scene, stat + "TicketCount" + n, &ticketButton, "x0"));
-        auto& pay = MakeButton(scene, stat + "PayButton" + n, &entry);
+        gm.ticketCountTexts.push_back(&MakeText(scene, word + "TicketCount" + n, &ticketButton, "x0"));
+        auto& pay = MakeButton(scene, word + "PayButton" + n, &entry);
         pay.onClick.AddBinding(sensor, sets[i].pay, sets[i].price);
-        sensor.payButtons[StatIndex(stat)].push_back(&entry);
+        sensor.payButtons[stat].push_back(&entry);
     }
 }
 
 // Meat by level step: the fixed prices (capacity, and the bear's speed, health and energy), or the
 // prices of the lion's and crocodile's sets, which rise through the three kinds.
-std::vector<PaySet> MeatSets(const std::string& stat, bool fixedPrices, int steps) {
+std::vector<PaySet> MeatSets(int stat, bool fixedPrices, int steps) {
     std::vector<PaySet> sets;
     static const int kPrices[] = {3, 5, 8, 5, 8, 10, 5, 8, 10};
     for (int i = 0; i < steps; ++i) {
         if (fixedPrices)
-            sets.push_back({"CheckMeatForUpgradeIn" + stat + "Lvl" + std::to_string(i + 1), {}});
+            sets.push_back({kCheckMeatForUpgradeNames[stat].at(i), {}});
         else
-            sets.push_back({"Upgrade" + stat + "WithMeatType" + std::to_string(i / 3 + 1), kPrices[i]});
+            sets.push_back({kWithMeatTypeNames[stat].at(i / 3), kPrices[i]});
     }
     return sets;
 }
@@ -132,7 +126,7 @@ std::vector<PaySet> MeatSets(const std::string& stat, bool fixedPrices, int step
 std::vector<PaySet> PowerSets(int steps) {
     static const int kPrices[] = {50, 100, 150, 250, 350, 450, 600, 750, 900};
     std::vector<PaySet> sets;
-    for (int i = 0; i < steps; ++i) sets.push_back({"CheckPowerForUpgradeInStrength", kPrices[i]});
+    for (int i = 0; i < steps; ++i) sets.push_back({kCheckPowerForUpgradeInStrength, kPrices[i]});
     return sets;
 }
 
@@ -140,29 +134,30 @@ void AddShop(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& pc
     // The shop panel opens in the upgrade zone.
     auto& shop = MakeOff(scene, "UpgradeShop", &hud);
     const struct {
-        const char* stat;
+        int stat;
         plat::Text*& label;
         std::vector<plat::GameObject*>& group;
         int cap;
     } stats[] = {
-        {"Speed", pc.speedLevelText, pc.speedPayButtons, pc.maxSpeedLevel},
-        {"Health", pc.healthLevelText, pc.healthPayButtons, pc.HealthLevelCap()},
-        {"Energy", pc.energyLevelText, pc.energyPayButtons, pc.EnergyLevelCap()},
+        {kShopSpeed, pc.speedLevelText, pc.speedPayButtons, pc.maxSpeedLevel},
+        {kShopHealth, pc.healthLevelText, pc.healthPayButtons, pc.HealthLevelCap()},
+        {kShopEnergy, pc.energyLevelText, pc.energyPayButtons, pc.EnergyLevelCap()},
     };
     auto* sensor = pc.gameObject().GetComponentInChildren<PlayerSecondSensorCore>(true);
     for (const auto& s : stats) {
-        s.label = &MakeText(scene, std::string(s.stat) + "LevelText", &shop, "Lvl. 1");
-        auto& group = scene.CreateObject(std::string(s.stat) + "PayButtons", &shop);
+        const std::string word = kShopStatWords[s.stat];
+        s.label = &MakeText(scene, word + "LevelText", &shop, "Lvl. 1");
+        auto& group = scene.CreateObject(word + "PayButtons", &shop);
         s.group.push_back(&group);
         if (sensor) AddPaySets(scene, group, gm, *sensor, s.stat, MeatSets(s.stat, sensor->shop.fixedMeatPrices, s.cap - 1));
     }
     if (!sensor) return;
     auto& capacity = scene.CreateObject("CapacityButtons", &shop);
     sensor->capacityButtons.push_back(&capacity);
-    AddPaySets(scene, capacity, gm, *sensor, "Capacity", MeatSets("Capacity", true, sensor->capacityMaxLevel - 1));
+    AddPaySets(scene, capacity, gm, *sensor, kShopCapacity, MeatSets(kShopCapacity, true, sensor->capacityMaxLevel - 1));
     auto& strength = scene.CreateObject("StrengthButtons", &shop);
     sensor->strengthButtons.push_back(&strength);
-    AddPaySets(scene, strength, gm, *sensor, "Strength", PowerSets(sensor->strengthMaxLevel - 1));
+    AddPaySets(scene, strength, gm, *sensor, kShopStrength, PowerSets(sensor->strengthMaxLevel - 1));
 }
 
 void AddPlayerLooks(plat::Scene& scene, PlayerControllerCore& pc) {
