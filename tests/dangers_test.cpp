@@ -35,19 +35,11 @@ using plat::Vec3;
 
 namespace {
 
-struct SceneKeys {
-    int scene;
-    const char* powerKey;
-    const char* shrineKey;
-};
-const SceneKeys kLion{scenes::kLionSceneIndex, "PowerAmount", "ShrineUnlockedLion"};
-const SceneKeys kBear{scenes::kBearSceneIndex, "PowerAmountBear", "ShrineUnlockedCroc"};
-const SceneKeys kCroc{scenes::kCrocSceneIndex, "PowerAmountCroc", "ShrineUnlockedCroc"};
 
 // An animal scene saved past the shrine, its spawner held still so that only the test's dangers come.
 class Dangers : public GameTest {
 protected:
-    void Load(const SceneKeys& keys, int power = 100, std::map<std::string, int> extra = {}, bool ads = false,
+    void Load(const AnimalScene& keys, int power = 100, std::map<std::string, int> extra = {}, bool ads = false,
               bool holdSpawner = true) {
         StartGame(scenes::GameScenes());
         if (ads) {
@@ -57,7 +49,7 @@ protected:
         store().SetInt(keys.powerKey, power);
         store().SetInt(keys.shrineKey, 1);
         for (const auto& [k, v] : extra) store().SetInt(k, v);
-        ASSERT_TRUE(game().LoadFirstScene(keys.scene));
+        ASSERT_TRUE(game().LoadFirstScene(keys.index));
         ASSERT_TRUE(ClickButton("HUD/StartButton"));
         if (ads) {
             ASSERT_TRUE(StepUntil([this] { return Quorvel::AdsManager::IsRewardedReady(game()); }, 600));
@@ -147,7 +139,7 @@ protected:
 };
 
 TEST_F(Spawner, AZoneExactlyTwentyAwayIsNearAndNoMeatMakesNothing) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     const Vec3 p = player->position();
     SetUpSpawner({p + Vec3(20, 0, 0), p + Vec3(0, 0, 30)}, 1);
@@ -167,7 +159,7 @@ TEST_F(Spawner, AZoneExactlyTwentyAwayIsNearAndNoMeatMakesNothing) {
 }
 
 TEST_F(Spawner, AGroupStandsAlongTheZoneAndZonesAndTemplatesGoInTurn) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     const Vec3 p = player->position();
     const Vec3 far0 = p + Vec3(-30, 0, 30), far1 = p + Vec3(30, 0, 30);
@@ -198,7 +190,7 @@ TEST_F(Spawner, AGroupStandsAlongTheZoneAndZonesAndTemplatesGoInTurn) {
 }
 
 TEST_F(Spawner, AMissionSpawnStandsOneUnitAheadOfTheFirstZoneAndRestartsTheLongWait) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     const Vec3 p = player->position();
     SetUpSpawner({p + Vec3(-30, 0, 30), p + Vec3(30, 0, 30)}, 2);
@@ -232,7 +224,7 @@ class RaiderTheft : public Dangers, public ::testing::WithParamInterface<RaidCas
 
 TEST_P(RaiderTheft, ARaiderStealsOneMeatAndTwentyFivePowerWhenHeldThenEatsAndLeaves) {
     const RaidCase& c = GetParam();
-    Load(kLion, c.power);
+    Load(kLionScene, c.power);
     if (HasFatalFailure()) return;
     sensor->meatCounts[0] = c.meat;
     DangerControllerCore& raider = Danger(Den() + Vec3(1.5f, -0.5f, 0));
@@ -270,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RaiderTheft,
                          testkit::ParamName());
 
 TEST_F(Dangers, TheRemovalTakesARaiderBeyondTenAndChecksEveryFiveSecondsWithinIt) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     DangerControllerCore& raider = Standing(player->position() + Vec3(0, 0, -30));
     Step();
@@ -288,7 +280,7 @@ TEST_F(Dangers, TheRemovalTakesARaiderBeyondTenAndChecksEveryFiveSecondsWithinIt
 }
 
 TEST_F(Dangers, ARaiderWithoutADenStandsAndWarnsOnce) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     DangerControllerCore& raider = Danger(player->position() + Vec3(0, 0, -15));
     raider.haven = nullptr;
@@ -299,7 +291,7 @@ TEST_F(Dangers, ARaiderWithoutADenStandsAndWarnsOnce) {
 }
 
 TEST_F(Dangers, PastTheShrineARaiderComesStealsAtTheDenAndKilledPaysASecondLater) {
-    Load(kLion, 100, {{"MeatCountZebra", 3}}, false, false);
+    Load(kLionScene, 100, {{"MeatCountZebra", 3}}, false, false);
     if (HasFatalFailure()) return;
     ASSERT_EQ(sensor->meatCounts[0], 3);
     ASSERT_TRUE(StepUntil([&] { return sensor->meatCounts[0] == 2; }, 150 * 60)) << "a raider comes and steals";
@@ -320,7 +312,7 @@ TEST_F(Dangers, PastTheShrineARaiderComesStealsAtTheDenAndKilledPaysASecondLater
 }
 
 TEST_F(Dangers, TheCrocodileRaiderWarnsOnceWithinTenOfTheDenButNotWhenItComesAtIt) {
-    Load(kCroc);
+    Load(kCrocScene);
     if (HasFatalFailure()) return;
     auto* cam = scene().MainCamera()->GetComponent<CamCam>();
     DangerControllerCore& near = Danger(Den() + Vec3(1.0f, 0, 0));
@@ -339,7 +331,7 @@ TEST_F(Dangers, TheCrocodileRaiderWarnsOnceWithinTenOfTheDenButNotWhenItComesAtI
 }
 
 TEST_F(Dangers, TheLionTutorialRaiderWaitsWithItsPieceAndDropsItWhenAttacked) {
-    Load(kLion, 100);
+    Load(kLionScene, 100);
     if (HasFatalFailure()) return;
     // The guide's warner lets the scene's first danger go: a raider waiting off near the den.
     auto& first = Get<DangerControllerCore>("FirstDanger");
@@ -378,7 +370,7 @@ TEST_F(Dangers, TheLionTutorialRaiderWaitsWithItsPieceAndDropsItWhenAttacked) {
 
 struct ChaseCase {
     const char* name;
-    SceneKeys scene;
+    AnimalScene scene;
     bool behind;
     bool attacks;
 };
@@ -402,15 +394,15 @@ TEST_P(Chase, APlayerWithinReachIsAttackedOnlyInFrontExceptByTheBear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Chase,
-                         ::testing::Values(ChaseCase{"LionInFront", kLion, false, true},
-                                           ChaseCase{"LionBehind", kLion, true, false},
-                                           ChaseCase{"BearBehind", kBear, true, true}),
+                         ::testing::Values(ChaseCase{"LionInFront", kLionScene, false, true},
+                                           ChaseCase{"LionBehind", kLionScene, true, false},
+                                           ChaseCase{"BearBehind", kBearScene, true, true}),
                          testkit::ParamName());
 
 TEST_F(Dangers, AChaseLetsGoBeyondEightOrWhenThePlayerDiesAndTheRaiderRaidsAgain) {
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "distance" : "death");
-        Load(kLion);
+        Load(kLionScene);
         if (HasFatalFailure()) return;
         DangerControllerCore& danger = ChasingRaider();
         if (HasFatalFailure()) return;
@@ -431,7 +423,7 @@ TEST_F(Dangers, AChaseLetsGoBeyondEightOrWhenThePlayerDiesAndTheRaiderRaidsAgain
 }
 
 TEST_F(Dangers, CarriedMeatFallsAtTheFirstContactAndTheHitHurtsThePlayer) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     DangerControllerCore& danger = Standing(player->position() + Vec3(0, 0, 12));
     Step();
@@ -453,7 +445,7 @@ TEST_F(Dangers, CarriedMeatFallsAtTheFirstContactAndTheHitHurtsThePlayer) {
 // ---- Death ----
 
 TEST_F(Dangers, AKilledRaiderDropsItsMeatAdvancesNoMissionOutOfTurnAndPaysASecondLater) {
-    Load(kLion, 0);
+    Load(kLionScene, 0);
     if (HasFatalFailure()) return;
     DangerControllerCore& danger = Standing(player->position() + Vec3(0, 0, -20));
     Step();
@@ -502,7 +494,7 @@ protected:
 };
 
 TEST_F(Theft, ARivalTakesABiteWhichCostsThePlayerThenEatsAtItsPoint) {
-    Load(kLion, 100);
+    Load(kLionScene, 100);
     if (HasFatalFailure()) return;
     const Vec3 at = player->position() + Vec3(0, 0, -20);
     DangerControllerCore& rival = Rival(at);
@@ -525,7 +517,7 @@ TEST_F(Theft, ARivalTakesABiteWhichCostsThePlayerThenEatsAtItsPoint) {
 TEST_F(Theft, AnEatenOrDestroyedCorpseGivesNothingAndTheRivalPatrolsOn) {
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "eaten during the bite's wait" : "destroyed on the way");
-        Load(kLion, 100);
+        Load(kLionScene, 100);
         if (HasFatalFailure()) return;
         const Vec3 at = player->position() + Vec3(0, 0, -20);
         DangerControllerCore& rival = Rival(at);
@@ -563,7 +555,7 @@ protected:
 };
 
 TEST_F(Ally, TheDeathKeyIsWrittenAtFirstAndAStoredDeathComesUpDead) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     EXPECT_FALSE(store().HasKey("DangerFighterIsDead"));
     ShowAlly();
@@ -571,7 +563,7 @@ TEST_F(Ally, TheDeathKeyIsWrittenAtFirstAndAStoredDeathComesUpDead) {
     EXPECT_FALSE(Fighter().isDead);
     EndGame();
 
-    Load(kLion, 100, {{"DangerFighterIsDead", 1}});
+    Load(kLionScene, 100, {{"DangerFighterIsDead", 1}});
     if (HasFatalFailure()) return;
     ShowAlly();
     EXPECT_TRUE(Fighter().isDead);
@@ -579,7 +571,7 @@ TEST_F(Ally, TheDeathKeyIsWrittenAtFirstAndAStoredDeathComesUpDead) {
 }
 
 TEST_F(Ally, FiveBlowsOfTenKillItAndABlowOnTheDeadIsIgnored) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     ShowAlly();
     auto& ally = Fighter();
@@ -596,7 +588,7 @@ TEST_F(Ally, FiveBlowsOfTenKillItAndABlowOnTheDeadIsIgnored) {
 }
 
 TEST_F(Ally, TheAllyFightsADangerWithAlternatingSwingsPaysTheKillAtOnceAndWalksHome) {
-    Load(kLion, 0);
+    Load(kLionScene, 0);
     if (HasFatalFailure()) return;
     ShowAlly();
     auto& ally = Fighter();
@@ -620,7 +612,7 @@ TEST_F(Ally, TheAllyFightsADangerWithAlternatingSwingsPaysTheKillAtOnceAndWalksH
 }
 
 TEST_F(Ally, AFightEndsWhenItsDangerIsSwitchedOff) {
-    Load(kLion, 0);
+    Load(kLionScene, 0);
     if (HasFatalFailure()) return;
     ShowAlly();
     auto& ally = Fighter();
@@ -652,7 +644,7 @@ class Revival : public Ally, public ::testing::WithParamInterface<ReviveCase> {}
 
 TEST_P(Revival, ThePayButtonRevivesForTwoHundredPowerAndThreeMeat) {
     const ReviveCase& c = GetParam();
-    Load(kLion, c.power, {{"DangerFighterIsDead", 1}});
+    Load(kLionScene, c.power, {{"DangerFighterIsDead", 1}});
     if (HasFatalFailure()) return;
     ShowAlly();
     Step();
@@ -683,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AdCase {
     const char* name;
-    SceneKeys scene;
+    AnimalScene scene;
     const char* deathKey;
     int power;
     int powerAfter;
@@ -705,15 +697,15 @@ TEST_P(AdRevival, ARewardedAdRevivesAndTheBearAndCrocodileAlsoTakeAHundredWhenHe
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdRevival,
-                         ::testing::Values(AdCase{"Lion", kLion, "DangerFighterIsDead", 40, 40},
-                                           AdCase{"BearShort", kBear, "DangerFighterIsDeadBear", 40, 40},
-                                           AdCase{"BearHeld", kBear, "DangerFighterIsDeadBear", 140, 40}),
+                         ::testing::Values(AdCase{"Lion", kLionScene, "DangerFighterIsDead", 40, 40},
+                                           AdCase{"BearShort", kBearScene, "DangerFighterIsDeadBear", 40, 40},
+                                           AdCase{"BearHeld", kBearScene, "DangerFighterIsDeadBear", 140, 40}),
                          testkit::ParamName());
 
 // ---- Letting go, blows and deaths ----
 
 TEST_F(Ally, AChaseLetsGoDuringABreedingWalkAndAnAllyFightWhenTheAllyDies) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     DangerControllerCore& danger = ChasingRaider();
     if (HasFatalFailure()) return;
@@ -739,7 +731,7 @@ TEST_F(Ally, AChaseLetsGoDuringABreedingWalkAndAnAllyFightWhenTheAllyDies) {
 }
 
 TEST_F(Dangers, AFamilyDangerHurtsNobodyAndItsDeathTellsTheMate) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     Get("FamilyDangers").SetActive(true);  // as the mate's first appearance switches them on
     Step();
@@ -760,7 +752,7 @@ TEST_F(Dangers, AFamilyDangerHurtsNobodyAndItsDeathTellsTheMate) {
 }
 
 TEST_F(Dangers, ARivalsDeathCountsDownItsGroup) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     auto& rivals = Get<PreyDangersManager>("PreyDangers");
     rivals.firstGroupIsAlive = true;
@@ -779,7 +771,7 @@ TEST_F(Dangers, ARivalsDeathCountsDownItsGroup) {
 
 struct MissionCase {
     const char* name;
-    SceneKeys scene;
+    AnimalScene scene;
     bool tutorial;
     int level;
     bool type1;
@@ -805,19 +797,19 @@ TEST_P(DangerMissions, AKilledDangerAdvancesTheMissionOfItsType) {
     danger.GetComponentInChildren<DangerSensorCore>()->DangerTakesDamage(player, 1000, false);
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(bar->taskAmounts[n - 1] - before[n - 1], n == c.advanced ? 1.0f : 0.0f) << "mission " << n;
-    EXPECT_EQ(danger.agent->enabled(), c.scene.scene == kCroc.scene) << "the crocodile's agent is only stopped";
+    EXPECT_EQ(danger.agent->enabled(), c.scene.index == kCrocScene.index) << "the crocodile's agent is only stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DangerMissions,
-                         ::testing::Values(MissionCase{"LionType1AtThree", kLion, false, 3, true, false, 3},
-                                           MissionCase{"LionType2AtTen", kLion, false, 10, true, true, 10},
-                                           MissionCase{"LionType2AtThree", kLion, false, 3, false, true, 0},
-                                           MissionCase{"CrocType1AtThree", kCroc, false, 3, true, false, 3},
-                                           MissionCase{"CrocInTheTutorial", kCroc, true, 3, true, false, 0}),
+                         ::testing::Values(MissionCase{"LionType1AtThree", kLionScene, false, 3, true, false, 3},
+                                           MissionCase{"LionType2AtTen", kLionScene, false, 10, true, true, 10},
+                                           MissionCase{"LionType2AtThree", kLionScene, false, 3, false, true, 0},
+                                           MissionCase{"CrocType1AtThree", kCrocScene, false, 3, true, false, 3},
+                                           MissionCase{"CrocInTheTutorial", kCrocScene, true, 3, true, false, 0}),
                          testkit::ParamName());
 
 TEST_F(Theft, ThePatrolAdvancesBelowTwoAndCorpsesAreIgnoredWhileCarrying) {
-    Load(kLion, 100);
+    Load(kLionScene, 100);
     if (HasFatalFailure()) return;
     const Vec3 at = player->position() + Vec3(0, 0, -20);
     DangerControllerCore& rival = Rival(at + Vec3(2, 0, 0));
@@ -841,7 +833,7 @@ TEST_F(Theft, ThePatrolAdvancesBelowTwoAndCorpsesAreIgnoredWhileCarrying) {
 class AllyRevival : public Ally {};
 
 TEST_F(AllyRevival, APaidRevivalDrawsANewKindHoldsTheStockAndTheSpotHidesItsPanelWhenLeft) {
-    Load(kLion, 500, {{"DangerFighterIsDead", 1}, {"ExtendShrineLevel", 2}});
+    Load(kLionScene, 500, {{"DangerFighterIsDead", 1}, {"ExtendShrineLevel", 2}});
     if (HasFatalFailure()) return;
     ShowAlly();
     Step();
@@ -875,7 +867,7 @@ TEST_F(AllyRevival, APaidRevivalDrawsANewKindHoldsTheStockAndTheSpotHidesItsPane
 }
 
 TEST_F(AllyRevival, FewerThanThreeMeatPicturesWarnOnceAndTheMissingOneIsSkipped) {
-    Load(kLion, 500, {{"DangerFighterIsDead", 1}});
+    Load(kLionScene, 500, {{"DangerFighterIsDead", 1}});
     if (HasFatalFailure()) return;
     auto& revive = Get<DangerFighterReviveManagerCore>("DangerFighterReviveSpot");
     revive.meatImages.resize(1);
@@ -887,7 +879,7 @@ TEST_F(AllyRevival, FewerThanThreeMeatPicturesWarnOnceAndTheMissingOneIsSkipped)
 
 struct ArrivalCase {
     const char* name;
-    SceneKeys scene;
+    AnimalScene scene;
     bool arrives;  // 2.5 along the ground from the den: within the bear's 3, beyond the others' 2
 };
 
@@ -908,12 +900,12 @@ TEST_P(DenArrival, ARaiderStopsWithinItsSceneArrivalRadiusOfTheDen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DenArrival,
-                         ::testing::Values(ArrivalCase{"Lion", kLion, false}, ArrivalCase{"Bear", kBear, true},
-                                           ArrivalCase{"Croc", kCroc, false}),
+                         ::testing::Values(ArrivalCase{"Lion", kLionScene, false}, ArrivalCase{"Bear", kBearScene, true},
+                                           ArrivalCase{"Croc", kCrocScene, false}),
                          testkit::ParamName());
 
 TEST_F(Theft, ARivalThatLetsGoOfThePlayerPatrolsAgain) {
-    Load(kLion, 100);
+    Load(kLionScene, 100);
     if (HasFatalFailure()) return;
     DangerControllerCore& rival = Rival(player->position() + Vec3(0, 0, 2.5f));
     rival.gameObject().SetActive(true);
@@ -937,7 +929,7 @@ class CorpseReach : public Theft, public ::testing::WithParamInterface<CorpseRea
 
 TEST_P(CorpseReach, TheLionsZebraCorpseIsReachedAtOneAndAHalfTheOthersAtOne) {
     const CorpseReachCase& c = GetParam();
-    Load(kLion, 100);
+    Load(kLionScene, 100);
     if (HasFatalFailure()) return;
     DangerControllerCore& rival = Rival(player->position() + Vec3(0, 0, -20));
     rival.walkSpeed = 0;  // it stays where it stands
@@ -956,7 +948,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorpseReach,
                          testkit::ParamName());
 
 TEST_F(Dangers, TheRemovalCheckKeepsItsScheduleThroughAFight) {
-    Load(kLion);
+    Load(kLionScene);
     if (HasFatalFailure()) return;
     DangerControllerCore& raider = Standing(player->position() + Vec3(0, 0, 9));
     Step();

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Animals, Drain,
                          ::testing::Values(DrainCase{"Lion", ::kLion, false, false, 60, 76},
                                            DrainCase{"Bear", ::kBear, false, true, 50, 63.33},
                                            DrainCase{"Croc", ::kCroc, true, true, 50, 63.33}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

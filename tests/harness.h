@@ -55,6 +55,13 @@ struct ParamName {
 
 // The animal a test plays in one of its scenes: the game's Animal value, the scene's index and what
 // the tests read of the animal by name. Made from the Animal, so each animal's keys are written once.
+// The flag key of the shrine in an animal's scene (the bear's shrine writes the crocodile's).
+inline const char* ShrineKeyOf(const Animal& a) {
+    for (const UnlockPlaceTraits& place : a.manager.places)
+        if (std::string_view(place.name) == "Shrine") return place.flagKey;
+    return "";
+}
+
 struct AnimalScene {
     AnimalScene(const Animal& a, int sceneIndex, const char* caseName = nullptr)
         : of(&a),
@@ -63,7 +70,8 @@ struct AnimalScene {
           animal(a.name),
           suffix(a.keySuffix),
           powerKey(a.manager.powerKey),
-          extensionKey(a.manager.extensionKey) {}
+          extensionKey(a.manager.extensionKey),
+          shrineKey(ShrineKeyOf(a)) {}
     const Animal* of;
     int index;                 // of the scene
     const char* name;          // names the cases (the animal's name unless told)
@@ -71,6 +79,7 @@ struct AnimalScene {
     const char* suffix;        // of the player's save keys
     const char* powerKey;      // the power total's key
     const char* extensionKey;  // the map extensions' key
+    const char* shrineKey;     // the shrine's flag
 };
 inline const AnimalScene kLionScene{kLion, scenes::kLionSceneIndex};
 inline const AnimalScene kBearScene{kBear, scenes::kBearSceneIndex};

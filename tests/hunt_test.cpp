@@ -22,14 +22,13 @@ using plat::Vec3;
 
 struct HuntCase {
     const char* name;
-    int scene;
+    AnimalScene scene;
     const char* prey;       // the animals' object name
     const char* corpseTag;
     int kind;               // the meat kind the corpse yields
     int capacity;
     int extensions;         // map extensions bought (the second and third herds need them)
     int power;              // what the delivery pays
-    const char* powerKey;
 };
 
 void PrintTo(const HuntCase& c, std::ostream* os) { *os << c.name; }
@@ -40,14 +39,14 @@ protected:
         StartGame(scenes::GameScenes());
         if (c.extensions > 0 || c.capacity > 1) {
             // A scene that has run before, with its map extensions and carrying capacity bought.
-            const bool lion = c.scene == scenes::kLionSceneIndex;
-            store().SetInt(c.powerKey, 100);
-            store().SetInt(lion ? "ExtendShrineLevel" : "ExtendShrineLevelCroc", c.extensions);
-            store().SetInt(lion ? "MeatCountZebra" : "MeatCountZebraCroc", 0);
-            store().SetInt(lion ? "CapacityLevel" : "CapacityLevelCroc", c.capacity);
-            store().SetInt(lion ? "StrengthLevel" : "StrengthLevelCroc", 1);
+            const std::string suffix = c.scene.suffix;
+            store().SetInt(c.scene.powerKey, 100);
+            store().SetInt(c.scene.extensionKey, c.extensions);
+            store().SetInt("MeatCountZebra" + suffix, 0);
+            store().SetInt("CapacityLevel" + suffix, c.capacity);
+            store().SetInt("StrengthLevel" + suffix, 1);
         }
-        ASSERT_TRUE(game().LoadFirstScene(c.scene));
+        ASSERT_TRUE(game().LoadFirstScene(c.scene.index));
         ASSERT_TRUE(ClickButton("HUD/StartButton"));
         sensor_ = scene().FindObjectOfType<PlayerSecondSensorCore>();
         gm_ = scene().FindObjectOfType<GameManagerCore>();
@@ -141,21 +140,21 @@ TEST_P(Hunt, JoystickToAPreyKillEatCarryHomeAndCountThePowerIn) {
     }
     EXPECT_EQ(ticks, c.power);
     auto flushedBefore = plat::KeyValueStore::OpenFlushedView(savePath(), log());
-    EXPECT_EQ(flushedBefore->GetInt(c.powerKey), before);
+    EXPECT_EQ(flushedBefore->GetInt(c.scene.powerKey), before);
     Step(2);
     EXPECT_EQ(gm_->powerAmount, before + c.power);
     auto flushed = plat::KeyValueStore::OpenFlushedView(savePath(), log());
-    EXPECT_EQ(flushed->GetInt(c.powerKey), before + c.power);
+    EXPECT_EQ(flushed->GetInt(c.scene.powerKey), before + c.power);
     EXPECT_EQ(flushed->GetInt(sensor_->traits.kinds[c.kind].countKey), c.capacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Hunt,
     ::testing::Values(
-        HuntCase{"LionZebra", scenes::kLionSceneIndex, "Zebra", "ZebraCorpse", 0, 1, 0, 25, "PowerAmount"},
-        HuntCase{"LionOstrich", scenes::kLionSceneIndex, "Ostrich", "OstrichCorpse", 1, 2, 1, 35, "PowerAmount"},
-        HuntCase{"LionBuffalo", scenes::kLionSceneIndex, "Buffalo", "BuffaloCorpse", 2, 3, 2, 45, "PowerAmount"},
-        HuntCase{"CrocZebraMeatFromADeer", scenes::kCrocSceneIndex, "Deer", "DeerCorpse", 0, 1, 0, 25, "PowerAmountCroc"}),
+        HuntCase{"LionZebra", kLionScene, "Zebra", "ZebraCorpse", 0, 1, 0, 25},
+        HuntCase{"LionOstrich", kLionScene, "Ostrich", "OstrichCorpse", 1, 2, 1, 35},
+        HuntCase{"LionBuffalo", kLionScene, "Buffalo", "BuffaloCorpse", 2, 3, 2, 45},
+        HuntCase{"CrocZebraMeatFromADeer", kCrocScene, "Deer", "DeerCorpse", 0, 1, 0, 25}),
     testkit::ParamName());
 
 }  // namespace

@@ -163,8 +163,7 @@ TEST_P(MapExtension, ASlowFrameCapsTheTreeAndTheLastFlightFollows) {
     EXPECT_TRUE(IsOn("HugePrey/HugePrey3"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, MapExtension, ::testing::Values(kLionExt, kBearExt, kCrocExt),
-                         [](const auto& info) { return std::string(info.param.scene->animal); });
+INSTANTIATE_TEST_SUITE_P(Scenes, MapExtension, ::testing::Values(kLionExt, kBearExt, kCrocExt), AnimalName());
 
 // ---- Missions, the review offer and the bear's own offer ----
 

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalletCase{"GemPackWrittenUnflushed", {1, 1, 1}, 4, [](MeatWallet& w) { w.ChangeAllOfMeatsAmount(15, true); }, {16, 16, 16}, 4, {1, 1, 1}, {16, 16, 16}},
         // The seven-fold offer at capacity 1 adds six, for the offer's own save.
         WalletCase{"SevenFoldUnsaved", {1, 0, 0}, 0, [](MeatWallet& w) { w.Multiply(0); }, {7, 0, 0}, 0, {1, 0, 0}, {1, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

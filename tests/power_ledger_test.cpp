@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(t.PowerDrops(12).empty()) << "no unit after the last";
                    },
                    9, 50, false, 9, 50, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testkit::ParamName());
 
 // Leaving writes the place's progress and the power once each, in one flush.
 TEST_F(LedgerTest, LeavingStoresEachKeyOnceInOneFlush) {

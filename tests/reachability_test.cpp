@@ -195,7 +195,7 @@ TEST_P(Reachability, EveryFeatureHasAWayFromThePlayersStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Reachability, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -47,7 +47,7 @@ TEST_P(HitKillLine, LeaveTheAnimalAliveOrKillItAtATenthAndStoreWhatIsLeft) {
 INSTANTIATE_TEST_SUITE_P(Points, HitKillLine,
                          ::testing::Values(HitCase{"Leaves13", 107, false}, HitCase{"Leaves11", 109, true},
                                            HitCase{"Leaves12", 108, false}, HitCase{"AllOfIt", 500, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_F(VitalsPart, HealingAddsTenPointsUpToTheMaximum) {
     Build(::kBear);

@@ -50,7 +50,7 @@ TEST_P(HitsOfMaximum, LeaveTheAnimalAliveOrKillItAtATenth) {
 
 INSTANTIATE_TEST_SUITE_P(Points, HitsOfMaximum,
                          ::testing::Values(HitCase{"Leaves12", 108, false}, HitCase{"Leaves11", 109, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testkit::ParamName());
 
 TEST_P(Health, DamageAndHealingWhileDeadAreIgnoredAndTheNextLoadStartsWhole) {
     OpenScene(GetParam());
