@@ -6,7 +6,9 @@
 
 #include "platform/effects.h"
 #include "platform/ground.h"
+#include "platform/methods.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
 #include "player/cam_cam.h"
 #include "progression/unlock_areas.h"
 #include "progression/unlock_fighter.h"
@@ -50,6 +52,36 @@ struct PlaceWiring {
         return Vec3(x, ground && ground->Contains(x, z) ? ground->HeightAt(x, z) : 0.f, z);
     }
 };
+
+// Opens a HUD panel when its button is pressed: the panel is scene data, the button's click is bound
+// to ShowPanel by name as the scenes' other buttons are.
+class PanelOpener : public plat::Component {
+public:
+    static constexpr const char* kShowPanel = "ShowPanel";
+    plat::GameObject* panel = nullptr;
+    void ShowPanel() {
+        if (panel) panel->SetActive(true);
+    }
+    const plat::MethodTable* Methods() const override {
+        static const plat::MethodTable table = [] {
+            plat::MethodTable t;
+            t.Add(kShowPanel, &PanelOpener::ShowPanel);
+            return t;
+        }();
+        return &table;
+    }
+};
+
+// Makes a shrine's HUD button that opens the panel at that path of the scene (none: a plain object).
+GameObject& MakePanelButton(Scene& scene, const std::string& name, GameObject& hud, const std::string& panelPath) {
+    GameObject& button = MakeOff(scene, name, &hud);
+    if (GameObject* panel = scene.Find(panelPath)) {
+        auto& opener = button.AddComponent<PanelOpener>();
+        opener.panel = panel;
+        button.AddComponent<plat::Button>().onClick.AddBinding(opener, PanelOpener::kShowPanel);
+    }
+    return button;
+}
 
 plat::BoxCollider& Trigger(GameObject& o) {
     auto& c = o.AddComponent<plat::BoxCollider>();
@@ -101,7 +133,8 @@ Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerM
     shrine.realModel = &MakeOffModel(w.scene, "ShrineRealModel", at).gameObject();
     shrine.transModel = &MakeAt(w.scene, "ShrineTransModel", at);
     shrine.dangerManager = dangerManager ? dangerManager : &MakeOff(w.scene, "RoamingDangers");
-    shrine.shopButton = &MakeOff(w.scene, "ShopButton", &w.hud);
+    // The shrine's HUD buttons open the gem shop and (bear) the upgrade shop.
+    shrine.shopButton = &MakePanelButton(w.scene, "ShopButton", w.hud, "HUD/GemShop");
     if (shrine.rules.rage) shrine.rageManager = &MakeOff(w.scene, "RageManager");
     // The breeding trigger is there from the start (it counts once the built breeding place holds it):
     // the guide's first breeding takes it, the guide's step after that birth puts it away and the
@@ -117,7 +150,8 @@ Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerM
                 if (part) part->transform().SetParent(shrine.xpContainer, false);
         shrine.noXPcontainer = &w.scene.CreateObject("NoXpContainer", &w.hud);
     }
-    if (shrine.rules.extensionButtons) shrine.upgradeButton = &MakeOff(w.scene, "UpgradeButton", &w.hud);
+    if (shrine.rules.extensionButtons)
+        shrine.upgradeButton = &MakePanelButton(w.scene, "UpgradeButton", w.hud, "HUD/UpgradeShop");
     return shrine;
 }
 

@@ -231,6 +231,35 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"ShrineZoneGlow", false}, {"ShrineRealModel", true}}}),
     testkit::ParamName());
 
+// Once the shrine is open its HUD buttons open their panels: the shop button the gem shop in every
+// scene, the bear's upgrade button the upgrade shop.
+struct PanelButtonCase {
+    const char* name;
+    AnimalScene scene;
+    const char* button;
+    const char* panel;
+};
+
+class ShrineButtons : public UnlockSceneTest, public ::testing::WithParamInterface<PanelButtonCase> {};
+
+TEST_P(ShrineButtons, OpenTheirPanels) {
+    const PanelButtonCase& c = GetParam();
+    Open(c.scene, {{c.scene.powerKey, 10}, {c.scene.shrineKey, 1}});
+    Step();
+    ASSERT_TRUE(IsActive(c.button));
+    Get(c.panel).SetActive(false);  // the gem shop is shown from the start: put away first
+    ASSERT_TRUE(ClickButton(c.button));
+    EXPECT_TRUE(IsActive(c.panel));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachAnimal, ShrineButtons,
+    ::testing::Values(PanelButtonCase{"LionShop", kLionScene, "HUD/ShopButton", "HUD/GemShop"},
+                      PanelButtonCase{"CrocShop", kCrocScene, "HUD/ShopButton", "HUD/GemShop"},
+                      PanelButtonCase{"BearShop", kBearScene, "HUD/ShopButton", "HUD/GemShop"},
+                      PanelButtonCase{"BearUpgrade", kBearScene, "HUD/UpgradeButton", "HUD/UpgradeShop"}),
+    testkit::ParamName());
+
 TEST_F(UnlockSceneTest, TheOpenStonePointsTheGuideAtTheUpgradeZone) {
     wire = [](plat::Scene& s) {
         s.Find("UpgradeStonePlace")->GetComponent<UpgradeStoneManager>()->arrowController =
