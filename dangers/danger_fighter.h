@@ -14,29 +14,30 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
+#include "player/meat_offer_names.h"
 
 class GameManagerCore;
 class PlayerSecondSensorCore;
 
 struct AllyTraits {
     const char* deathKey;                     // "DangerFighterIsDead" and its copies
-    std::array<const char*, 3> meatChanges;   // the wallet's change operation of each kind
+    MeatChangeNames meatChanges;              // the wallet's change operation of each kind
     int adRevivalPower;                       // what a revival by ad also takes, when held (0: nothing)
 };
 
 inline constexpr AllyTraits kLionAlly{
     .deathKey = "DangerFighterIsDead",
-    .meatChanges = {"ChangeZebraMeatAmount", "ChangeOstrichMeatAmount", "ChangeBuffaloMeatAmount"},
+    .meatChanges = kSavannaMeatChanges,
     .adRevivalPower = 0,
 };
 inline constexpr AllyTraits kBearAlly{
     .deathKey = "DangerFighterIsDeadBear",
-    .meatChanges = {"ChangeMeatType1Amount", "ChangeMeatAmountType2", "ChangeMeatAmountType3"},
+    .meatChanges = kBearMeatChanges,
     .adRevivalPower = 100,
 };
 inline constexpr AllyTraits kCrocAlly{
     .deathKey = "DangerFighterIsDeadCroc",
-    .meatChanges = {"ChangeZebraMeatAmount", "ChangeOstrichMeatAmount", "ChangeBuffaloMeatAmount"},
+    .meatChanges = kSavannaMeatChanges,
     .adRevivalPower = 100,
 };
 

@@ -178,7 +178,7 @@ void ChildControllerCore::SecondPieceStep() {
     auto* flags = HuntGuideOf(guide);
     if (!flags || flags->childTutIsDone) return;
     if (traits.secondPieceStepInTutorialOnly && !InTutorial(gameManager)) return;
-    guide->CallByName(traits.secondPieceStep);
+    if (GuideSteps* steps = GuideStepsOf(guide)) (steps->*traits.secondPieceStep)();
     store().SetInt(traits.childTutKey, 1);
 }
 

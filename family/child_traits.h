@@ -16,7 +16,7 @@ struct ChildTraits {
     // The mission the newborn's arrival advances outside the tutorial (0: none).
     int arrivalMission;
     // The guide's step at the eldest cub's second piece, and the key that marks it done (null: none).
-    const char* secondPieceStep;
+    void (GuideSteps::*secondPieceStep)();
     const char* childTutKey;
     // The step comes only during the tutorial.
     bool secondPieceStepInTutorialOnly;
@@ -28,7 +28,7 @@ inline constexpr ChildTraits kLionChild{
     .kindBoundCap = 4,
     .afterBirthLeg = true,
     .arrivalMission = 11,
-    .secondPieceStep = kTargetIsZebras,
+    .secondPieceStep = &GuideSteps::TargetIsZebras,
     .childTutKey = "ChildTutIsDone",
     .secondPieceStepInTutorialOnly = false,
 };
@@ -50,7 +50,7 @@ inline constexpr ChildTraits kCrocChild{
     .kindBoundCap = 0,
     .afterBirthLeg = false,
     .arrivalMission = 0,
-    .secondPieceStep = kTargetIsDeers,
+    .secondPieceStep = &GuideSteps::TargetIsDeers,
     .childTutKey = "ChildTutIsDoneCroc",
     .secondPieceStepInTutorialOnly = true,
 };

@@ -79,7 +79,7 @@ void HerdManager::CheckNumbers() {
         HowManyWeNeed();
         MakeClones(first);
     }
-    Invoke("MakeThemWalk", kWalkAfterRefill);
+    Invoke(kMakeThemWalk, kWalkAfterRefill);
 }
 
 void HerdManager::HowManyWeNeed() {
@@ -120,5 +120,5 @@ const plat::MethodTable* HerdManager::Methods() const {
 plat::MethodTable HerdManager::MakeTable(const char* checkName) {
     return plat::MethodTable()
         .Add(checkName, &HerdManager::CheckNumbers)
-        .Add("MakeThemWalk", &HerdManager::MakeThemWalk);
+        .Add(kMakeThemWalk, &HerdManager::MakeThemWalk);
 }

@@ -65,6 +65,9 @@ inline constexpr HerdKind kPreyHerd{
     .startThreshold = 3,
 };
 
+// The delayed call that sets a refilled herd walking (the herd's name table serves it).
+inline constexpr const char* kMakeThemWalk = "MakeThemWalk";
+
 class HerdManager : public plat::Component {
 public:
     const HerdKind& kind;

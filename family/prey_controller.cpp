@@ -53,7 +53,7 @@ void PreyController::PreyEats() {
     eating = true;
     walking = false;
     ShowGait(false, false);
-    Invoke("GoToNextEatingPoint", random().Range(8, 11));
+    Invoke(kGoToNextEatingPoint, random().Range(8, 11));
 }
 
 void PreyController::GoToNextEatingPoint() {
@@ -107,6 +107,6 @@ void PreyController::HandleInput() {
 
 const plat::MethodTable* PreyController::Methods() const {
     static const plat::MethodTable table =
-        plat::MethodTable().Add("GoToNextEatingPoint", &PreyController::GoToNextEatingPoint);
+        plat::MethodTable().Add(kGoToNextEatingPoint, &PreyController::GoToNextEatingPoint);
     return &table;
 }

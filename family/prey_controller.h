@@ -9,6 +9,9 @@
 #include "platform/object.h"
 #include "player/ground_mover.h"
 
+// The delayed call that walks a grazing prey on to its next eating point (its name table serves it).
+inline constexpr const char* kGoToNextEatingPoint = "GoToNextEatingPoint";
+
 class PreyController : public FrameGroundMover {
 public:
     PreyController();

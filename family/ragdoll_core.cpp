@@ -50,7 +50,7 @@ void RagdollCore::Toggle(bool state, plat::Transform* attackerPos, bool push) {
 }
 
 plat::Routine RagdollCore::AddingTorque() {
-    Invoke("StopTorque", stopTorqueTime);
+    Invoke(kStopTorque, stopTorqueTime);
     while (rolling) {
         if (pelvisRb) pelvisRb->AddRelativeTorque(plat::Vec3(0, torquePower, 0), plat::ForceMode::Force);
         co_await plat::WaitFrame{};
@@ -81,6 +81,6 @@ void RagdollCore::Freeze() {
 }
 
 const plat::MethodTable* RagdollCore::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable().Add("StopTorque", &RagdollCore::StopTorque);
+    static const plat::MethodTable table = plat::MethodTable().Add(kStopTorque, &RagdollCore::StopTorque);
     return &table;
 }

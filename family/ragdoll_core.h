@@ -121,6 +121,9 @@ inline constexpr RagdollTraits kVultureRagdoll{
     .stopTorqueTime = 0.2f,
 };
 
+// The delayed call that ends the fall's torque (the ragdoll's name table serves it).
+inline constexpr const char* kStopTorque = "StopTorque";
+
 class RagdollCore : public plat::Component {
 public:
     static constexpr int kSettledCorpseLayer = 11;  // the bones of a corpse that has come to rest

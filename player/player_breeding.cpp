@@ -14,7 +14,7 @@ plat::Routine PlayerControllerCore::StartBreedingProcessIE() {
     autoRun = true;
     RotationOffset = 0;
     if (animator) animator->SetFloat("Magnitude", 0.3f);
-    auto* mate = dynamic_cast<MotherController*>(motherController);
+    MotherController* mate = motherController;
     if (mate) mate->MotherGoToHidePlace();
     if (playerSecondSensor) playerSecondSensor->DisableSecondCollider();
     if (gameManager) gameManager->growingChild = traits.growingChildOnWalk;

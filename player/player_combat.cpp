@@ -46,8 +46,7 @@ plat::Routine Combat::Attack() {
 }
 
 void Combat::RestartExtensionPanel() {
-    if (combatTraits.resetsExtensionPanel && links_.gameManager && links_.gameManager->HasMethod("ResetShowExtensionPanelTime"))
-        links_.gameManager->CallByName("ResetShowExtensionPanelTime");
+    if (combatTraits.resetsExtensionPanel && links_.gameManager) links_.gameManager->ResetShowExtensionPanelTime();
 }
 
 // ---- Danger blows and enemy fights ----
@@ -151,7 +150,7 @@ void Combat::PlayerIsInRage() {
     // An upgrade bought while raging raises the bought value under the boost, so neither the save nor
     // the end of the rage ever holds the boost.
     AddRageBoost();
-    host_.Invoke("BackToNormalSituation", ragingTime);
+    host_.Invoke(kBackToNormalSituation, ragingTime);
 }
 
 void Combat::AddRageBoost() {

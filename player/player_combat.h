@@ -13,6 +13,9 @@
 class GameManagerCore;
 class Growth;
 
+// The delayed call that ends rage (the controller's name table serves it).
+inline constexpr const char* kBackToNormalSituation = "BackToNormalSituation";
+
 class Combat : public PlayerPart {
 public:
     // Rage's boost goes on the stats that `growth` keeps.

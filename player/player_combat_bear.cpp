@@ -25,7 +25,7 @@ void PlayerControllerBear::GrabFish() {
         }
         if (playerSecondSensor) playerSecondSensor->SetMeatInsForFish(fish);
     }
-    Invoke("EnableFishCatcherCollider", 1);
+    Invoke(kEnableFishCatcherCollider, 1);
 }
 
 void PlayerControllerBear::EnableFishCatcherCollider() {
@@ -46,7 +46,7 @@ const plat::MethodTable* PlayerControllerBear::Methods() const {
         plat::MethodTable t(&PlayerControllerCore::Table());
         t.Add("AttackFish", &P::AttackFish)
             .Add("GrabFish", &P::GrabFish)
-            .Add("EnableFishCatcherCollider", &P::EnableFishCatcherCollider)
+            .Add(kEnableFishCatcherCollider, &P::EnableFishCatcherCollider)
             .Add("EatingHoneyState", &P::EatingHoneyState);
         return t;
     }();

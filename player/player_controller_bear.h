@@ -3,6 +3,9 @@
 // out of water, the standing pose at a hive, lower level caps.
 #include "player/player_controller_core.h"
 
+// The delayed call that arms the fish catcher again after a strike (the bear's name table serves it).
+inline constexpr const char* kEnableFishCatcherCollider = "EnableFishCatcherCollider";
+
 class PlayerControllerBear : public PlayerControllerCore {
 public:
     PlayerControllerBear() : PlayerControllerCore(kBear) {

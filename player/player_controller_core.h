@@ -27,6 +27,7 @@
 class CamCam;
 class GameManagerCore;
 class JoystickManager;
+class MotherController;
 
 // The vitals' and rage's buttons, bound by name in the scenes.
 inline constexpr const char* kFullEnergyWithRewardIsClicked = "FullEnergyWithRewardIsClicked";
@@ -161,9 +162,9 @@ public:
 
     // Scene data.
     plat::GameObject* joystickCanvas = nullptr;
-    // The guide is called by its operation names (TargetIsMeatPlace, TargetIsMother).
+    // The guide, asked for its steps (GuideSteps: TargetIsMeatPlace, TargetIsMother).
     plat::Component* arrowController = nullptr;
-    plat::Component* motherController = nullptr;
+    MotherController* motherController = nullptr;
     plat::Transform* hidePlace = nullptr;
     plat::Transform* headT = nullptr;
     plat::Collider* secondCollider = nullptr;

@@ -80,8 +80,7 @@ void PlayerControllerCroc::NotSwimming() {
 
 void PlayerControllerCroc::ExplodeWater() {
     if (!swimming || !gameManager) return;
-    gameManager->CallByName("ExplodeWaterMain",
-                            plat::Handle<plat::GameObject>(waterExplosionPlace ? &waterExplosionPlace->gameObject() : nullptr));
+    static_cast<GameManagerCroc*>(gameManager)->ExplodeWaterMain(waterExplosionPlace ? &waterExplosionPlace->gameObject() : nullptr);
 }
 
 const plat::MethodTable* PlayerControllerCroc::Methods() const {

@@ -42,7 +42,7 @@ void PlayerControllerCore::PlayerDies() {
     if (vitals.deathEndsFight) isFighting = false;
     if (animator) animator->SetTrigger("Dead");
     if (_collider && vitals.colliderOffAfterDead) _collider->SetEnabled(false);
-    Invoke("ShowRevivePanelWithDelay", 2);
+    Invoke(kShowRevivePanelWithDelay, 2);
 }
 
 void PlayerControllerCore::ReviveButtonIsClicked() {
@@ -139,7 +139,7 @@ const plat::MethodTable& PlayerControllerCore::VitalsTable() {
             .Add(kReviveButtonIsClicked, &C::ReviveButtonIsClicked)
             .Add(kLoseDeathCost, &C::LoseDeathCost)
             .Add("ResetPlayerController", &C::ResetPlayerController)
-            .Add("ShowRevivePanelWithDelay", &C::ShowRevivePanelWithDelay)
+            .Add(kShowRevivePanelWithDelay, &C::ShowRevivePanelWithDelay)
             .Add("Revive", &C::Revive)
             .Add(kFullEnergyWithRewardIsClicked, &C::FullEnergyWithRewardIsClicked)
             .Add("MakeEnergyFull", &C::MakeEnergyFull)
@@ -164,7 +164,7 @@ void PlayerControllerCore::AddCombatMethods(plat::MethodTable& t) {
         .Add(kRageButtonIsClicked, &P::RageButtonIsClicked)
         .Add("PlayerIsInRage", &P::PlayerIsInRage)
         .Add("KeepNormalSituation", &P::KeepNormalSituation)
-        .Add("BackToNormalSituation", &P::BackToNormalSituation)
+        .Add(kBackToNormalSituation, &P::BackToNormalSituation)
         .Add("GrabMeat", &P::GrabMeat)
         .Add("MeatIsGrabbed", &P::MeatIsGrabbed)
         .Add("MakeAttack1Sound", &P::MakeAttack1Sound)

@@ -6,6 +6,7 @@
 #include "platform/store.h"
 #include "player/cam_cam.h"
 #include "player/hunt_traits.h"
+#include "player/meat_offer_names.h"
 #include "player/player_controller_bear.h"
 #include "progression/game_manager_bear.h"
 
@@ -77,9 +78,9 @@ const plat::MethodTable* PlayerSecondSensorBear::Methods() const {
             .Add("StopGivingMeatType1", &S::StopGivingMeatType1)
             .Add("StopGivingMeatType2", &S::StopGivingMeatType2)
             .Add("StopGivingMeatType3", &S::StopGivingMeatType3)
-            .Add("ChangeMeatType1Amount", &S::ChangeMeatType1Amount)
-            .Add("ChangeMeatAmountType2", &S::ChangeMeatAmountType2)
-            .Add("ChangeMeatAmountType3", &S::ChangeMeatAmountType3);
+            .Add(kBearMeatChanges[0], &S::ChangeMeatType1Amount)
+            .Add(kBearMeatChanges[1], &S::ChangeMeatAmountType2)
+            .Add(kBearMeatChanges[2], &S::ChangeMeatAmountType3);
         AddShopMethods(t, kBear.shop);
         return t;
     }();

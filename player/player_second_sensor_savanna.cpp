@@ -1,6 +1,7 @@
 #include "player/player_second_sensor_savanna.h"
 
 #include "player/hunt_traits.h"
+#include "player/meat_offer_names.h"
 
 void SavannaSensorCore::DenGuideSteps(int zebraCountBefore, void (HuntGuideFlags::*upgradeStep)()) {
     if (!Tutorial() || meatAndHoleTutisDone) return;
@@ -25,9 +26,9 @@ const plat::MethodTable& SavannaSensorCore::Table() {
             .Add("StopGivingZebraMeat", &S::StopGivingZebraMeat)
             .Add("StopGivingOstrichMeat", &S::StopGivingOstrichMeat)
             .Add("StopGivingBuffaloMeat", &S::StopGivingBuffaloMeat)
-            .Add("ChangeZebraMeatAmount", &S::ChangeZebraMeatAmount)
-            .Add("ChangeOstrichMeatAmount", &S::ChangeOstrichMeatAmount)
-            .Add("ChangeBuffaloMeatAmount", &S::ChangeBuffaloMeatAmount);
+            .Add(kSavannaMeatChanges[0], &S::ChangeZebraMeatAmount)
+            .Add(kSavannaMeatChanges[1], &S::ChangeOstrichMeatAmount)
+            .Add(kSavannaMeatChanges[2], &S::ChangeBuffaloMeatAmount);
         return t;
     }();
     return table;

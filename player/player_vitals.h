@@ -9,6 +9,9 @@
 #include "platform/ui.h"
 #include "player/player_part.h"
 
+// The revive panel's delayed call after a death (the controller's name table serves it).
+inline constexpr const char* kShowRevivePanelWithDelay = "ShowRevivePanelWithDelay";
+
 class Vitals : public PlayerPart {
 public:
     Vitals(plat::Component& host, const Animal& animal, const PlayerLinks& links) : PlayerPart(host, animal, links) {}

@@ -67,14 +67,14 @@ public:
     void TargetIsHaven(int textIndex) override;
     void TargetIsPrey() override { Run(GuideOp::Prey); }
     void TargetIsUpgradeStone() override { Run(GuideOp::UpgradeStone); }
-    void TargetIsUpgradeZone() { Run(GuideOp::UpgradeZone); }
+    void TargetIsUpgradeZone() override { Run(GuideOp::UpgradeZone); }
     void ShowCloseHandTut() override { Run(GuideOp::CloseHandTut); }
     void TargetIsMother() override { Run(GuideOp::Mother); }
     void TargetIsMotherInFollowing() override { Run(GuideOp::MotherInFollowing); }
     void TargetIsBreedPlace() override { Run(GuideOp::BreedPlace); }
     void TargetIsMeatPlace() override { Run(GuideOp::MeatPlace); }
     void TargetIsMeatPlaceAgain() override { Run(GuideOp::MeatPlaceAgain); }
-    void TargetIsShrine() { Run(GuideOp::Shrine); }
+    void TargetIsShrine() override { Run(GuideOp::Shrine); }
     // The lone prey of the first hunt, shown by the camera.
     void ShowLonelyPrey();
 
@@ -125,7 +125,7 @@ public:
     void TargetIsLake() override { Run(GuideOp::Lake); }
     void TargetIsFirstDanger() override { Run(GuideOp::FirstDanger); }
     void TargetIsMeat() override { Run(GuideOp::Meat); }
-    void TargetIsZebras() { Run(GuideOp::Herd); }
+    void TargetIsZebras() override { Run(GuideOp::Herd); }
     void HideHavenArrow() override { Run(GuideOp::HideHavenArrow); }
     void ShowLonelyZebra() { ShowLonelyPrey(); }
 
@@ -144,7 +144,7 @@ public:
     plat::Transform*& deers = herd;
     plat::GameObject*& firstDeer = firstPreyObject;
 
-    void TargetIsDeers() { Run(GuideOp::Herd); }
+    void TargetIsDeers() override { Run(GuideOp::Herd); }
     void ShowLonelyDeer() { ShowLonelyPrey(); }
     // The missions' den step: the den as target, nothing else.
     void TargetIsHavenInMissions();

@@ -38,7 +38,7 @@ void GameManager::AfterCreation() {
 void GameManager::GrowthGuideStep() {
     if (childTutIsDone) return;
     childTutIsDone = true;
-    if (plat::Component* guide = Guide()) guide->CallByName(kTargetIsShrine);
+    if (GuideSteps* guide = GuideStepsOf(Guide())) guide->TargetIsShrine();
 }
 
 plat::GameObject* GameManager::ExtensionObject(ExtensionArea area) const {

@@ -72,7 +72,7 @@ public:
     void CheckIfPowerIsEnoughToExtend();
     plat::Routine ShowExtensionPanel();
     // A fight puts the offer off by another 5 s.
-    void ResetShowExtensionPanelTime();
+    void ResetShowExtensionPanelTime() override;
     void Awake() override;
     const plat::MethodTable* Methods() const override;
 

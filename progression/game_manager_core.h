@@ -116,6 +116,8 @@ public:
 
     // The scene's first-run guide, if it has one.
     virtual plat::Component* Guide() const { return nullptr; }
+    // A fight puts the bear's extension offer off again (the others have none on a timer).
+    virtual void ResetShowExtensionPanelTime() {}
 
     // Engine calls.
     void Awake() override;

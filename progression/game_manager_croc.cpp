@@ -99,7 +99,7 @@ void GameManagerCroc::GrowthGuideStep() {
     if (childTutIsDone) return;
     childTutIsDone = true;
     if (!tutorial) return;
-    if (plat::Component* guide = Guide()) guide->CallByName(kTargetIsShrine);
+    if (GuideSteps* guide = GuideStepsOf(Guide())) guide->TargetIsShrine();
 }
 
 void GameManagerCroc::AfterGrowthStored() {

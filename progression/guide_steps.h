@@ -1,8 +1,8 @@
 #pragma once
 // The first-run guides' steps: a scene holds the lion's guide, the crocodile's full guide, the small
 // arrow of the crocodile and bear scenes, or none, and each answers the steps it has. Each step's
-// name is written here once, for the guides' name tables and every caller by name; the camera
-// director, the mate and the player ask for theirs through GuideSteps.
+// name is written here once, for the guides' name tables and every caller by name; the other
+// classes ask for theirs through GuideSteps.
 #include "platform/object.h"
 
 inline constexpr const char* kEnableStepText = "EnableStepText";  // with the text's index
@@ -28,8 +28,8 @@ inline constexpr const char* kTargetIsZebras = "TargetIsZebras";            // l
 inline constexpr const char* kTargetIsDeers = "TargetIsDeers";              // crocodile
 inline constexpr const char* kTargetIsHavenInMissions = "TargetIsHavenInMissions";  // crocodile
 
-// The steps the camera director, the mate and the player ask of whichever guide their scene data
-// holds; a guide without a step does nothing for it.
+// The steps the camera director, the mate, the player, the cubs, the upgrade stone and the game
+// managers ask of whichever guide their scene data holds; a guide without a step does nothing for it.
 class GuideSteps {
 public:
     virtual ~GuideSteps() = default;
@@ -41,6 +41,10 @@ public:
     virtual void TargetIsMotherInFollowing() {}
     virtual void TargetIsBreedPlace() {}
     virtual void TargetIsMeatPlace() {}
+    virtual void TargetIsUpgradeZone() {}
+    virtual void TargetIsShrine() {}
+    virtual void TargetIsZebras() {}  // lion
+    virtual void TargetIsDeers() {}   // crocodile
 };
 
 // The guide behind a scene reference that may hold one, or nothing.

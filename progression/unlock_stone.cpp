@@ -11,7 +11,7 @@ void UpgradeStoneCore::OpenLook() {
 void UpgradeStoneCore::OpeningSteps() {
     SetActive(unlockParticle, true);
     OpenLook();
-    if (arrowController) arrowController->CallByName(kTargetIsUpgradeZone);
+    if (GuideSteps* guide = GuideStepsOf(arrowController)) guide->TargetIsUpgradeZone();
 }
 
 UpgradeStoneManagerBear::UpgradeStoneManagerBear() : BearNamed(kBearManager) { placeName = "Stone"; }

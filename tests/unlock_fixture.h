@@ -11,6 +11,7 @@
 #include "player/cam_cam.h"
 #include "player/player_second_sensor_links.h"
 #include "progression/game_manager_core.h"
+#include "progression/guide_steps.h"
 #include "progression/taskbar_manager.h"
 #include "progression/unlock_payment.h"
 #include "progression/unlock_place.h"
@@ -19,9 +20,10 @@
 namespace testkit {
 
 // The first-run guide's step that the upgrade stone asks for.
-class TestGuide : public NameRecorder {
+class TestGuide : public NameRecorder, public GuideSteps {
 public:
     TestGuide() : NameRecorder({"TargetIsUpgradeZone"}) {}
+    void TargetIsUpgradeZone() override { CallByName(kTargetIsUpgradeZone); }
 };
 
 // The mission bar at a given mission, recording the advances asked of it.
