@@ -49,7 +49,7 @@ bool ActiveInScene(plat::Scene& scene, const std::string& path) {
 }
 
 constexpr const char* kCorpseTags[] = {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse", "DeerCorpse",
-                                       "Meat1Corpse", "Meat2Corpse", "Meat3Corpse"};
+                                       "Meat1Corpse", "Meat2Corpse",   "Meat3Corpse"};
 
 // The panels a step clicks through, and what the autopilot walks into.
 constexpr const char* kBonusOffer = "HUD/MoreBonusCanvas";
@@ -255,7 +255,8 @@ bool Autopilot::TryOffers() {
 }
 
 // A danger or enemy within 15 units is fought while health is above half, else the animal runs to
-// the den (a huge prey only once the animal is strong enough for it). One that takes no blow in 20 s (or is run from that long) is left alone for a minute.
+// the den (a huge prey only once the animal is strong enough for it). One that takes no blow in 20 s (or is run from
+// that long) is left alone for a minute.
 bool Autopilot::TryDanger() {
     const Vec3 at = player_->transform().position();
     const int64_t frame = game_.time().frameCount;
@@ -334,12 +335,13 @@ bool Autopilot::UseCard(const plat::GameObject& foe) {
 DangerControllerCore* Autopilot::GuideRaiderToSteal() {
     ArrowController* guide = view_.lionGuide.get();
     auto* lion = dynamic_cast<PlayerSecondSensor*>(sensor_);
-    if (!guide || !lion || LionGuideStep() != 2 || !lion->lakeIsSeen || !lion->dontShowFirstDanger || !guide->firstDanger)
+    if (!guide || !lion || LionGuideStep() != 2 || !lion->lakeIsSeen || !lion->dontShowFirstDanger ||
+        !guide->firstDanger)
         return nullptr;
     plat::GameObject& danger = guide->firstDanger->gameObject();
     auto* raider = danger.GetComponent<DangerControllerCore>();
-    if (!raider || !danger.activeInHierarchy() || raider->dangerIsDead || raider->hasMeat || lion->meatCountZebra <= 0 ||
-        guide_.LeftAlone(&danger, game_.time().frameCount))
+    if (!raider || !danger.activeInHierarchy() || raider->dangerIsDead || raider->hasMeat ||
+        lion->meatCountZebra <= 0 || guide_.LeftAlone(&danger, game_.time().frameCount))
         return nullptr;
     return raider;
 }
@@ -356,8 +358,8 @@ bool Autopilot::GuideAtTheShop() const { return LionGuideStep() == 5; }
 // (with two zebra meat held), back toward the den until the first-danger warner lets the danger go,
 // then the danger left alone while it walks to the den and steals one piece, then walked after while
 // it carries the piece away (the dangers' step fights it once near). The piece it drops is picked up
-// and brought home with one meat left, which brings the stone. Then strength is bought in its shop. No meat is eaten or brought home on the
-// way, since the course counts the meat held.
+// and brought home with one meat left, which brings the stone. Then strength is bought in its shop. No meat is eaten or
+// brought home on the way, since the course counts the meat held.
 bool Autopilot::TryLionGuide() {
     ArrowController* guide = view_.lionGuide.get();
     auto* lion = dynamic_cast<PlayerSecondSensor*>(sensor_);
@@ -369,7 +371,8 @@ bool Autopilot::TryLionGuide() {
     const int64_t frame = game_.time().frameCount;
     if (!lion->dontShowFirstDanger) {
         plat::Transform* lake = guide->Target();
-        return lake && lion->meatCountZebra >= 2 && Approach(guide_, lake->gameObject(), "following the guide to the lake");
+        return lake && lion->meatCountZebra >= 2 &&
+               Approach(guide_, lake->gameObject(), "following the guide to the lake");
     }
     plat::GameObject* warner = lion->firstDangerWarner;
     const plat::Collider* warnerZone = warner ? warner->GetComponent<plat::Collider>() : nullptr;
@@ -521,8 +524,10 @@ bool Autopilot::TryDrink() {
     }
     intent_ = "drinking";
     // In the water the finger comes off: the animal drinks while it stands.
-    if (FlatDistance(player_->transform().position(), water->transform().position()) < 1.5f) LetGo();
-    else Steer(water->transform().position(), 0);
+    if (FlatDistance(player_->transform().position(), water->transform().position()) < 1.5f)
+        LetGo();
+    else
+        Steer(water->transform().position(), 0);
     return true;
 }
 
@@ -560,9 +565,9 @@ bool Autopilot::TryFamily() {
 }
 
 // The bear takes honey from a full hive, and fishes while it carries nothing and the river is nearer
-// than any prey (every other trip, while the herds have prey): the nearest fish swimming free within 25 units is walked over slowly, so that the
-// eating circle fills and the strike takes it. The lion drinks at its pond, once open, before it is
-// tired: the pond gives twice the water.
+// than any prey (every other trip, while the herds have prey): the nearest fish swimming free within 25 units is walked
+// over slowly, so that the eating circle fills and the strike takes it. The lion drinks at its pond, once open, before
+// it is tired: the pond gives twice the water.
 bool Autopilot::TryForage() {
     if (sensor_->hasMeat) return false;
     if (TryHive()) return true;
@@ -641,7 +646,9 @@ bool Autopilot::TryExtension() {
     plat::GameObject* zone = scene_->Find(kShrineZone);
     const int level = gm_->extendShrineLevel;
     if (!zone || !zone->activeInHierarchy() || level < 0 || level > 2) return false;
-    const int cost = level == 0 ? gm_->level1ExtensionCost : level == 1 ? gm_->level2ExtensionCost : gm_->level3ExtensionCost;
+    const int cost = level == 0   ? gm_->level1ExtensionCost
+                     : level == 1 ? gm_->level2ExtensionCost
+                                  : gm_->level3ExtensionCost;
     if (gm_->powerAmount < cost && gm_->ticketsCount <= 0) return false;
     return Approach(extension_, *zone, "going to the shrine");
 }
@@ -677,7 +684,8 @@ bool Autopilot::TryUpgrade(const char* onlyStat) {
         std::erase_if(triedPayButtons_, [](auto& h) { return !h; });
         for (plat::GameObject* group : shop->children())
             for (plat::GameObject* set : group->children()) {
-                plat::GameObject* pay = ActiveChild(set, set->name().substr(0, set->name().find("PaySet")) + "PayButton");
+                plat::GameObject* pay =
+                    ActiveChild(set, set->name().substr(0, set->name().find("PaySet")) + "PayButton");
                 if (!set->activeInHierarchy() || !pay || (onlyStat && set->name().rfind(onlyStat, 0) != 0)) continue;
                 if (std::any_of(triedPayButtons_.begin(), triedPayButtons_.end(),
                                 [pay](auto& h) { return h.get() == pay; }))

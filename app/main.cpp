@@ -26,8 +26,8 @@ bool ParseWhole(const char* flag, const std::string& text, T& out, std::string& 
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     if (ec == std::errc() && ptr == end) return true;
-    problem = std::string(flag) + " wants a whole number" +
-              (ec == std::errc::result_out_of_range ? " in range" : "") + ", not \"" + text + "\"";
+    problem = std::string(flag) + " wants a whole number" + (ec == std::errc::result_out_of_range ? " in range" : "") +
+              ", not \"" + text + "\"";
     return false;
 }
 
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
             return value.rfind("--", 0) == 0 ? "wants a value, not the option " + value : std::string();
         },
         "");
-    auto* sceneOption = cli.add_option("--scene", scene, "scene index to open (default 0: the loader opens the saved scene)");
+    auto* sceneOption =
+        cli.add_option("--scene", scene, "scene index to open (default 0: the loader opens the saved scene)");
     auto* minutesOption = cli.add_option("--minutes", minutes, "game minutes to play (default 5, at most a year)");
     auto* secondsOption = cli.add_option("--seconds", seconds, "game seconds to play, in place of --minutes");
     minutesOption->excludes(secondsOption);
@@ -108,10 +109,12 @@ int main(int argc, char** argv) {
     auto* saveOption =
         cli.add_option("--save,--save-dir", save, "folder of the save (default: " + app::DefaultSaveDir() + ")");
     cli.add_flag("--new-save,--fresh", options.fresh, "start from an empty save");
-    auto* saveKeysOption = cli.add_option(
-        "--save-keys", saveKeys, "write the keys of this JSON object (integers, floats, texts) into a new save before the run");
-    auto* clockOption = cli.add_option(
-        "--clock", clock, "the wall clock starts at this UTC instant (YYYY-MM-DDTHH:MM:SS) and moves with the frames");
+    auto* saveKeysOption =
+        cli.add_option("--save-keys", saveKeys,
+                       "write the keys of this JSON object (integers, floats, texts) into a new save before the run");
+    auto* clockOption =
+        cli.add_option("--clock", clock,
+                       "the wall clock starts at this UTC instant (YYYY-MM-DDTHH:MM:SS) and moves with the frames");
     auto* traceOption = cli.add_option("--trace", trace, "write what happened as JSON lines to this file");
     for (CLI::Option* option : {seedOption, saveOption, saveKeysOption, clockOption, traceOption})
         option->check(notAnOption);

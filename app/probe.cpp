@@ -23,8 +23,7 @@ void Rises(std::vector<Probe::Watch>& watched, const std::vector<plat::Handle<T>
         T* t = h.get();
         if (!t || t->destroyed()) continue;
         const int v = value(*t);
-        auto it = std::find_if(watched.begin(), watched.end(),
-                               [t](const Probe::Watch& w) { return w.who.get() == t; });
+        auto it = std::find_if(watched.begin(), watched.end(), [t](const Probe::Watch& w) { return w.who.get() == t; });
         if (it == watched.end()) {
             watched.push_back({plat::Handle<plat::Component>(t), v});
             continue;
@@ -39,13 +38,13 @@ void Rises(std::vector<Probe::Watch>& watched, const std::vector<plat::Handle<T>
 // The ads are told apart by the mediation's own events: an ad counts once it is hidden again.
 Probe::Probe(plat::Game& game, SceneView& view) : game_(game), view_(view) {
     auto& mediation = plat::ServicesOf(game_).mediation();
-    interstitialHandler_ = mediation.OnInterstitialHidden.Add(
-        plat::Owner::RunningGame(this), [this](const std::string&, const plat::AdInfo&) {
-            ++tally_.interstitials;
-            events_.push_back("an interstitial was shown");
-        });
-    rewardedHandler_ = mediation.OnRewardedHidden.Add(
-        plat::Owner::RunningGame(this), [this](const std::string&, const plat::AdInfo&) {
+    interstitialHandler_ = mediation.OnInterstitialHidden.Add(plat::Owner::RunningGame(this),
+                                                              [this](const std::string&, const plat::AdInfo&) {
+                                                                  ++tally_.interstitials;
+                                                                  events_.push_back("an interstitial was shown");
+                                                              });
+    rewardedHandler_ =
+        mediation.OnRewardedHidden.Add(plat::Owner::RunningGame(this), [this](const std::string&, const plat::AdInfo&) {
             ++tally_.rewarded;
             events_.push_back("a rewarded ad was watched");
         });
@@ -150,30 +149,35 @@ void Probe::WatchTheScene() {
         ++tally_.enemyDeaths;
         events_.push_back("an enemy died (" + OutermostName(e.gameObject()) + ")");
     });
-    Rises(grownChildren_, view_.grownChildren, [](const GrownChildCore& g) { return g.numberOfHunted; },
-          [this](GrownChildCore&, int by) {
-              tally_.grownDeliveries += by;
-              events_.push_back("a grown child delivered meat");
-          });
-    Rises(missionBars_, view_.missionBars, [](const TaskbarManagerCore& t) { return t.taskLevel; },
-          [this](TaskbarManagerCore& t, int by) {
-              tally_.missions += by;
-              events_.push_back("mission " + std::to_string(t.taskLevel - 1) + " completed");
-          });
-    Rises(milestoneBars_, view_.milestoneBars, [](const TaskbarManagerBear& t) { return t.taskbarLevelBear; },
-          [this](TaskbarManagerBear& t, int by) {
-              tally_.missions += by;
-              events_.push_back("milestone step " + std::to_string(t.taskbarLevelBear) + " reached");
-          });
+    Rises(
+        grownChildren_, view_.grownChildren, [](const GrownChildCore& g) { return g.numberOfHunted; },
+        [this](GrownChildCore&, int by) {
+            tally_.grownDeliveries += by;
+            events_.push_back("a grown child delivered meat");
+        });
+    Rises(
+        missionBars_, view_.missionBars, [](const TaskbarManagerCore& t) { return t.taskLevel; },
+        [this](TaskbarManagerCore& t, int by) {
+            tally_.missions += by;
+            events_.push_back("mission " + std::to_string(t.taskLevel - 1) + " completed");
+        });
+    Rises(
+        milestoneBars_, view_.milestoneBars, [](const TaskbarManagerBear& t) { return t.taskbarLevelBear; },
+        [this](TaskbarManagerBear& t, int by) {
+            tally_.missions += by;
+            events_.push_back("milestone step " + std::to_string(t.taskbarLevelBear) + " reached");
+        });
     // The bear's three huge-prey milestones (the hive is the second) fill their circles apart.
-    Rises(hugeMilestones_, view_.milestoneBars,
-          [](const TaskbarManagerBear& t) {
-              return int(t.firstHugePreyIsKilledBear) + int(t.secondHugePreyIsKilledBear) + int(t.thirdHugePreyIsKilledBear);
-          },
-          [this](TaskbarManagerBear&, int by) {
-              tally_.missions += by;
-              events_.push_back("a huge-prey milestone reached");
-          });
+    Rises(
+        hugeMilestones_, view_.milestoneBars,
+        [](const TaskbarManagerBear& t) {
+            return int(t.firstHugePreyIsKilledBear) + int(t.secondHugePreyIsKilledBear) +
+                   int(t.thirdHugePreyIsKilledBear);
+        },
+        [this](TaskbarManagerBear&, int by) {
+            tally_.missions += by;
+            events_.push_back("a huge-prey milestone reached");
+        });
 }
 
 std::vector<std::string> Probe::TakeEvents() {
@@ -183,10 +187,10 @@ std::vector<std::string> Probe::TakeEvents() {
 }
 
 std::string Probe::Line() const {
-    std::string s = "power " + std::to_string(now_.power) + " | health " + std::to_string(now_.health) +
-                    " | energy " + std::to_string(now_.energy) + " | " + (now_.carrying ? "carrying meat" : "no meat") +
-                    " | meat " + std::to_string(now_.meatDelivered) + " | places " + std::to_string(now_.placesOpen) +
-                    " | cubs " + std::to_string(now_.cubs);
+    std::string s = "power " + std::to_string(now_.power) + " | health " + std::to_string(now_.health) + " | energy " +
+                    std::to_string(now_.energy) + " | " + (now_.carrying ? "carrying meat" : "no meat") + " | meat " +
+                    std::to_string(now_.meatDelivered) + " | places " + std::to_string(now_.placesOpen) + " | cubs " +
+                    std::to_string(now_.cubs);
     // The new counters in short: births/grown children's deliveries, dangers'/enemies' deaths,
     // interstitials/rewarded ads.
     const Tally& t = tally_;

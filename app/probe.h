@@ -15,7 +15,7 @@ namespace app {
 struct Snapshot {
     int scene = -1;
     int power = 0;
-    int health = 0;   // shown points
+    int health = 0;  // shown points
     int energy = 0;
     bool carrying = false;
     int meatDelivered = 0;  // the meat counts added up
@@ -43,8 +43,8 @@ public:
     const Tally& tally() const { return tally_; }
     // What happened since the last call, in order.
     std::vector<std::string> TakeEvents();
-    std::string Line() const;   // the values of the account's line
-    std::string Totals() const; // the run's totals, as the summary shows them
+    std::string Line() const;    // the values of the account's line
+    std::string Totals() const;  // the run's totals, as the summary shows them
 
     // A thing watched from frame to frame with the value last read of it.
     struct Watch {

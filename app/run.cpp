@@ -71,8 +71,8 @@ static bool ReadSaveKeys(const std::string& path, nlohmann::json& keys, std::str
         return false;
     }
     for (auto& [key, value] : keys.items()) {
-        bool whole = value.is_number_integer() &&
-                     value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+        bool whole = value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+                     value.get<int64_t>() <= INT32_MAX;
         if (!whole && !value.is_number_float() && !value.is_string()) {
             problem = "the save key \"" + key + "\" in " + path + " is not a 32-bit integer, a float or a text";
             return false;
@@ -183,7 +183,9 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
         probe.AfterFrame();
         for (auto& e : probe.TakeEvents()) {
             if (trace)
-                trace << nlohmann::json{{"time", game.time().time}, {"frame", f}, {"scene", game.sceneIndex()},
+                trace << nlohmann::json{{"time", game.time().time},
+                                        {"frame", f},
+                                        {"scene", game.sceneIndex()},
                                         {"event", e}}
                              .dump()
                       << "\n";
@@ -196,7 +198,8 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
             trace.flush();
             if (!trace) {
                 traceLost = true;
-                err << "vantaro: the trace file " << options.tracePath << " cannot be written any more; the run goes on without it\n";
+                err << "vantaro: the trace file " << options.tracePath
+                    << " cannot be written any more; the run goes on without it\n";
             }
         }
         std::ostringstream line;
@@ -217,20 +220,27 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
                                 {"frame", game.time().frameCount},
                                 {"scene", game.sceneIndex()},
                                 {"totals",
-                                 {{"kills", t.kills}, {"deliveries", t.deliveries}, {"payments", t.payments},
-                                  {"deaths", t.deaths}, {"births", t.births}, {"grownDeliveries", t.grownDeliveries},
-                                  {"dangerDeaths", t.dangerDeaths}, {"enemyDeaths", t.enemyDeaths},
-                                  {"missions", t.missions}, {"extensions", t.extensions},
-                                  {"interstitials", t.interstitials}, {"rewarded", t.rewarded}, {"trips", t.trips}}}}
+                                 {{"kills", t.kills},
+                                  {"deliveries", t.deliveries},
+                                  {"payments", t.payments},
+                                  {"deaths", t.deaths},
+                                  {"births", t.births},
+                                  {"grownDeliveries", t.grownDeliveries},
+                                  {"dangerDeaths", t.dangerDeaths},
+                                  {"enemyDeaths", t.enemyDeaths},
+                                  {"missions", t.missions},
+                                  {"extensions", t.extensions},
+                                  {"interstitials", t.interstitials},
+                                  {"rewarded", t.rewarded},
+                                  {"trips", t.trips}}}}
                      .dump()
               << "\n";
         trace.flush();
     }
     result.hash = hash;
     result.tally = probe.tally();
-    out << "Done: scene " << game.sceneIndex() << " after " << game.time().frameCount << " frames ("
-        << game.time().time << " s of game time): " << probe.Line() << "; " << probe.Totals() << "; state hash "
-        << Hex(hash) << "\n";
+    out << "Done: scene " << game.sceneIndex() << " after " << game.time().frameCount << " frames (" << game.time().time
+        << " s of game time): " << probe.Line() << "; " << probe.Totals() << "; state hash " << Hex(hash) << "\n";
     return result;
 }
 

@@ -60,22 +60,22 @@ public:
     plat::Handle<GameManagerCore> gm;
     plat::Handle<PlayerControllerCore> player;
     plat::Handle<PlayerSecondSensorCore> sensor;
-    plat::Handle<MotherController> mother;  // the mate, once she shows
+    plat::Handle<MotherController> mother;    // the mate, once she shows
     plat::Handle<ArrowController> lionGuide;  // the lion's first-run guide, while it shows
     std::vector<plat::Handle<PreyController>> prey;
     std::vector<plat::Handle<PreySensor>> corpses;  // hit boxes, alive or dead
     std::vector<plat::Handle<UnlockPlaceCore>> places;
-    std::vector<plat::Handle<plat::GameObject>> meat;  // objects tagged "Meat", loose or carried
-    std::vector<plat::Handle<DangerSensorCore>> dangers;          // roaming dangers' and huge prey's hit boxes
+    std::vector<plat::Handle<plat::GameObject>> meat;              // objects tagged "Meat", loose or carried
+    std::vector<plat::Handle<DangerSensorCore>> dangers;           // roaming dangers' and huge prey's hit boxes
     std::vector<plat::Handle<HealthControllerEnemyCore>> enemies;  // the bigger enemies' health
     std::vector<plat::Handle<VultureSensorCore>> vultures;
     std::vector<plat::Handle<GrownChildCore>> grownChildren;
-    std::vector<plat::Handle<TaskbarManagerCore>> missionBars;     // the lion's and crocodile's
-    std::vector<plat::Handle<TaskbarManagerBear>> milestoneBars;   // the bear's
-    std::vector<plat::Handle<PointingArrow>> arrows;               // arrows that lead to one target
-    std::vector<plat::Handle<FishController>> fish;                // the bear's
-    std::vector<plat::Handle<HiveManager>> hives;                  // the bear's
-    std::vector<plat::Handle<BeesManager>> swarms;                 // the bear's, near the hives
+    std::vector<plat::Handle<TaskbarManagerCore>> missionBars;    // the lion's and crocodile's
+    std::vector<plat::Handle<TaskbarManagerBear>> milestoneBars;  // the bear's
+    std::vector<plat::Handle<PointingArrow>> arrows;              // arrows that lead to one target
+    std::vector<plat::Handle<FishController>> fish;               // the bear's
+    std::vector<plat::Handle<HiveManager>> hives;                 // the bear's
+    std::vector<plat::Handle<BeesManager>> swarms;                // the bear's, near the hives
 
 private:
     // Lists made anew from what the scene holds now (empty without a scene).

@@ -34,9 +34,11 @@ BENCHMARK(BM_FrameEmptyScene);
 
 void BM_FrameIdleObjects(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = bench::MakeGame([n](plat::Scene& s) {
-        for (int i = 0; i < n; ++i) s.CreateObject("Idle").AddComponent<Idle>();
-    }, 2);
+    auto game = bench::MakeGame(
+        [n](plat::Scene& s) {
+            for (int i = 0; i < n; ++i) s.CreateObject("Idle").AddComponent<Idle>();
+        },
+        2);
     for (auto _ : state) game->StepFrame();
     state.counters["objects"] = n;
     state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -46,14 +48,16 @@ BENCHMARK(BM_FrameIdleObjects)->Arg(10000);
 
 void BM_FrameBusyComponentsAndRoutines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = bench::MakeGame([n](plat::Scene& s) {
-        for (int i = 0; i < n; ++i) s.CreateObject("Busy").AddComponent<Busy>();
-        for (int i = 0; i < n; ++i) s.CreateObject("Sleeper").AddComponent<Sleeper>();
-    }, 2);
+    auto game = bench::MakeGame(
+        [n](plat::Scene& s) {
+            for (int i = 0; i < n; ++i) s.CreateObject("Busy").AddComponent<Busy>();
+            for (int i = 0; i < n; ++i) s.CreateObject("Sleeper").AddComponent<Sleeper>();
+        },
+        2);
     for (auto _ : state) game->StepFrame();
     // Per component (busy or sleeping) per frame.
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 2 * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2 * n,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameBusyComponentsAndRoutines)->Arg(1000);
 

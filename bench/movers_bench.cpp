@@ -81,8 +81,8 @@ void BM_GroundRaysAlone(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             const float x = -80 + static_cast<float>(i % 15) * 10.7f, z = -80 + static_cast<float>(i / 15) * 10.7f;
-            hits += plat::Physics::Raycast(scene, Vec3(x, 2.5f, z), Vec3(0, -1, 0), 7, hit, 1,
-                                           plat::QueryTriggers::Ignore);
+            hits +=
+                plat::Physics::Raycast(scene, Vec3(x, 2.5f, z), Vec3(0, -1, 0), 7, hit, 1, plat::QueryTriggers::Ignore);
         }
     }
     benchmark::DoNotOptimize(hits);

@@ -57,17 +57,20 @@ double CpuSeconds() {
 
 void BM_AgentsWalkingPerFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto game = bench::MakeGame([n](plat::Scene& s) {
-        BuildGroundAndObstacles(s);
-        for (int i = 0; i < n; ++i) {
-            auto& o = s.CreateObject("Walker");
-            const float x = -45.0f + static_cast<float>(i % 10) * 10.0f, z = -45.0f + static_cast<float>(i / 10) * 10.0f;
-            o.transform().SetPosition(Vec3(x, 0, z));
-            o.AddComponent<plat::NavMeshAgent>().SetSpeed(3.5f);
-            auto& w = o.AddComponent<Walker>();
-            w.points = {Vec3(-x, 0, z), Vec3(-x, 0, -z), Vec3(x, 0, -z), Vec3(x, 0, z)};
-        }
-    }, 2);
+    auto game = bench::MakeGame(
+        [n](plat::Scene& s) {
+            BuildGroundAndObstacles(s);
+            for (int i = 0; i < n; ++i) {
+                auto& o = s.CreateObject("Walker");
+                const float x = -45.0f + static_cast<float>(i % 10) * 10.0f,
+                            z = -45.0f + static_cast<float>(i / 10) * 10.0f;
+                o.transform().SetPosition(Vec3(x, 0, z));
+                o.AddComponent<plat::NavMeshAgent>().SetSpeed(3.5f);
+                auto& w = o.AddComponent<Walker>();
+                w.points = {Vec3(-x, 0, z), Vec3(-x, 0, -z), Vec3(x, 0, -z), Vec3(x, 0, z)};
+            }
+        },
+        2);
     const double start = CpuSeconds();
     for (auto _ : state) game->StepFrame();
     const double seconds = CpuSeconds() - start;

@@ -46,8 +46,10 @@ void BM_Overlap(benchmark::State& state) {
     Pair(state, a, b);
     const bool general = state.range(1) != 0;
     for (auto _ : state) {
-        if (general) benchmark::DoNotOptimize(plat::physics_detail::GeneralContact(a, b, 0.0f));
-        else benchmark::DoNotOptimize(plat::physics_detail::Overlap(a, b, 0.0f));
+        if (general)
+            benchmark::DoNotOptimize(plat::physics_detail::GeneralContact(a, b, 0.0f));
+        else
+            benchmark::DoNotOptimize(plat::physics_detail::Overlap(a, b, 0.0f));
     }
     state.SetLabel(std::string(kNames[state.range(0)]) + (general ? " general test" : " closed form"));
 }

@@ -39,8 +39,7 @@ private:
 void Report(benchmark::State& state, int flushesPerIteration) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["keys"] = benchmark::Counter(iterations * kKeys, benchmark::Counter::kIsRate);
-    state.counters["flushes"] =
-        benchmark::Counter(iterations * flushesPerIteration, benchmark::Counter::kIsRate);
+    state.counters["flushes"] = benchmark::Counter(iterations * flushesPerIteration, benchmark::Counter::kIsRate);
     // Seconds of saving per changed key.
     state.counters["per_key"] =
         benchmark::Counter(iterations * kKeys, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

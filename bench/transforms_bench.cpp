@@ -13,8 +13,8 @@ namespace {
 constexpr int kDepth = 6;
 
 plat::Mat4 FreshMatrix(const plat::Transform& t) {
-    const plat::Mat4 local = glm::translate(plat::Mat4(1.f), t.localPosition()) *
-                             glm::mat4_cast(t.localRotation()) * glm::scale(plat::Mat4(1.f), t.localScale());
+    const plat::Mat4 local = glm::translate(plat::Mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                             glm::scale(plat::Mat4(1.f), t.localScale());
     return t.parent() ? FreshMatrix(t.parent()->transform()) * local : local;
 }
 
@@ -45,7 +45,8 @@ void BM_WorldPoseFreshRead(benchmark::State& state) {
         const plat::Mat4 m = FreshMatrix(leaf->transform());
         benchmark::DoNotOptimize(m);
         plat::Quat q = leaf->transform().localRotation();
-        for (plat::GameObject* p = leaf->parent(); p; p = p->parent()) q = glm::normalize(p->transform().localRotation() * q);
+        for (plat::GameObject* p = leaf->parent(); p; p = p->parent())
+            q = glm::normalize(p->transform().localRotation() * q);
         benchmark::DoNotOptimize(q);
     }
 }

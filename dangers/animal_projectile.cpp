@@ -95,7 +95,8 @@ void MelonController::DisableGameobject() {
 }
 
 const plat::MethodTable* MelonController::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable().Add(kDisableGameobject, &MelonController::DisableGameobject);
+    static const plat::MethodTable table =
+        plat::MethodTable().Add(kDisableGameobject, &MelonController::DisableGameobject);
     return &table;
 }
 

@@ -420,7 +420,8 @@ void HippoControllerCroc::ThrowMelon() {
 void HippoControllerCroc::HitPlayer() { HurtPlayer(damage); }
 
 const plat::MethodTable* HippoControllerCroc::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable().Add(dangers::kHitPlayer, &HippoControllerCroc::HitPlayer);
+    static const plat::MethodTable table =
+        plat::MethodTable().Add(dangers::kHitPlayer, &HippoControllerCroc::HitPlayer);
     return &table;
 }
 

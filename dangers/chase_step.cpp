@@ -5,8 +5,7 @@
 namespace dangers {
 
 ChaseChange ChaseOrFight(plat::Component& self, plat::NavMeshAgent* agent, plat::Animator* animator,
-                         const plat::Vec3& target, float fightDis, float runSpeed, bool& isFighting,
-                         bool& isRunning) {
+                         const plat::Vec3& target, float fightDis, float runSpeed, bool& isFighting, bool& isRunning) {
     plat::Transform& t = self.transform();
     const float d = plat::Distance(t.position(), target);
     ChaseChange change = ChaseChange::None;

@@ -11,7 +11,6 @@ namespace dangers {
 enum class ChaseChange { None, StartedFighting, StartedRunning };
 
 ChaseChange ChaseOrFight(plat::Component& self, plat::NavMeshAgent* agent, plat::Animator* animator,
-                         const plat::Vec3& target, float fightDis, float runSpeed, bool& isFighting,
-                         bool& isRunning);
+                         const plat::Vec3& target, float fightDis, float runSpeed, bool& isFighting, bool& isRunning);
 
 }  // namespace dangers

@@ -5,10 +5,11 @@ namespace dangers {
 inline constexpr const char* kHitAttacker = "HitAttacker";                  // the giraffe's sideways strike
 inline constexpr const char* kRhinoHitsAttacker = "RhinoHitsAttacker";      // the rhino's strike
 inline constexpr const char* kElephantHitAttacker = "ElephantHitAttacker";  // the elephant's strike
-inline constexpr const char* kHitPlayer = "HitPlayer";  // the bear's huge prey, the giraffe, hippo and snakes
-inline constexpr const char* kHitPlayerCroc = "HitPlayerCroc";              // the lion's crocodile's bite
-inline constexpr const char* kRunAgain = "RunAgain";                        // a strike or bite is over
-inline constexpr const char* kDropTheMeat = "DropTheMeat";  // a raider, the ground-fitting enemy or a vulture lets go of its piece
+inline constexpr const char* kHitPlayer = "HitPlayer";          // the bear's huge prey, the giraffe, hippo and snakes
+inline constexpr const char* kHitPlayerCroc = "HitPlayerCroc";  // the lion's crocodile's bite
+inline constexpr const char* kRunAgain = "RunAgain";            // a strike or bite is over
+inline constexpr const char* kDropTheMeat =
+    "DropTheMeat";  // a raider, the ground-fitting enemy or a vulture lets go of its piece
 
 // Called by name between a danger's parts: its health tells its controller it has died.
 inline constexpr const char* kMakeDangerDead = "MakeDangerDead";

@@ -158,7 +158,8 @@ void DangerFighterDetectorCore::OnTriggerEnter(plat::Collider& other) {
 // ---- The revive spot ----
 
 void DangerFighterReviveManagerCore::Start() {
-    if (meatImages.size() < 3) log().Warning("The revive spot " + gameObject().name() + " has fewer than three meat pictures");
+    if (meatImages.size() < 3)
+        log().Warning("The revive spot " + gameObject().name() + " has fewer than three meat pictures");
     ChooseMeatType();
 }
 

@@ -20,9 +20,9 @@ class GameManagerCore;
 class PlayerSecondSensorCore;
 
 struct AllyTraits {
-    const char* deathKey;                     // "DangerFighterIsDead" and its copies
-    MeatChangeNames meatChanges;              // the wallet's change operation of each kind
-    int adRevivalPower;                       // what a revival by ad also takes, when held (0: nothing)
+    const char* deathKey;         // "DangerFighterIsDead" and its copies
+    MeatChangeNames meatChanges;  // the wallet's change operation of each kind
+    int adRevivalPower;           // what a revival by ad also takes, when held (0: nothing)
 };
 
 inline constexpr AllyTraits kLionAlly{

@@ -15,8 +15,7 @@
 #include "progression/game_manager_core.h"
 #include "progression/taskbar_manager_bear.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 DangerSensorCore::DangerSensorCore(const DangerHealthTraits& t) : traits(t) {}
 
@@ -33,26 +32,27 @@ void DangerSensorCore::Awake() {
         camCam = cam ? cam->GetComponent<CamCam>() : nullptr;
     }
     using dangers::WarnIfMissing;
-    if (maxHealth <= 0) log().Warning(TypeName() + " on " + gameObject().Path() + ": maxHealth " +
-                                      std::to_string(maxHealth) + " counted as 1");
+    if (maxHealth <= 0)
+        log().Warning(TypeName() + " on " + gameObject().Path() + ": maxHealth " + std::to_string(maxHealth) +
+                      " counted as 1");
     WarnIfMissing(*this, !playerSecondSensor, "player sensor");
     WarnIfMissing(*this, !playerController, "player controller");
     switch (KindOf()) {
-    case Kind::Plain:
-        WarnIfMissing(*this, !dangerRagdoll, "ragdoll");
-        WarnIfMissing(*this, !dangerController, "danger controller");
-        break;
-    case Kind::HugePrey:
-        WarnIfMissing(*this, !dangerRagdoll, "ragdoll");
-        WarnIfMissing(*this, !hugePreyController, "huge prey controller");
-        WarnIfMissing(*this, !healthLineImage, "health bar");
-        WarnIfMissing(*this, !moreBonusRewardPanel, "bonus panel");
-        break;
-    case Kind::Crocodile:
-        WarnIfMissing(*this, !enemyCrocController, "crocodile controller");
-        WarnIfMissing(*this, !healthLineImage, "health bar");
-        WarnIfMissing(*this, !moreBonusRewardPanel, "bonus panel");
-        break;
+        case Kind::Plain:
+            WarnIfMissing(*this, !dangerRagdoll, "ragdoll");
+            WarnIfMissing(*this, !dangerController, "danger controller");
+            break;
+        case Kind::HugePrey:
+            WarnIfMissing(*this, !dangerRagdoll, "ragdoll");
+            WarnIfMissing(*this, !hugePreyController, "huge prey controller");
+            WarnIfMissing(*this, !healthLineImage, "health bar");
+            WarnIfMissing(*this, !moreBonusRewardPanel, "bonus panel");
+            break;
+        case Kind::Crocodile:
+            WarnIfMissing(*this, !enemyCrocController, "crocodile controller");
+            WarnIfMissing(*this, !healthLineImage, "health bar");
+            WarnIfMissing(*this, !moreBonusRewardPanel, "bonus panel");
+            break;
     }
 }
 
@@ -81,26 +81,26 @@ void DangerSensorCore::Die(plat::Transform* attackerT, bool fighter) {
     gameObject().SetName("Dead");
 
     switch (KindOf()) {
-    case Kind::Crocodile:
-        if (hugePreyHealthCanvas) hugePreyHealthCanvas->SetActive(false);
-        if (EnemyCrocController* croc = enemyCrocController.get()) {
-            croc->CrocIsDead();
-            Destroy(*croc);
-        }
-        break;
-    case Kind::HugePrey:
-        if (hugePreyAgent) hugePreyAgent->SetEnabled(false);
-        if (hugePreyHealthCanvas) hugePreyHealthCanvas->SetActive(false);
-        if (dangerRagdoll) dangerRagdoll->ToggleHugePreyRagdoll(true, attackerT);
-        if (plat::Component* controller = hugePreyController.get()) Destroy(*controller);
-        if (traits.hugePreyDeathEndsFight && camCam) camCam->playerIsInFight = false;
-        break;
-    case Kind::Plain:
-        if (dangerFirstSensor) dangerFirstSensor->SetActive(false);
-        if (auto* controller = dynamic_cast<DangerDeath*>(dangerController.get())) controller->MakeDangerDead();
-        if (dangerRagdoll) dangerRagdoll->ToggleDangerRagdoll(true, attackerT);
-        StartRoutine(DisappearTheCorpse());
-        break;
+        case Kind::Crocodile:
+            if (hugePreyHealthCanvas) hugePreyHealthCanvas->SetActive(false);
+            if (EnemyCrocController* croc = enemyCrocController.get()) {
+                croc->CrocIsDead();
+                Destroy(*croc);
+            }
+            break;
+        case Kind::HugePrey:
+            if (hugePreyAgent) hugePreyAgent->SetEnabled(false);
+            if (hugePreyHealthCanvas) hugePreyHealthCanvas->SetActive(false);
+            if (dangerRagdoll) dangerRagdoll->ToggleHugePreyRagdoll(true, attackerT);
+            if (plat::Component* controller = hugePreyController.get()) Destroy(*controller);
+            if (traits.hugePreyDeathEndsFight && camCam) camCam->playerIsInFight = false;
+            break;
+        case Kind::Plain:
+            if (dangerFirstSensor) dangerFirstSensor->SetActive(false);
+            if (auto* controller = dynamic_cast<DangerDeath*>(dangerController.get())) controller->MakeDangerDead();
+            if (dangerRagdoll) dangerRagdoll->ToggleDangerRagdoll(true, attackerT);
+            StartRoutine(DisappearTheCorpse());
+            break;
     }
 }
 

@@ -45,7 +45,8 @@ bool EnemyController::SteerToward(const plat::Vec3& goal, float targetSpeed) {
     if (plat::Magnitude(to) <= kReach) return false;
     const float dt = static_cast<float>(time().deltaTime);
     currentSpeed = plat::Lerp(currentSpeed, targetSpeed, dt * AccelerationSpeed);
-    RotationOffset = plat::SignedAngle(plat::WorldForward(), plat::ProjectOnPlane(to, plat::WorldUp()), plat::WorldUp());
+    RotationOffset =
+        plat::SignedAngle(plat::WorldForward(), plat::ProjectOnPlane(to, plat::WorldUp()), plat::WorldUp());
     MoveForward = true;
     return true;
 }
@@ -58,7 +59,8 @@ void EnemyController::Stand() {
 
 plat::Routine EnemyController::GoToDefinedTarget(plat::Transform* meatHole, std::vector<plat::Transform*> theWay) {
     if (!meatHole || theWay.empty()) {
-        log().Warning("EnemyController on " + gameObject().Path() + ": no meat hole or an empty route; it stands still");
+        log().Warning("EnemyController on " + gameObject().Path() +
+                      ": no meat hole or an empty route; it stands still");
         co_return;
     }
     waypoint = std::move(theWay);

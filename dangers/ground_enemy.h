@@ -24,9 +24,9 @@ public:
     float AccelerationSpeed = 10;
 
     // Scene data.
-    plat::Template meat;                      // the meat piece it carries
-    plat::Transform* lionMouth = nullptr;     // where the carried meat sits
-    std::vector<plat::Transform*> waypoint;   // the route; replaced by the one given to GoToDefinedTarget
+    plat::Template meat;                     // the meat piece it carries
+    plat::Transform* lionMouth = nullptr;    // where the carried meat sits
+    std::vector<plat::Transform*> waypoint;  // the route; replaced by the one given to GoToDefinedTarget
     plat::Transform* playerT = nullptr;
     plat::Handle<plat::Component> arrowController;  // the first-run guide
     // Tutorial: points the guide at the piece it carries off (the guide's meatOnGround), wired by the

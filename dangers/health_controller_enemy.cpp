@@ -22,8 +22,9 @@ HealthControllerEnemyCore::HealthControllerEnemyCore(const EnemyHealthTraits& t)
 void HealthControllerEnemyCore::Awake() {
     if (traits.achievements && !gameManagerCroc) gameManagerCroc = FindObjectOfType<GameManagerCore>();
     using dangers::WarnIfMissing;
-    if (maxHealth <= 0) log().Warning(TypeName() + " on " + gameObject().Path() + ": maxHealth " +
-                                      std::to_string(maxHealth) + " counted as 1");
+    if (maxHealth <= 0)
+        log().Warning(TypeName() + " on " + gameObject().Path() + ": maxHealth " + std::to_string(maxHealth) +
+                      " counted as 1");
     WarnIfMissing(*this, !playerSecondSensor, "player sensor");
     WarnIfMissing(*this, !playerController, "player controller");
     WarnIfMissing(*this, itHasRagdoll && !ragdollEnemy, "ragdoll");
@@ -45,7 +46,8 @@ void HealthControllerEnemyCore::ReduceHealth(plat::Transform* attackerT, float d
         StartRoutine(UpdateHealthbar());
     }
     if (!itsHugePrey && !itsBoss) {
-        if (PlayerSecondSensorCore* sensor = playerSecondSensor.get()) StartRoutine(sensor->CheckFightToShowInterstitial());
+        if (PlayerSecondSensorCore* sensor = playerSecondSensor.get())
+            StartRoutine(sensor->CheckFightToShowInterstitial());
     }
     if (health > 0.05f) return;
     Die(attackerT);

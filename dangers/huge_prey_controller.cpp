@@ -158,7 +158,8 @@ plat::Routine HugePreyControllerCore::Attack() {
 void HugePreyControllerCore::Strike(const plat::Vec3& push, float damage) {
     if (Dead() || !playerT) return;
     if (traits.strikesOnlyWithinReach && !InReach()) return;
-    if (auto* body = playerT->gameObject().GetComponent<plat::Rigidbody>()) body->AddForce(push, plat::ForceMode::Impulse);
+    if (auto* body = playerT->gameObject().GetComponent<plat::Rigidbody>())
+        body->AddForce(push, plat::ForceMode::Impulse);
     if (playerController) playerController->PlayerLoseHealth(damage);
 }
 
@@ -183,9 +184,7 @@ bool HugePreyControllerCroc::Dead() const {
     return health && health->isDead;
 }
 
-void HugePreyControllerBear::HitPlayer() {
-    Strike(Body().forward() * kStrikePush, playerHealthReduction);
-}
+void HugePreyControllerBear::HitPlayer() { Strike(Body().forward() * kStrikePush, playerHealthReduction); }
 
 void HugePreyControllerBear::RunAgain() { attacking = false; }
 

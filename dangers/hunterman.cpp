@@ -127,7 +127,8 @@ plat::Routine HuntermanCore::RotateTowardsPlayer() {
         if (playerT) {
             const plat::Vec3 dir = playerT->position() - transform().position();
             TurnTowardPlayer(kTurnRate);
-            if (plat::Angle(transform().forward(), Flat(dir)) < kFacingAngle) ShootWithRevolver(plat::LookRotation(dir));
+            if (plat::Angle(transform().forward(), Flat(dir)) < kFacingAngle)
+                ShootWithRevolver(plat::LookRotation(dir));
         }
         if (!GameRunning()) isShooting = false;
         co_await plat::WaitFrame{};

@@ -441,7 +441,8 @@ plat::Routine DangerControllerCore::GoToCorpseIE(int kind, plat::Handle<plat::Ga
     hasMeat = MakePiece(meatTemplates[kind], "") != nullptr;
     if (auto* sensor = corpse->GetComponent<PreySensor>()) StartRoutine(sensor->ShineEffect(true));
     SetBool("IsEating", false);
-    plat::Transform* point = points.empty() ? nullptr : points[std::clamp(pointIndex, 0, static_cast<int>(points.size()) - 1)];
+    plat::Transform* point = points.empty() ? nullptr
+                                            : points[std::clamp(pointIndex, 0, static_cast<int>(points.size()) - 1)];
     WalkTo(point, walkSpeed);
     while (point && plat::Distance(transform().position(), point->position()) > kPatrolReach) {
         agent->SetDestination(point->position());

@@ -77,9 +77,9 @@ public:
     // Lion tutorial: points the guide at the piece a raider stole (the guide's meatOnGround), wired
     // by the scene where the guide has it.
     std::function<void(plat::Transform* piece)> meatOnGround;
-    CamCam* camCam = nullptr;                    // crocodile
-    plat::GameObject* baseWarning = nullptr;     // the den warning (crocodile)
-    plat::GameObject* verticalArrow = nullptr;   // the marker above it (may be absent)
+    CamCam* camCam = nullptr;                   // crocodile
+    plat::GameObject* baseWarning = nullptr;    // the den warning (crocodile)
+    plat::GameObject* verticalArrow = nullptr;  // the marker above it (may be absent)
 
     plat::Handle<plat::GameObject> meatIns;  // the piece made last
     // How a dropped piece comes to lie loose where the player's body takes it (scene data); without

@@ -72,12 +72,15 @@ inline constexpr RoamingTraits kCrocRoaming{
 
 // The spawners: the roaming-danger spawner of each scene and the rival spawner.
 struct SpawnerTraits {
-    int minGroup;   // a group holds minGroup..maxGroup dangers, drawn uniformly
+    int minGroup;  // a group holds minGroup..maxGroup dangers, drawn uniformly
     int maxGroup;
-    bool needsMeat;  // a group comes only while the player holds meat of the first kind
+    bool needsMeat;      // a group comes only while the player holds meat of the first kind
     bool missionSpawns;  // the task bar can ask for the two mission dangers
 };
 
 inline constexpr SpawnerTraits kRoamingSpawner{.minGroup = 1, .maxGroup = 3, .needsMeat = true, .missionSpawns = true};
-inline constexpr SpawnerTraits kRoamingSpawnerBear{.minGroup = 1, .maxGroup = 3, .needsMeat = true, .missionSpawns = false};
+inline constexpr SpawnerTraits kRoamingSpawnerBear{.minGroup = 1,
+                                                   .maxGroup = 3,
+                                                   .needsMeat = true,
+                                                   .missionSpawns = false};
 inline constexpr SpawnerTraits kRivalSpawner{.minGroup = 1, .maxGroup = 2, .needsMeat = false, .missionSpawns = false};

@@ -47,9 +47,12 @@ void JeepController::Start() { delta = watchingTime; }
 void JeepController::Update() {
     if (!usable_) return;
     const float dt = static_cast<float>(time().deltaTime);
-    if (playerIsNear) Flee(dt);
-    else if (isMoving) Drive(dt);
-    else Stand(dt);
+    if (playerIsNear)
+        Flee(dt);
+    else if (isMoving)
+        Drive(dt);
+    else
+        Stand(dt);
 }
 
 void JeepController::Flee(float dt) {
@@ -117,8 +120,10 @@ void JeepController::TurnWheels(float degrees) {
 void JeepController::SetPhotographers(bool inDanger) {
     for (Photographer* p : {photographer1, photographer2}) {
         if (!p) continue;
-        if (inDanger) p->InDanger();
-        else p->NotInDanger();
+        if (inDanger)
+            p->InDanger();
+        else
+            p->NotInDanger();
     }
 }
 
@@ -162,7 +167,8 @@ void JeepDamagerCroc::OnTriggerStay(plat::Collider& other) {
     biteDelta -= static_cast<float>(time().deltaTime);
     if (biteDelta < 0) {
         biteDelta = biteTime;
-        if (playerAnimator) playerAnimator->SetTrigger("Bite");
+        if (playerAnimator)
+            playerAnimator->SetTrigger("Bite");
         else if (!warned_) {
             warned_ = true;
             log().Warning("JeepDamagerCroc on " + gameObject().name() + ": no player animator to bite with");

@@ -143,7 +143,8 @@ void SnakeCore::PlayerIsAway() {
 }
 
 void SnakeCore::HitPlayer() {
-    if (playerT && PlayerDistance() < disToDamage && playerControllerCroc) playerControllerCroc->PlayerLoseHealth(damage);
+    if (playerT && PlayerDistance() < disToDamage && playerControllerCroc)
+        playerControllerCroc->PlayerLoseHealth(damage);
 }
 
 void SnakeCore::AttackIsDone() {

@@ -26,8 +26,14 @@ struct SnakeTraits {
     bool opensPortal;         // its death plays "die", hides its effect and shows the portal
 };
 
-inline constexpr SnakeTraits kNestSnake{.aimRate = 0.6f, .biteTrigger = "Attack", .ofANest = true, .opensPortal = false};
-inline constexpr SnakeTraits kSecondSnake{.aimRate = 0.5f, .biteTrigger = "bite", .ofANest = false, .opensPortal = false};
+inline constexpr SnakeTraits kNestSnake{.aimRate = 0.6f,
+                                        .biteTrigger = "Attack",
+                                        .ofANest = true,
+                                        .opensPortal = false};
+inline constexpr SnakeTraits kSecondSnake{.aimRate = 0.5f,
+                                          .biteTrigger = "bite",
+                                          .ofANest = false,
+                                          .opensPortal = false};
 inline constexpr SnakeTraits kSnakeKing{.aimRate = 0.4f, .biteTrigger = "bite", .ofANest = false, .opensPortal = true};
 
 class SnakeCore : public plat::Component {

@@ -13,7 +13,8 @@
 #include "progression/taskbar_manager.h"
 
 void TribesManager::Awake() {
-    if (!tribe) log().Warning("TribesManager on " + gameObject().Path() + ": no tribesman template; no tribe comes out");
+    if (!tribe)
+        log().Warning("TribesManager on " + gameObject().Path() + ": no tribesman template; no tribe comes out");
 }
 
 void TribesManager::ShowRing() {
@@ -87,7 +88,8 @@ void TribeControllerCore::Update() {
     const bool running = gameManager && gameManager->gameIsRunning;
     if (playerIsNear) {
         if (playerT)
-            dangers::ChaseOrFight(*this, agent, animator, playerT->position(), fightDis, runSpeed, isFighting, isRunning);
+            dangers::ChaseOrFight(*this, agent, animator, playerT->position(), fightDis, runSpeed, isFighting,
+                                  isRunning);
         const float d = playerT ? plat::Distance(transform().position(), playerT->position()) : 0;
         if (d > maxDis) GiveUp();
         if (!running) {
@@ -116,7 +118,8 @@ void TribeControllerCore::HitPlayer() {
 }
 
 const plat::MethodTable* TribeControllerCore::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable().Add(dangers::kHitPlayer, &TribeControllerCore::HitPlayer);
+    static const plat::MethodTable table =
+        plat::MethodTable().Add(dangers::kHitPlayer, &TribeControllerCore::HitPlayer);
     return &table;
 }
 

@@ -109,7 +109,8 @@ void VillageBossControllerCroc::Start() {
     dodgeDelta = dodgeTime;
     spearsUsable_ = !spearRbs.empty() && spearRbs.size() == spearScripts.size();
     if (!spearsUsable_)
-        log().Warning("VillageBossControllerCroc on " + gameObject().Path() + ": no spears, or not one controller each");
+        log().Warning("VillageBossControllerCroc on " + gameObject().Path() +
+                      ": no spears, or not one controller each");
 }
 
 void VillageBossControllerCroc::TurnToPlayer(float rate) {
@@ -170,7 +171,8 @@ plat::Routine VillageBossControllerCroc::Dodge() {
     const plat::Quat look = plat::LookRotation(dir);
     dodgeRot = look * plat::AngleAxis(side, plat::Vec3(0, 1, 0));
     while (plat::Angle(transform().forward(), dodgeRot * plat::Vec3(0, 0, 1)) > 1) {
-        transform().SetRotation(plat::Slerp(transform().rotation(), dodgeRot, 7 * static_cast<float>(time().deltaTime)));
+        transform().SetRotation(
+            plat::Slerp(transform().rotation(), dodgeRot, 7 * static_cast<float>(time().deltaTime)));
         co_await plat::WaitFrame{};
     }
     if (animator) animator->SetTrigger("Dodge");

@@ -99,7 +99,8 @@ plat::Routine VultureController::TurnToward(plat::Vec3 point) {
     if (plat::Magnitude(dir) > 1e-5f) {
         const plat::Quat goal = plat::LookRotation(dir);
         while (plat::Angle(transform().forward(), goal * plat::Vec3(0, 0, 1)) >= 0.5f) {
-            transform().SetRotation(plat::Slerp(transform().rotation(), goal, 3 * static_cast<float>(time().deltaTime)));
+            transform().SetRotation(
+                plat::Slerp(transform().rotation(), goal, 3 * static_cast<float>(time().deltaTime)));
             co_await plat::WaitFrame{};
         }
     }
@@ -268,7 +269,8 @@ plat::Routine VultureSensorCore::DisappearTheCorpse() {
     plat::Vec3 target = body.position();
     target.y = -5;
     while (plat::Distance(body.position(), target) > 0.5f) {
-        body.SetPosition(plat::Lerp(body.position(), target, plat::Clamp01(0.1f * static_cast<float>(time().deltaTime))));
+        body.SetPosition(
+            plat::Lerp(body.position(), target, plat::Clamp01(0.1f * static_cast<float>(time().deltaTime))));
         co_await plat::WaitFrame{};
     }
     body.gameObject().SetActive(false);
@@ -294,11 +296,16 @@ void Vulture::Update() {
         const char* routine;
     };
     static const Row rows[] = {
-        {"1", "walk", {"run", "idle"}, nullptr},   {"2", "run", {"walk"}, nullptr},
-        {"3", "takeoff", {"run"}, "fly"},          {"4", "fly", {"takeoff", "glide"}, nullptr},
-        {"5", "glide", {"fly"}, nullptr},          {"6", "landing", {"glide"}, nullptr},
-        {"7", "idle", {"landing", "eat"}, nullptr}, {"8", "jump", {"idle"}, "idle"},
-        {"9", "eat", {"idle"}, nullptr},           {"0", "die", {"eat", "idle"}, nullptr},
+        {"1", "walk", {"run", "idle"}, nullptr},
+        {"2", "run", {"walk"}, nullptr},
+        {"3", "takeoff", {"run"}, "fly"},
+        {"4", "fly", {"takeoff", "glide"}, nullptr},
+        {"5", "glide", {"fly"}, nullptr},
+        {"6", "landing", {"glide"}, nullptr},
+        {"7", "idle", {"landing", "eat"}, nullptr},
+        {"8", "jump", {"idle"}, "idle"},
+        {"9", "eat", {"idle"}, nullptr},
+        {"0", "die", {"eat", "idle"}, nullptr},
     };
     for (const Row& row : rows) {
         if (!input.GetKey(row.key)) continue;

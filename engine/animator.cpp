@@ -113,8 +113,8 @@ const AnimState* Animator::StateAt(int index) const {
 const AnimParameter* Animator::Param(const std::string& name, AnimParamType type, const char* what) const {
     int i = ParamIndex(name);
     if (i < 0) {
-        log().Warning(std::string(what) + ": animator on " + gameObject().name() + " has no parameter named \"" +
-                      name + "\"");
+        log().Warning(std::string(what) + ": animator on " + gameObject().name() + " has no parameter named \"" + name +
+                      "\"");
         return nullptr;
     }
     const AnimParameter& p = controller->parameters[static_cast<size_t>(i)];
@@ -152,8 +152,7 @@ bool Animator::GetBool(const std::string& name) const {
     return Param(name, AnimParamType::Bool, "GetBool") ? values_[static_cast<size_t>(ParamIndex(name))].b : false;
 }
 bool Animator::GetTrigger(const std::string& name) const {
-    return Param(name, AnimParamType::Trigger, "GetTrigger") ? values_[static_cast<size_t>(ParamIndex(name))].b
-                                                              : false;
+    return Param(name, AnimParamType::Trigger, "GetTrigger") ? values_[static_cast<size_t>(ParamIndex(name))].b : false;
 }
 bool Animator::HasParameter(const std::string& name) const { return ParamIndex(name) >= 0; }
 
@@ -291,8 +290,7 @@ void Animator::Advance(double dt) {
     const bool includeFrom = fireAtStart_;
     fireAtStart_ = false;
     double to = from;
-    if (st->length > 0 && std::isfinite(st->length) && st->speed > 0)
-        to = from + dt * st->speed / st->length;
+    if (st->length > 0 && std::isfinite(st->length) && st->speed > 0) to = from + dt * st->speed / st->length;
     normalizedTime_ = to;
     FireRange(*st, from, to, includeFrom);
 }

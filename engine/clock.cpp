@@ -73,8 +73,7 @@ std::optional<DateTime> DateTime::FromFields(const DateFields& f) {
                     f.minute * kTicksPerMinute + f.second * kTicksPerSecond + f.fraction};
 }
 
-DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int second,
-                        int64_t fractionTicks) {
+DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int second, int64_t fractionTicks) {
     auto dt = FromFields({year, month, day, hour, minute, second, fractionTicks});
     if (!dt) throw std::invalid_argument("date or time out of range");
     return *dt;
@@ -83,8 +82,12 @@ DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int 
 DateFields DateTime::Fields() const {
     const Civil c = CivilFromDays(FloorDiv(ticks, kTicksPerDay));
     const int64_t t = ticks - FloorDiv(ticks, kTicksPerDay) * kTicksPerDay;
-    return {static_cast<int>(c.year), c.month, c.day, static_cast<int>(t / kTicksPerHour),
-            static_cast<int>(t / kTicksPerMinute % 60), static_cast<int>(t / kTicksPerSecond % 60),
+    return {static_cast<int>(c.year),
+            c.month,
+            c.day,
+            static_cast<int>(t / kTicksPerHour),
+            static_cast<int>(t / kTicksPerMinute % 60),
+            static_cast<int>(t / kTicksPerSecond % 60),
             t % kTicksPerSecond};
 }
 
@@ -110,8 +113,8 @@ DateTime DateTime::AddDays(int64_t days) const {
 std::string DateTime::ToIso() const {
     const DateFields f = Fields();
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", f.year, f.month, f.day,
-                  f.hour, f.minute, f.second, static_cast<long long>(f.fraction));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", f.year, f.month, f.day, f.hour, f.minute,
+                  f.second, static_cast<long long>(f.fraction));
     return text;
 }
 
@@ -127,16 +130,15 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view s) {
     };
     DateFields f;
     if (s.size() < 19) return std::nullopt;
-    if (!digits(0, 4, f.year) || s[4] != '-' || !digits(5, 2, f.month) || s[7] != '-' ||
-        !digits(8, 2, f.day) || s[10] != 'T' || !digits(11, 2, f.hour) || s[13] != ':' ||
-        !digits(14, 2, f.minute) || s[16] != ':' || !digits(17, 2, f.second))
+    if (!digits(0, 4, f.year) || s[4] != '-' || !digits(5, 2, f.month) || s[7] != '-' || !digits(8, 2, f.day) ||
+        s[10] != 'T' || !digits(11, 2, f.hour) || s[13] != ':' || !digits(14, 2, f.minute) || s[16] != ':' ||
+        !digits(17, 2, f.second))
         return std::nullopt;
     size_t pos = 19;
     if (pos < s.size() && s[pos] == '.') {
         size_t count = 0;
         ++pos;
-        while (pos + count < s.size() && count < 8 && s[pos + count] >= '0' && s[pos + count] <= '9')
-            ++count;
+        while (pos + count < s.size() && count < 8 && s[pos + count] >= '0' && s[pos + count] <= '9') ++count;
         if (count < 1 || count > 7) return std::nullopt;
         int value = 0;
         digits(pos, count, value);
@@ -190,8 +192,10 @@ struct PosixParser {
     // [+-]hh[:mm[:ss]] as ticks.
     bool Hms(int maxHours, int64_t& out) {
         int64_t sign = 1;
-        if (Eat('-')) sign = -1;
-        else Eat('+');
+        if (Eat('-'))
+            sign = -1;
+        else
+            Eat('+');
         int h = 0, m = 0, sec = 0;
         if (!Number(3, h) || h > maxHours) return false;
         if (Eat(':')) {
@@ -249,8 +253,7 @@ std::optional<TimeZone> TimeZone::FromPosix(const std::string& rule) {
         z.end_ = {Rule::Kind::MonthWeekDay, 11, 1, 0, 0, 2 * kTicksPerHour};
         return z;
     }
-    if (!p.Eat(',') || !p.Change(z.start_) || !p.Eat(',') || !p.Change(z.end_) || !p.End())
-        return std::nullopt;
+    if (!p.Eat(',') || !p.Change(z.start_) || !p.Eat(',') || !p.Change(z.end_) || !p.End()) return std::nullopt;
     return z;
 }
 

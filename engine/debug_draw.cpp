@@ -33,7 +33,8 @@ void DebugDraw::FrameEnd() {
     ++passes_;
     std::vector<GuiBehaviour*> order;
     for (auto& h : drawers_) order.push_back(h.get());
-    std::stable_sort(order.begin(), order.end(), [](GuiBehaviour* a, GuiBehaviour* b) { return a->order() < b->order(); });
+    std::stable_sort(order.begin(), order.end(),
+                     [](GuiBehaviour* a, GuiBehaviour* b) { return a->order() < b->order(); });
     drawing_ = true;
     for (GuiBehaviour* g : order) {
         if (g->destroyed() || !g->isActiveAndEnabled()) continue;

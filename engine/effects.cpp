@@ -42,8 +42,10 @@ void ParticleSystem::EngineLive() {
 }
 
 void ParticleSystem::EngineActiveChanged(bool active) {
-    if (!active) Stop();
-    else if (playOnAwake) Play();
+    if (!active)
+        Stop();
+    else if (playOnAwake)
+        Play();
 }
 
 // ---- Material ----
@@ -106,7 +108,6 @@ void CameraShake::AddStress(float amount) {
     stressAtMark_ = Clamp01(now + amount);
     totalAdded_ += amount;
 }
-
 
 // ---- BreakableProp ----
 

@@ -155,7 +155,8 @@ void Game::RunPhysicsSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         if (scene_) {
             scene_->CallList(kCallFixedUpdate);
-            for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->PhysicsStep(time_.fixedDeltaTime);
+            for (size_t i = 0; i < scene_->systems().size(); ++i)
+                scene_->systems()[i]->PhysicsStep(time_.fixedDeltaTime);
         }
         routines_->ResumePhysics();
         time_.inFixedStep = false;

@@ -52,7 +52,9 @@ GameObject& BuildGround(Scene& scene, const GroundSettings& settings, const std:
             const float z = s.origin.z + static_cast<float>(j) * g.cell_.y;
             float y = s.height ? s.height(x, z) : s.origin.y;
             if (!std::isfinite(y)) {
-                if (!warned) log.Warning("Ground '" + name + "': the height function gave a value that is not finite; using the base height there");
+                if (!warned)
+                    log.Warning("Ground '" + name +
+                                "': the height function gave a value that is not finite; using the base height there");
                 warned = true;
                 y = s.origin.y;
             }

@@ -95,13 +95,17 @@ void Input::TouchDown(int finger, const Vec2& p) {
 
 void Input::TouchMove(int finger, const Vec2& p) {
     if (!Valid(p, "TouchMove")) return;
-    if (Finger* f = FindFinger(finger)) f->position = p;
-    else game_.log().Warning("TouchMove: finger " + std::to_string(finger) + " is not down");
+    if (Finger* f = FindFinger(finger))
+        f->position = p;
+    else
+        game_.log().Warning("TouchMove: finger " + std::to_string(finger) + " is not down");
 }
 
 void Input::TouchUp(int finger) {
-    if (Finger* f = FindFinger(finger)) f->lifted = true;
-    else game_.log().Warning("TouchUp: finger " + std::to_string(finger) + " is not down");
+    if (Finger* f = FindFinger(finger))
+        f->lifted = true;
+    else
+        game_.log().Warning("TouchUp: finger " + std::to_string(finger) + " is not down");
 }
 
 void Input::TouchCancel(int finger) {
@@ -133,16 +137,22 @@ void Input::SetKey(const std::string& key, bool held) { keys_[key] = held; }
 void Input::SetPaused(bool paused) { pauseSource_ = paused; }
 
 void Input::PointerPress(const Vec2& p) {
-    if (TouchPrimary()) TouchDown(0, p);
-    else MouseDown(0, p);
+    if (TouchPrimary())
+        TouchDown(0, p);
+    else
+        MouseDown(0, p);
 }
 void Input::PointerMove(const Vec2& p) {
-    if (TouchPrimary()) TouchMove(0, p);
-    else MouseMove(p);
+    if (TouchPrimary())
+        TouchMove(0, p);
+    else
+        MouseMove(p);
 }
 void Input::PointerRelease() {
-    if (TouchPrimary()) TouchUp(0);
-    else MouseUp(0);
+    if (TouchPrimary())
+        TouchUp(0);
+    else
+        MouseUp(0);
 }
 
 bool Input::SourcePointerDown() const { return TouchPrimary() ? FingerDown(0) : mouse_[0].down; }
@@ -172,8 +182,10 @@ void Input::FrameBegin() {
         }
         t.deltaPosition = f.position - f.reported;
         f.reported = f.position;
-        if (f.lifted) t.phase = f.cancelled ? TouchPhase::Canceled : TouchPhase::Ended;
-        else t.phase = t.deltaPosition != Vec2(0, 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+        if (f.lifted)
+            t.phase = f.cancelled ? TouchPhase::Canceled : TouchPhase::Ended;
+        else
+            t.phase = t.deltaPosition != Vec2(0, 0) ? TouchPhase::Moved : TouchPhase::Stationary;
         next.push_back(t);
         if (!f.lifted) keep.push_back(f);
     }

@@ -62,9 +62,8 @@ bool Log::Contains(const std::string& fragment) const {
 
 bool Log::Contains(LogType type, const std::string& fragment) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [&](auto& l) {
-        return l.type == type && l.text.find(fragment) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](auto& l) { return l.type == type && l.text.find(fragment) != std::string::npos; });
 }
 
 void Log::Clear() {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxPath = 256;
 constexpr int kMaxNodes = 4096;
-constexpr float kPlaceReach = 2.0f;        // an agent switched on or warped finds the mesh this near
+constexpr float kPlaceReach = 2.0f;         // an agent switched on or warped finds the mesh this near
 constexpr float kDestinationReach = 10.0f;  // a destination farther than this from the mesh is off it
 constexpr unsigned short kWalkFlag = 1;
 
@@ -173,7 +173,9 @@ void NavigationWorld::Build() {
     cfg.bmax[1] += s.agentHeight + cfg.ch * 2.0f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    auto fail = [&](const char* step) { log.Error(std::string("Navigation: the mesh could not be built (") + step + ")"); };
+    auto fail = [&](const char* step) {
+        log.Error(std::string("Navigation: the mesh could not be built (") + step + ")");
+    };
     Heightfield solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("heightfield");
@@ -241,7 +243,8 @@ void NavigationWorld::Build() {
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour data; the ground may be too large for its cell size");
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return fail("Detour data; the ground may be too large for its cell size");
     mesh_ = dtAllocNavMesh();
     if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
@@ -304,9 +307,11 @@ bool NavigationWorld::Path(const Vec3& from, const Vec3& to, float maxDistance, 
     if (!complete && dtStatusFailed(query_->closestPointOnPoly(polys[n - 1], b, b, nullptr))) return false;
     float corners[kMaxPath * 3];
     int count = 0;
-    if (dtStatusFailed(query_->findStraightPath(a, b, polys, n, corners, nullptr, nullptr, &count, kMaxPath)) || count == 0)
+    if (dtStatusFailed(query_->findStraightPath(a, b, polys, n, corners, nullptr, nullptr, &count, kMaxPath)) ||
+        count == 0)
         return false;
-    for (int i = 0; i < count; ++i) path.corners.push_back(MeshPoint(Vec3(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2])));
+    for (int i = 0; i < count; ++i)
+        path.corners.push_back(MeshPoint(Vec3(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2])));
     path.status = complete ? NavMeshPath::Status::Complete : NavMeshPath::Status::Partial;
     return complete;
 }
@@ -365,7 +370,8 @@ bool NavigationWorld::Place(AgentState& a, const Vec3& feet) {
     a.onMesh = false;
     a.hasPath = false;
     if (!a.warnedOffMesh) {
-        scene_.game().log().Warning(Describe(a.owner) + " is not within " + std::to_string(static_cast<int>(kPlaceReach)) +
+        scene_.game().log().Warning(Describe(a.owner) + " is not within " +
+                                    std::to_string(static_cast<int>(kPlaceReach)) +
                                     " units of the navigation mesh at " + Where(feet) + "; it stands");
         a.warnedOffMesh = true;
     }
@@ -421,7 +427,8 @@ bool NavigationWorld::SetDestination(AgentState& a, const Vec3& point) {
     Vec3 target;
     if (!Nearest(point, Vec3(kDestinationReach), ref, target)) {
         if (!a.warnedDestination)
-            log.Warning(Describe(a.owner) + ": the destination " + Where(point) + " is off the navigation mesh; it stands");
+            log.Warning(Describe(a.owner) + ": the destination " + Where(point) +
+                        " is off the navigation mesh; it stands");
         a.warnedDestination = true;
         a.wantPath = a.hasPath = a.arrived = false;
         return false;
@@ -566,8 +573,10 @@ namespace nav_detail {
 static void Sync(NavMeshAgent& agent) {
     AgentState& a = *agent.engineState();
     const bool want = physics_detail::ShouldBeOn(agent, true);
-    if (want && !a.world) agent.scene().System<NavigationWorld>().AgentOn(agent);
-    else if (!want && a.world) a.world->AgentOff(a);
+    if (want && !a.world)
+        agent.scene().System<NavigationWorld>().AgentOn(agent);
+    else if (!want && a.world)
+        a.world->AgentOff(a);
 }
 }  // namespace nav_detail
 

@@ -168,7 +168,8 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     bool nowActive = owner_.activeInHierarchy();
     Scene& scene = owner_.scene();
     if (wasActive != nowActive && scene.live_ && owner_.alive_) {
-        if (nowActive) scene.ActivateTree(owner_);
+        if (nowActive)
+            scene.ActivateTree(owner_);
         else {
             BorrowedList<GameObject*> was;
             PreOrder(owner_, was.get(), true);
@@ -207,8 +208,10 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on || destroyed_) return;
     enabled_ = on;
     if (!awoken_ || !object_->alive_ || !object_->activeInHierarchy()) return;
-    if (on) scene().EnableComponent(*this);
-    else scene().DisableComponent(*this);
+    if (on)
+        scene().EnableComponent(*this);
+    else
+        scene().DisableComponent(*this);
 }
 
 bool Component::HasMethod(std::string_view name) const {
@@ -240,13 +243,17 @@ bool Component::CallByName(std::string_view name, const Arg& arg) {
 bool Component::CanHostRoutine(std::string_view what, std::string_view name) const {
     // An active object's components host routines from the moment the scene's objects exist.
     const char* why = nullptr;
-    if (destroyed_) why = "is destroyed";
-    else if (object_->removing_) why = "goes with the scene that is unloading";
-    else if (!object_->activeInHierarchy()) why = "is not active";
+    if (destroyed_)
+        why = "is destroyed";
+    else if (object_->removing_)
+        why = "goes with the scene that is unloading";
+    else if (!object_->activeInHierarchy())
+        why = "is not active";
     if (!why) return true;
     std::string started(what);
     if (!name.empty()) started.append(" ").append(name);
-    log().Warning("Cannot start " + started + " on " + TypeName() + " because its object " + object_->name() + " " + why);
+    log().Warning("Cannot start " + started + " on " + TypeName() + " because its object " + object_->name() + " " +
+                  why);
     return false;
 }
 
@@ -276,8 +283,8 @@ void Component::Invoke(std::string_view name, double delay) {
     const MethodTable* t = Methods();
     const std::string* key = nullptr;
     if (!t || !t->FindCall(name, &key)) {
-        log().Warning("Invoke: no method named \"" + std::string(name) + "\" on " + TypeName() + " (" + object_->name() +
-                      ")");
+        log().Warning("Invoke: no method named \"" + std::string(name) + "\" on " + TypeName() + " (" +
+                      object_->name() + ")");
         return;
     }
     if (destroyed_) return;
@@ -407,7 +414,8 @@ int GameObject::SendMessage(const std::string& name, const Arg& arg, bool warnIf
         c->CallByName(name, arg);
         ++count;
     }
-    if (count == 0 && warnIfNone) game().log().Warning("No component of " + name_ + " has a method named \"" + name + "\"");
+    if (count == 0 && warnIfNone)
+        game().log().Warning("No component of " + name_ + " has a method named \"" + name + "\"");
     return count;
 }
 

@@ -137,7 +137,8 @@ float SegmentTriangle2(const Vec3& p, const Vec3& q, const Vec3& a, const Vec3& 
     float best = std::min(PointTriangle2(p, a, b, c), PointTriangle2(q, a, b, c));
     const Vec3 n = glm::cross(b - a, c - a);
     const float dp = Dot(n, p - a), dq = Dot(n, q - a);
-    if ((dp < 0.0f) != (dq < 0.0f) && dp != dq) best = std::min(best, PointTriangle2(p + (q - p) * (dp / (dp - dq)), a, b, c));
+    if ((dp < 0.0f) != (dq < 0.0f) && dp != dq)
+        best = std::min(best, PointTriangle2(p + (q - p) * (dp / (dp - dq)), a, b, c));
     best = std::min(best, SegmentSegment2(p, q, a, b));
     best = std::min(best, SegmentSegment2(p, q, b, c));
     return std::min(best, SegmentSegment2(p, q, c, a));
@@ -146,8 +147,8 @@ float SegmentTriangle2(const Vec3& p, const Vec3& q, const Vec3& a, const Vec3& 
 // Whether a separating axis leaves the two sets of projections more than reach apart. The axis need
 // not be unit length; a nearly zero one (from parallel edges) decides nothing.
 struct AxisGaps {
-    bool apart = false;   // more than reach apart on some axis
-    bool within = true;   // no axis shows any gap at all
+    bool apart = false;  // more than reach apart on some axis
+    bool within = true;  // no axis shows any gap at all
 };
 
 void OnAxis(AxisGaps& g, float centre, float extentA, float extentB, float length, float reach) {
@@ -250,20 +251,19 @@ Closeness AgainstTriangle(const Volume& v, const Vec3& t0, const Vec3& t1, const
     switch (v.kind) {
         case ColliderKind::Sphere:
             return Within(PointTriangle2(v.position, t0, t1, t2), v.radius + reach) ? Closeness::Touching
-                                                                                     : Closeness::Apart;
+                                                                                    : Closeness::Apart;
         case ColliderKind::Capsule: {
             Vec3 p, q;
             CoreOf(v, p, q);
             return Within(SegmentTriangle2(p, q, t0, t1, t2), v.radius + reach) ? Closeness::Touching
-                                                                                 : Closeness::Apart;
+                                                                                : Closeness::Apart;
         }
         case ColliderKind::Box: {
             const Quat back = glm::inverse(v.rotation);
             const Vec3 local[3] = {back * (t0 - v.position), back * (t1 - v.position), back * (t2 - v.position)};
             return Judge(BoxTriangle(v.half, local, reach));
         }
-        case ColliderKind::Mesh:
-            break;
+        case ColliderKind::Mesh: break;
     }
     return Closeness::Unsure;
 }
@@ -280,14 +280,12 @@ std::unique_ptr<btConvexShape> ShapeOf(const Volume& v, bool sharp) {
             box->setMargin(sharp ? 0.0f : std::min(0.01f, 0.5f * std::min(v.half.x, std::min(v.half.y, v.half.z))));
             return box;
         }
-        case ColliderKind::Sphere:
-            return std::make_unique<btSphereShape>(v.radius);
+        case ColliderKind::Sphere: return std::make_unique<btSphereShape>(v.radius);
         case ColliderKind::Capsule:
             if (v.axis == 0) return std::make_unique<btCapsuleShapeX>(v.radius, 2.0f * v.halfSegment);
             if (v.axis == 2) return std::make_unique<btCapsuleShapeZ>(v.radius, 2.0f * v.halfSegment);
             return std::make_unique<btCapsuleShape>(v.radius, 2.0f * v.halfSegment);
-        case ColliderKind::Mesh:
-            break;
+        case ColliderKind::Mesh: break;
     }
     return nullptr;
 }

@@ -19,8 +19,10 @@ BodyState::~BodyState() {
 static void Sync(Rigidbody& rb) {
     BodyState& s = *rb.engineState();
     const bool want = ShouldBeOn(rb, false);
-    if (want && !s.world) rb.scene().System<PhysicsWorld>().BodyOn(rb);
-    else if (!want && s.world) s.world->BodyOff(s);
+    if (want && !s.world)
+        rb.scene().System<PhysicsWorld>().BodyOn(rb);
+    else if (!want && s.world)
+        s.world->BodyOff(s);
 }
 
 void HoldForAgent(Rigidbody& rb, bool hold) {

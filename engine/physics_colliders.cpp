@@ -48,9 +48,7 @@ Volume VolumeOf(const Collider& c) {
     v.rotation = t.rotation();
     const Vec3 s = glm::abs(t.lossyScale());
     switch (c.kind()) {
-        case ColliderKind::Box:
-            v.half = glm::abs(static_cast<const BoxCollider&>(c).size()) * s * 0.5f;
-            break;
+        case ColliderKind::Box: v.half = glm::abs(static_cast<const BoxCollider&>(c).size()) * s * 0.5f; break;
         case ColliderKind::Sphere:
             v.radius = std::fabs(static_cast<const SphereCollider&>(c).radius()) * std::max(s.x, std::max(s.y, s.z));
             break;
@@ -63,8 +61,7 @@ Volume VolumeOf(const Collider& c) {
             v.halfSegment = std::max(0.0f, std::fabs(cap.height()) * along * 0.5f - v.radius);
             break;
         }
-        case ColliderKind::Mesh:
-            break;
+        case ColliderKind::Mesh: break;
     }
     return v;
 }
@@ -74,16 +71,14 @@ bool Contains(const Volume& v, const Vec3& p) {
     switch (v.kind) {
         case ColliderKind::Box:
             return std::fabs(l.x) < v.half.x && std::fabs(l.y) < v.half.y && std::fabs(l.z) < v.half.z;
-        case ColliderKind::Sphere:
-            return glm::dot(l, l) < v.radius * v.radius;
+        case ColliderKind::Sphere: return glm::dot(l, l) < v.radius * v.radius;
         case ColliderKind::Capsule: {
             Vec3 q(0.0f);
             q[v.axis] = Clamp(l[v.axis], -v.halfSegment, v.halfSegment);
             const Vec3 d = l - q;
             return glm::dot(d, d) < v.radius * v.radius;
         }
-        case ColliderKind::Mesh:
-            return false;
+        case ColliderKind::Mesh: return false;
     }
     return false;
 }
@@ -92,9 +87,7 @@ Vec3 ClosestPoint(const Volume& v, const Vec3& p) {
     const Vec3 l = glm::inverse(v.rotation) * (p - v.position);
     Vec3 out = l;
     switch (v.kind) {
-        case ColliderKind::Box:
-            out = glm::clamp(l, -v.half, v.half);
-            break;
+        case ColliderKind::Box: out = glm::clamp(l, -v.half, v.half); break;
         case ColliderKind::Sphere: {
             const float m = glm::length(l);
             if (m > v.radius) out = l / m * v.radius;
@@ -108,8 +101,7 @@ Vec3 ClosestPoint(const Volume& v, const Vec3& p) {
             if (m > v.radius) out = q + d / m * v.radius;
             break;
         }
-        case ColliderKind::Mesh:
-            break;
+        case ColliderKind::Mesh: break;
     }
     return v.position + v.rotation * out;
 }
@@ -120,20 +112,15 @@ Bounds BoundsOf(const Volume& v) {
     Bounds b;
     b.center = v.position;
     switch (v.kind) {
-        case ColliderKind::Box:
-            b.extents = a * v.half;
-            break;
-        case ColliderKind::Sphere:
-            b.extents = Vec3(v.radius);
-            break;
+        case ColliderKind::Box: b.extents = a * v.half; break;
+        case ColliderKind::Sphere: b.extents = Vec3(v.radius); break;
         case ColliderKind::Capsule: {
             Vec3 seg(0.0f);
             seg[v.axis] = v.halfSegment;
             b.extents = a * seg + Vec3(v.radius);
             break;
         }
-        case ColliderKind::Mesh:
-            break;
+        case ColliderKind::Mesh: break;
     }
     return b;
 }
@@ -146,8 +133,10 @@ ColliderState::~ColliderState() {
 static void Sync(Collider& c) {
     ColliderState& s = *c.engineState();
     const bool want = ShouldBeOn(c, true);
-    if (want && !s.world) c.scene().System<PhysicsWorld>().ColliderOn(c);
-    else if (!want && s.world) s.world->ColliderOff(s);
+    if (want && !s.world)
+        c.scene().System<PhysicsWorld>().ColliderOn(c);
+    else if (!want && s.world)
+        s.world->ColliderOff(s);
 }
 
 }  // namespace physics_detail
@@ -259,7 +248,8 @@ void CapsuleCollider::SetHeight(float h) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        if (gameObject().alive()) log().Warning(physics_detail::Describe(*this) + ": capsule direction must be 0, 1 or 2");
+        if (gameObject().alive())
+            log().Warning(physics_detail::Describe(*this) + ": capsule direction must be 0, 1 or 2");
         return;
     }
     direction_ = axis;

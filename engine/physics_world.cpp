@@ -66,7 +66,6 @@ int Depth(const GameObject& o) {
     return d;
 }
 
-
 }  // namespace
 
 // The closed-form test of a pair: two convex volumes, or one against the triangles of a mesh that lie
@@ -101,13 +100,13 @@ static std::optional<bool> ExactOverlap(const ColliderState& x, const ColliderSt
     const Vec3 grow = bounds.extents + Vec3(reach);
     const Vec3 lo = bounds.center - grow, hi = bounds.center + grow;
     // The ground's grid gives the triangles under the volume's bounds at once.
-    const bool fromGrid =
-        &mesh == gridState &&
-        physics_detail::ForTrianglesUnder(*grid, lo.x, lo.z, hi.x, hi.z, 256, [&](const Vec3& a, const Vec3& b, const Vec3& c) {
-            if (triangles.touching) return;
-            btVector3 t[3] = {ToBt(a), ToBt(b), ToBt(c)};
-            triangles.processTriangle(t, 0, 0);
-        });
+    const bool fromGrid = &mesh == gridState &&
+                          physics_detail::ForTrianglesUnder(*grid, lo.x, lo.z, hi.x, hi.z, 256,
+                                                            [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+                                                                if (triangles.touching) return;
+                                                                btVector3 t[3] = {ToBt(a), ToBt(b), ToBt(c)};
+                                                                triangles.processTriangle(t, 0, 0);
+                                                            });
     if (!fromGrid)
         static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&triangles, ToBt(lo), ToBt(hi));
     if (triangles.touching) return true;
@@ -251,9 +250,12 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
         case ColliderKind::Capsule:
             if (usable(v.radius) && std::isfinite(v.halfSegment)) {
                 const float h = 2.0f * v.halfSegment;
-                if (v.axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(v.radius, h);
-                else if (v.axis == 2) s.shape = std::make_unique<btCapsuleShapeZ>(v.radius, h);
-                else s.shape = std::make_unique<btCapsuleShape>(v.radius, h);
+                if (v.axis == 0)
+                    s.shape = std::make_unique<btCapsuleShapeX>(v.radius, h);
+                else if (v.axis == 2)
+                    s.shape = std::make_unique<btCapsuleShapeZ>(v.radius, h);
+                else
+                    s.shape = std::make_unique<btCapsuleShape>(v.radius, h);
             }
             break;
         case ColliderKind::Mesh: {
@@ -269,9 +271,11 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
                 s.meshVertices.insert(s.meshVertices.end(), {q.x, q.y, q.z});
             }
             s.meshIndices.assign(idx.begin(), idx.end());
-            s.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(idx.size() / 3), s.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(verts.size()), s.meshVertices.data(), 3 * static_cast<int>(sizeof(float)));
+            s.meshArray =
+                std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(idx.size() / 3), s.meshIndices.data(),
+                                                             3 * static_cast<int>(sizeof(int)),
+                                                             static_cast<int>(verts.size()), s.meshVertices.data(),
+                                                             3 * static_cast<int>(sizeof(float)));
             s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
             break;
         }
@@ -334,9 +338,9 @@ void PhysicsWorld::AddFixed(ColliderState& s) {
     s.fixed->setFriction(kFriction);
     s.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     s.fixed->setActivationState(ISLAND_SLEEPING);
-    dynamicsWorld_->addCollisionObject(
-        s.fixed.get(), btBroadphaseProxy::StaticFilter,
-        btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+    dynamicsWorld_->addCollisionObject(s.fixed.get(), btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^
+                                           (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
 }
 
 void PhysicsWorld::RemoveFixed(ColliderState& s) {
@@ -474,7 +478,8 @@ void PhysicsWorld::ColliderMoved(ColliderState& s, bool poseTaken) {
     if (!poseTaken) TakePose(s);
     if (!Finite(s.pose)) {
         if (s.inQuery || s.fixed)
-            scene_.game().log().Warning(physics_detail::Describe(c) + " moved to a non-finite position; it takes no part");
+            scene_.game().log().Warning(physics_detail::Describe(c) +
+                                        " moved to a non-finite position; it takes no part");
         RemoveQuery(s);
         RemoveFixed(s);
         return;
@@ -565,7 +570,8 @@ BodyState* PhysicsWorld::BodyOn(Rigidbody& rb) {
     b.body = std::make_unique<btRigidBody>(info);
     btTransform pose = ObjectPose(rb.gameObject());
     if (!Finite(pose)) {
-        scene_.game().log().Warning(physics_detail::Describe(rb) + " stands at a non-finite position; it starts at the origin");
+        scene_.game().log().Warning(physics_detail::Describe(rb) +
+                                    " stands at a non-finite position; it starts at the origin");
         pose.setIdentity();
     }
     b.body->setWorldTransform(pose);
@@ -624,9 +630,9 @@ void PhysicsWorld::RemoveFromDynamics(BodyState& b) {
 void PhysicsWorld::AddToDynamics(BodyState& b) {
     if (b.inDynamics || (b.kinematic && !b.hasSolid)) return;
     if (b.kinematic) {
-        dynamicsWorld_->addRigidBody(
-            b.body.get(), btBroadphaseProxy::KinematicFilter,
-            btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+        dynamicsWorld_->addRigidBody(b.body.get(), btBroadphaseProxy::KinematicFilter,
+                                     btBroadphaseProxy::AllFilter ^
+                                         (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
         b.body->forceActivationState(DISABLE_DEACTIVATION);
     } else if (b.hasSolid) {
         dynamicsWorld_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -951,8 +957,9 @@ void PhysicsWorld::PhysicsStep(double dt) {
 PhysicsWorld::Event PhysicsWorld::MakeEvent(const Pair& p, uint32_t record) const {
     ColliderState* a = slots_[p.a];
     ColliderState* b = slots_[p.b];
-    return Event{a, b, a->generation, b->generation, p.began, p.collision,
-                 a->owner.order(), a->seq, b->owner.order(), b->seq, record};
+    return Event{
+        a,      b,     a->generation, b->generation, p.began, p.collision, a->owner.order(), a->seq, b->owner.order(),
+        b->seq, record};
 }
 
 void PhysicsWorld::SweepLive(std::vector<LiveRef>& live) {
@@ -1084,13 +1091,19 @@ void PhysicsWorld::Deliver(const Event& e, Phase phase) {
                 if (!(c->callMask() & handler) || c->destroyed() || !c->awoken()) continue;
                 scene_.game().Guard(e.collision ? kCollisionNames[k] : kTriggerNames[k], *c, [&] {
                     if (!e.collision) {
-                        if (phase == Phase::Stay) c->OnTriggerStay(otherCollider);
-                        else if (phase == Phase::Exit) c->OnTriggerExit(otherCollider);
-                        else c->OnTriggerEnter(otherCollider);
+                        if (phase == Phase::Stay)
+                            c->OnTriggerStay(otherCollider);
+                        else if (phase == Phase::Exit)
+                            c->OnTriggerExit(otherCollider);
+                        else
+                            c->OnTriggerEnter(otherCollider);
                     } else {
-                        if (phase == Phase::Stay) c->OnCollisionStay(collision);
-                        else if (phase == Phase::Exit) c->OnCollisionExit(collision);
-                        else c->OnCollisionEnter(collision);
+                        if (phase == Phase::Stay)
+                            c->OnCollisionStay(collision);
+                        else if (phase == Phase::Exit)
+                            c->OnCollisionExit(collision);
+                        else
+                            c->OnCollisionEnter(collision);
                     }
                 });
             }
@@ -1135,7 +1148,8 @@ struct SphereResult : btCollisionWorld::ContactResultCallback {
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
-        const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject()
+                                                                       : w0->getCollisionObject();
         if (ColliderState* s = world.Slot(o->getUserIndex())) found.push_back(s);
         return 0;
     }
@@ -1170,7 +1184,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     const Vec3 dir = direction / length;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayResult result(*this, origin, layerMask, triggers == QueryTriggers::Collide);
-    result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                     btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     // The ground answers from its grid, unless the ray crosses too many of its cells.
     float gridFraction = 1.0f;
     Vec3 gridNormal(0.0f);
@@ -1199,7 +1214,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                 const btBroadphaseProxy* proxy = c->query.getBroadphaseHandle();
                 btScalar lambda = 1;
                 btVector3 normal;
-                if (!proxy || !btRayAabb(from, to, proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, lambda, normal) ||
+                if (!proxy ||
+                    !btRayAabb(from, to, proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, lambda, normal) ||
                     !result.needsCollision(c->query.getBroadphaseHandle()))
                     continue;
                 btCollisionWorld::rayTestSingle(fromPose, toPose, &c->query, c->query.getCollisionShape(),

@@ -64,7 +64,7 @@ struct ColliderState {
     btTransform localToBody = btTransform::getIdentity();
     btCollisionObject query;
     bool inQuery = false;
-    int queryLayer = -1;   // the layer list it is on while in the query world
+    int queryLayer = -1;                       // the layer list it is on while in the query world
     std::unique_ptr<btCollisionObject> fixed;  // a solid collider without a body
 
     std::vector<int> partners;  // ids of the colliders it pairs with
@@ -133,10 +133,9 @@ public:
     // True while the step writes dynamic bodies' poses back into their objects.
     bool writingBack() const { return writingBack_; }
 
-    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                 unsigned layerMask, QueryTriggers triggers);
-    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, unsigned layerMask,
-                                         QueryTriggers triggers);
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, unsigned layerMask,
+                 QueryTriggers triggers);
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, unsigned layerMask, QueryTriggers triggers);
 
     // For tests and benchmarks.
     size_t pairCount() const { return pairs_.size(); }
@@ -189,8 +188,8 @@ private:
     private:
         size_t Home(uint64_t key) const;
         void Grow();
-        std::vector<uint64_t> keys_;     // 0: empty (a key always has a partner id above 0)
-        std::vector<uint32_t> places_;   // the record of each key
+        std::vector<uint64_t> keys_;    // 0: empty (a key always has a partner id above 0)
+        std::vector<uint32_t> places_;  // the record of each key
         std::vector<Pair> records_;
         std::vector<uint32_t> freeRecords_;
         size_t count_ = 0;

@@ -103,7 +103,8 @@ int Resources::AddJson(const std::string& name, std::string_view json) {
     }
     for (auto* item : items) {
         ResourceValue fields = FromJson(*item);
-        records_.push_back(std::make_unique<ResourceRecord>(name, (*item)["type"].get<std::string>(), std::move(fields)));
+        records_.push_back(
+            std::make_unique<ResourceRecord>(name, (*item)["type"].get<std::string>(), std::move(fields)));
     }
     return static_cast<int>(items.size());
 }

@@ -225,7 +225,8 @@ void InvokeScheduler::Run() {
         if (eligible && t.time >= e->due) due.push_back(e);
     }
     // Every entry has its own number, so the order is total and the sort needs no storage of its own.
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    std::sort(due.begin(), due.end(),
+              [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (auto& e : due) {
         // A call of this step may cancel or destroy what comes after it.
         if (e->cancelled || e->token.expired() || e->target->destroyed()) continue;

@@ -172,14 +172,19 @@ void Scene::MergePending() {
 }
 
 void Scene::CallList(unsigned mask) {
-    std::vector<Component*>& list = mask == kCallUpdate ? updateList_ : mask == kCallFixedUpdate ? fixedList_ : lateList_;
+    std::vector<Component*>& list = mask == kCallUpdate        ? updateList_
+                                    : mask == kCallFixedUpdate ? fixedList_
+                                                               : lateList_;
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
-        if (mask == kCallUpdate) game_.Guard("Update", *c, [c] { c->Update(); });
-        else if (mask == kCallFixedUpdate) game_.Guard("FixedUpdate", *c, [c] { c->FixedUpdate(); });
-        else game_.Guard("LateUpdate", *c, [c] { c->LateUpdate(); });
+        if (mask == kCallUpdate)
+            game_.Guard("Update", *c, [c] { c->Update(); });
+        else if (mask == kCallFixedUpdate)
+            game_.Guard("FixedUpdate", *c, [c] { c->FixedUpdate(); });
+        else
+            game_.Guard("LateUpdate", *c, [c] { c->LateUpdate(); });
     }
 }
 
@@ -203,8 +208,10 @@ void Scene::ActivateTree(GameObject& root) {
             if (!o->activeInHierarchy() || o->destroyed_) break;
             Component& c = *o->components_[i];
             if (c.destroyed_) continue;
-            if (!c.awoken_) AwakeComponent(c);
-            else if (c.enabled_) EnableComponent(c);
+            if (!c.awoken_)
+                AwakeComponent(c);
+            else if (c.enabled_)
+                EnableComponent(c);
         }
     }
 }
@@ -234,8 +241,10 @@ void Scene::RefreshDestroyed(GameObject& root) {
         if (gone == o->destroyed_) continue;
         o->destroyed_ = gone;
         NamesChanged();
-        if (gone) o->EndLife();
-        else o->ResumeLife();
+        if (gone)
+            o->EndLife();
+        else
+            o->ResumeLife();
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             const bool cGone = gone || c.destroyRequested_;

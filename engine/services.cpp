@@ -54,7 +54,9 @@ LocalAndroidRuntime& LocalAndroidRuntimeOf(Game& game) {
 LocalNetwork& LocalNetworkOf(Game& game) { return As<LocalNetwork>(ServicesOf(game).network()); }
 LocalAnalytics& LocalAnalyticsOf(Game& game) { return As<LocalAnalytics>(ServicesOf(game).analytics()); }
 
-LocalNotifications& LocalNotificationsOf(Game& game) { return As<LocalNotifications>(ServicesOf(game).notifications()); }
+LocalNotifications& LocalNotificationsOf(Game& game) {
+    return As<LocalNotifications>(ServicesOf(game).notifications());
+}
 LocalStoreReview& LocalStoreReviewOf(Game& game) { return As<LocalStoreReview>(ServicesOf(game).storeReview()); }
 LocalAudioLogoAds& LocalAudioLogoAdsOf(Game& game) { return As<LocalAudioLogoAds>(ServicesOf(game).audioLogoAds()); }
 LocalInWorldAds& LocalInWorldAdsOf(Game& game) { return As<LocalInWorldAds>(ServicesOf(game).inWorldAds()); }
@@ -92,7 +94,9 @@ void LocalHeaderBidding::Initialize(const std::string& appId) {
     JournalOf(game_).Note("headerBidding", "Initialize");
 }
 
-void LocalHeaderBidding::UseMediationAsAdNetwork() { JournalOf(game_).Note("headerBidding", "UseMediationAsAdNetwork"); }
+void LocalHeaderBidding::UseMediationAsAdNetwork() {
+    JournalOf(game_).Note("headerBidding", "UseMediationAsAdNetwork");
+}
 
 void LocalHeaderBidding::SetUseGeoLocation(bool use) {
     useGeoLocation = use;
@@ -120,13 +124,14 @@ void LocalHeaderBidding::Request(const char* call, int width, int height, const 
         bid = bids.front();
         bids.pop_front();
     }
-    game_.Post(Owner::RunningGame(this), [bid, slotId, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
-        if (bid) {
-            if (onSuccess) onSuccess(BidResponse{"bid for " + slotId});
-        } else if (onFailure) {
-            onFailure(BidError{204, "no bid"});
-        }
-    });
+    game_.Post(Owner::RunningGame(this),
+               [bid, slotId, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)] {
+                   if (bid) {
+                       if (onSuccess) onSuccess(BidResponse{"bid for " + slotId});
+                   } else if (onFailure) {
+                       onFailure(BidError{204, "no bid"});
+                   }
+               });
 }
 
 // ---- attribution ----
@@ -199,9 +204,9 @@ void LocalAndroidRuntime::CallStatic(const std::string& className, const std::st
 // ---- network ----
 
 NetworkReachability LocalNetwork::Reachability() const {
-    const char* answer = reachability == NetworkReachability::NotReachable              ? "none"
+    const char* answer = reachability == NetworkReachability::NotReachable                     ? "none"
                          : reachability == NetworkReachability::ReachableViaCarrierDataNetwork ? "carrier"
-                                                                                          : "local";
+                                                                                               : "local";
     JournalOf(game_).Note("network", "Reachability", answer);
     return reachability;
 }

@@ -254,11 +254,11 @@ private:
 class LocalNotifications final : public Notifications {
 public:
     explicit LocalNotifications(Game& game) : game_(game) {}
-    std::set<std::string> granted;            // permissions held
-    std::vector<std::string> requests;        // permissions asked for
+    std::set<std::string> granted;      // permissions held
+    std::vector<std::string> requests;  // permissions asked for
     std::vector<NotificationChannel> channels;
     std::vector<ScheduledNotification> pending;
-    int displayed = 0;                        // shown and not yet removed
+    int displayed = 0;  // shown and not yet removed
 
     void CancelAllDisplayedNotifications() override;
     void RegisterNotificationChannel(const NotificationChannel& channel) override;

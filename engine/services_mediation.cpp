@@ -31,11 +31,23 @@ void LocalAdMediation::SetLocalExtra(const char* call, const std::string& adUnit
 LocalAdMediation::KindEvents LocalAdMediation::EventsOf(Kind kind) {
     switch (kind) {
         case Kind::Interstitial:
-            return {OnInterstitialLoaded, OnInterstitialLoadFailed, &OnInterstitialDisplayFailed,
-                    &OnInterstitialDisplayed, &OnInterstitialHidden, OnInterstitialRevenuePaid, "Interstitial", "INTER"};
+            return {OnInterstitialLoaded,
+                    OnInterstitialLoadFailed,
+                    &OnInterstitialDisplayFailed,
+                    &OnInterstitialDisplayed,
+                    &OnInterstitialHidden,
+                    OnInterstitialRevenuePaid,
+                    "Interstitial",
+                    "INTER"};
         case Kind::Rewarded:
-            return {OnRewardedLoaded, OnRewardedLoadFailed, &OnRewardedDisplayFailed,
-                    &OnRewardedDisplayed, &OnRewardedHidden, OnRewardedRevenuePaid, "Rewarded", "REWARDED"};
+            return {OnRewardedLoaded,
+                    OnRewardedLoadFailed,
+                    &OnRewardedDisplayFailed,
+                    &OnRewardedDisplayed,
+                    &OnRewardedHidden,
+                    OnRewardedRevenuePaid,
+                    "Rewarded",
+                    "REWARDED"};
         case Kind::Banner: break;
     }
     return {OnBannerLoaded, OnBannerLoadFailed, nullptr, nullptr, nullptr, OnBannerRevenuePaid, "Banner", "BANNER"};

@@ -75,8 +75,8 @@ int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 // Reads every row of the store into values. A row this code cannot read is left alone in the file and
 // told once, naming its key; the key counts as stored and reads as the default, like a value of
 // another type.
-int LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& values, std::set<std::string, std::less<>>& unreadable, Log& log,
-             const std::string& path) {
+int LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& values,
+             std::set<std::string, std::less<>>& unreadable, Log& log, const std::string& path) {
     int rc;
     Statement stmt = Prepare(db, kSelectAll, rc);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -160,10 +160,10 @@ struct KeyValueStore::Impl {
     Connection db;
     Statement put, remove, removeAll;
     std::map<std::string, Value, std::less<>> values;  // the current value of every key
-    std::set<std::string> dirty;          // keys written or deleted since the last flush
+    std::set<std::string> dirty;                       // keys written or deleted since the last flush
     std::set<std::string, std::less<>> unreadable;     // keys whose stored value cannot be read
-    bool cleared = false;                 // DeleteAll since the last flush
-    std::function<void()> flushed;        // told after every durable flush
+    bool cleared = false;                              // DeleteAll since the last flush
+    std::function<void()> flushed;                     // told after every durable flush
 
     Impl(Log& log, std::string path) : log(log), path(std::move(path)) {}
 
@@ -206,7 +206,8 @@ struct KeyValueStore::Impl {
         if (rc == SQLITE_OK) rc = Rows(c, kSelectSchema, schema);
         // A file that holds anything but the store's own table (another column, another key, a trigger,
         // a view, more tables) would refuse or lose the game's writes for good.
-        if (rc == SQLITE_OK && !schema.empty() && schema != std::vector<std::string>{std::string("table kv kv ") + kCreateTable}) {
+        if (rc == SQLITE_OK && !schema.empty() &&
+            schema != std::vector<std::string>{std::string("table kv kv ") + kCreateTable}) {
             why = "it holds another table than the store's own";
             return SQLITE_CORRUPT;
         }

@@ -82,7 +82,8 @@ TweenHandle TweenSystem::Start(Transform& t, TweenProperty property, const Vec3&
     GameObject& obj = t.gameObject();
     if (obj.destroyed()) return {};
     if (!Finite(end) || std::isnan(duration)) {
-        scene_.game().log().Warning("Tween on " + obj.name() + ": the end value or the duration is not a number; "
+        scene_.game().log().Warning("Tween on " + obj.name() +
+                                    ": the end value or the duration is not a number; "
                                     "no tween started");
         return {};
     }
@@ -134,8 +135,7 @@ void TweenSystem::Step7() {
             Write(obj->transform(), s->property, s->start + (s->end - s->start) * f);
             if (finished) {
                 s->done = true;
-                if (s->onComplete && !s->completionOwner.Gone())
-                    scene_.game().Guard("tween completion", s->onComplete);
+                if (s->onComplete && !s->completionOwner.Gone()) scene_.game().Guard("tween completion", s->onComplete);
             }
         }
     }

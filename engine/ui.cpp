@@ -99,9 +99,7 @@ void ClickEvent::Invoke(Game& game) const {
 
 // ---- Button ----
 
-bool Button::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled();
-}
+bool Button::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
 
 void Button::EngineLive() { scene().System<EventSystem>(); }
 
@@ -150,8 +148,10 @@ Button* EventSystem::ButtonAt(const Vec2& point) const {
 
 void EventSystem::Prune() {
     Button* b = selected_.get();
-    if (b && (b->destroyed() || !b->IsInteractable())) selected_.reset();
-    else if (!b) selected_.reset();
+    if (b && (b->destroyed() || !b->IsInteractable()))
+        selected_.reset();
+    else if (!b)
+        selected_.reset();
 }
 
 void EventSystem::BeforeUpdate() {

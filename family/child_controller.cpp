@@ -121,7 +121,8 @@ void ChildControllerCore::OnTriggerEnter(plat::Collider& other) {
 plat::Routine ChildControllerCore::EatMeat() {
     if (_collider) _collider->SetEnabled(false);
     if (static_cast<int>(growPlaces.size()) < babyType || !growPlaces[static_cast<size_t>(babyType - 1)]) {
-        log().Warning("The cub " + gameObject().name() + " has no grow place for meat kind " + std::to_string(babyType));
+        log().Warning("The cub " + gameObject().name() + " has no grow place for meat kind " +
+                      std::to_string(babyType));
         GoIdleAtPlace();
         co_return;
     }

@@ -52,7 +52,7 @@ public:
     plat::GameObject* growParticle = nullptr;
     std::array<DenMeatStock*, 3> meatCatchers{};
     PlayerSecondSensorCore* playerSecondSensor = nullptr;
-    plat::Component* guide = nullptr;    // the first-run guide (lion, crocodile), called by step names
+    plat::Component* guide = nullptr;           // the first-run guide (lion, crocodile), called by step names
     plat::Component* taskbarManager = nullptr;  // the lion's mission bar
 
     // Found at creation.

@@ -127,7 +127,8 @@ void RandomMeat::Start() { firstPlace = transform().position(); }
 void RandomMeat::Update() {
     if (!target) return;
     const plat::Vec3 to = target->position();
-    transform().SetPosition(plat::MoveTowards(transform().position(), to, speed * static_cast<float>(time().deltaTime)));
+    transform().SetPosition(
+        plat::MoveTowards(transform().position(), to, speed * static_cast<float>(time().deltaTime)));
     if (plat::Distance(transform().position(), to) < 1) {
         transform().SetPosition(firstPlace);
         gameObject().SetActive(false);

@@ -15,8 +15,8 @@ public:
     plat::Image* spriteRenderer = nullptr;  // the footprint's sprite
     plat::GameObject* theParent = nullptr;  // switched off once the footprint has faded
 
-    float delta = 1;       // the current opacity
-    float speed = 0.05f;   // opacity lost per second
+    float delta = 1;      // the current opacity
+    float speed = 0.05f;  // opacity lost per second
 
     void OnEnable() override;
     void Update() override;
@@ -25,8 +25,8 @@ public:
 class FootprintManager : public plat::Component {
 public:
     std::vector<plat::GameObject*> footprints;  // scene data; each holds a FootprintController
-    int index = 0;  // the next footprint to use
-    int total = 0;  // the list's length, taken on the first frame
+    int index = 0;                              // the next footprint to use
+    int total = 0;                              // the list's length, taken on the first frame
 
     void Start() override;
     // Places the next footprint at the foot (a little above it) with the walker's rotation.

@@ -131,7 +131,8 @@ void FishesManager::CheckNumberOfFishes() {
     HowManyWeNeed();
     if (numberWeNeed <= 0) return;
     if (zones.empty() || !fishForIns) {
-        if (!warned_) log().Warning("FishesManager on " + gameObject().name() + " has no spawn zones or no fish to copy");
+        if (!warned_)
+            log().Warning("FishesManager on " + gameObject().name() + " has no spawn zones or no fish to copy");
         warned_ = true;
         return;
     }

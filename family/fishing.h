@@ -93,7 +93,7 @@ class FishesManager : public plat::Component {
 public:
     // Scene data.
     int maxNumberOfPreys = 7;
-    int minNumberOfPreys = 3;   // restocking starts at or below this count
+    int minNumberOfPreys = 3;  // restocking starts at or below this count
     int currentNumberOfFishes = 0;
     std::vector<plat::Transform*> zones;  // spawn points, used in turn
     plat::Transform* playerT = nullptr;

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kPreyTag = "Prey";
 constexpr const char* kPreySensorTag = "PreySensor";
 constexpr const char* kCorpseWord = "Corpse";
-constexpr float kDropDepth = 5.0f;      // the piece ends this far below the den hole
+constexpr float kDropDepth = 5.0f;  // the piece ends this far below the den hole
 constexpr float kDropSeconds = 1.0f;
 // A corpse this far below the child has fallen through the ground: it cannot be reached any more.
 constexpr float kFallenBelow = 3.0f;
@@ -129,14 +129,16 @@ void GrownChildCore::ChooseGChildType() {
 bool GrownChildCore::TakeFirstTagged(int kind, const char* tag, plat::Handle<plat::GameObject>& into) {
     plat::GameObject* container = preyContainers[static_cast<size_t>(kind - 1)];
     if (!container) {
-        WarnOnce(std::string("The grown child ") + gameObject().name() + " has no container of kind " + std::to_string(kind));
+        WarnOnce(std::string("The grown child ") + gameObject().name() + " has no container of kind " +
+                 std::to_string(kind));
         return false;
     }
     if (plat::GameObject* first = FirstTagged(container, tag)) {
         into = first;
         return true;
     }
-    WarnOnce(std::string("The grown child ") + gameObject().name() + " finds nothing tagged " + tag + " in " + container->name());
+    WarnOnce(std::string("The grown child ") + gameObject().name() + " finds nothing tagged " + tag + " in " +
+             container->name());
     return false;
 }
 
@@ -308,13 +310,16 @@ plat::Routine GrownChildCore::EatMeat(int kind) {
     co_await twoSecondDelay;
     if (!carry.TakePiece(scene(), kind)) {
         carry.meatIns.reset();
-        WarnOnce(std::string("The grown child ") + gameObject().name() + " has no meat template of kind " + std::to_string(kind + 1));
+        WarnOnce(std::string("The grown child ") + gameObject().name() + " has no meat template of kind " +
+                 std::to_string(kind + 1));
     }
     if (plat::GameObject* c = corpse.get())
         if (auto* sensor = c->GetComponent<PreySensor>()) StartRoutine(sensor->ShineEffect(false));
     SetSpeed(walkSpeed);
-    if (!haven) WarnOnce(std::string("The grown child ") + gameObject().name() + " has no haven: it keeps its meat");
-    else WalkTo(haven->position());
+    if (!haven)
+        WarnOnce(std::string("The grown child ") + gameObject().name() + " has no haven: it keeps its meat");
+    else
+        WalkTo(haven->position());
     SetBool("IsEating", false);
     while (hasMeat) {
         if (haven) {

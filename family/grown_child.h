@@ -79,8 +79,11 @@ struct GrownChildCarrier {
 class GrownChildCore : public plat::Component, public GrownChildCarrier {
 public:
     explicit GrownChildCore(const GrownChildTraits& traits)
-        : traits(traits), walkSpeed(traits.walkSpeed), runSpeed(traits.runSpeed),
-          disToCorpse(traits.disToCorpse), disToHaven(traits.disToHaven) {}
+        : traits(traits),
+          walkSpeed(traits.walkSpeed),
+          runSpeed(traits.runSpeed),
+          disToCorpse(traits.disToCorpse),
+          disToHaven(traits.disToHaven) {}
 
     const GrownChildTraits& traits;
 

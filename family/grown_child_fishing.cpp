@@ -139,8 +139,10 @@ void GrownChildControllerBear::GrabFish() {
 plat::Routine GrownChildControllerBear::GoToHavenWithFish() {
     co_await twoSecondDelay;
     SetSpeed(walkSpeed);
-    if (haven) WalkTo(haven->position());
-    else WarnOnce("The grown child " + gameObject().name() + " has no haven: it keeps its fish");
+    if (haven)
+        WalkTo(haven->position());
+    else
+        WarnOnce("The grown child " + gameObject().name() + " has no haven: it keeps its fish");
     SetBool("IsWalking", true);
     while (hasMeat) {
         if (haven) {

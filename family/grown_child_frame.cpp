@@ -28,7 +28,10 @@ void GchildControllerCroc::ChooseTarget() {
         numberOfHunted = 0;
         babyType = DrawGrownChildKind(random(), gameManagerCroc ? gameManagerCroc->extendShrineLevel : 0);
     }
-    if (plat::GameObject* first = FirstTagged(preyContainers[static_cast<size_t>(babyType == 1 ? 0 : babyType == 2 ? 1 : 2)], "Prey"))
+    if (plat::GameObject* first = FirstTagged(preyContainers[static_cast<size_t>(babyType == 1   ? 0
+                                                                                 : babyType == 2 ? 1
+                                                                                                 : 2)],
+                                              "Prey"))
         preyTarget = first;
 }
 

@@ -6,7 +6,7 @@
 #include "platform/random.h"
 
 namespace {
-constexpr float kAlarmRange = 30.0f;      // the hunter must be farther than this for the alarm to end
+constexpr float kAlarmRange = 30.0f;       // the hunter must be farther than this for the alarm to end
 constexpr float kPlayerNearRange = 30.0f;  // a herd this close to the player waits with its refill
 constexpr double kCheckAfterRemoval = 2.0;
 constexpr double kCheckRetry = 5.0;
@@ -56,9 +56,8 @@ void HerdManager::AttackerIsAway() {
 }
 
 void HerdManager::RemoveDead() {
-    std::erase_if(members, [](const plat::Handle<PreyController>& m) {
-        return !m || !m->gameObject().CompareTag("Prey");
-    });
+    std::erase_if(members,
+                  [](const plat::Handle<PreyController>& m) { return !m || !m->gameObject().CompareTag("Prey"); });
     Invoke(kind.checkName, kCheckAfterRemoval);
 }
 

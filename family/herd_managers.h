@@ -16,12 +16,12 @@
 class PreyController;
 
 struct HerdKind {
-    const char* checkName;   // the refill check, called by name
+    const char* checkName;    // the refill check, called by name
     int refillAtManagerSize;  // a herd this small refills at the manager at once, wherever the player is
     bool refillAtManagerClearsAlarm;
-    bool watchFirstMember;    // the alarm watch measures to the herd's first member, not the alarmed one
-    int startTarget;          // maxNumberOfPreys before the first refill
-    int startThreshold;       // minNumberOfPreys before the first refill
+    bool watchFirstMember;  // the alarm watch measures to the herd's first member, not the alarmed one
+    int startTarget;        // maxNumberOfPreys before the first refill
+    int startThreshold;     // minNumberOfPreys before the first refill
 };
 
 inline constexpr HerdKind kZebraHerd{

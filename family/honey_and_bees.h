@@ -32,7 +32,7 @@ public:
     HoneyDetector() : BearCircleTrigger(0.7f) {}
 
     std::vector<BeesManager*> beesManagers;  // scene data
-    float damageToHiveSpeed = 0.1f;  // hive health per second
+    float damageToHiveSpeed = 0.1f;          // hive health per second
 
     void OnTriggerEnter(plat::Collider& other) override;
     void OnTriggerStay(plat::Collider& other) override;
@@ -58,7 +58,7 @@ public:
     PlayerSecondSensorBear* playerSecondSensorBear = nullptr;
 
     float health = 1;
-    bool scalingDown = false;  // the drip is playing
+    bool scalingDown = false;                       // the drip is playing
     plat::Component* taskbarManagerBear = nullptr;  // the bear's milestone bar, found at creation
 
     void Start() override;
@@ -77,7 +77,7 @@ private:
 class BeesManager : public plat::Component {
 public:
     std::vector<BeeController*> beeControllers;  // scene data
-    plat::GameObject* playerArrow = nullptr;           // scene data: shown while the swarm attacks
+    plat::GameObject* playerArrow = nullptr;     // scene data: shown while the swarm attacks
     bool theyAreAttacking = false;
 
     void AttackPlayer();
@@ -110,7 +110,7 @@ public:
 
     float eatingTime = kBeeRoute.pauseAtPoint;  // the rest at each route point
     float delta = kBeeRoute.pauseAtPoint;       // its countdown
-    int stopFactor = 1;  // 0 while the bee hangs still to sting
+    int stopFactor = 1;                         // 0 while the bee hangs still to sting
     bool isAttacking = false;
     bool isEating = false;
     bool beeIsNearBear = false;

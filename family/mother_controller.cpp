@@ -12,7 +12,6 @@ namespace {
 constexpr int kLionSleepStep = 12;
 constexpr int kCrocSleepStep = 7;
 
-
 constexpr int kFamilyDangers = 3;
 
 using plat::SetActive;

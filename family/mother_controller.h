@@ -50,7 +50,7 @@ public:
     plat::Component* arrowController = nullptr;
     plat::Component* arrowControllerFullCroc = nullptr;
     plat::Component* arrowControllerCroc = nullptr;
-    const Animal* animal = nullptr;  // the scene's; none is taken as the lion's
+    const Animal* animal = nullptr;          // the scene's; none is taken as the lion's
     plat::Vec3 sleepVector{50, -0.29f, -1};  // her body's local position when put asleep at once
     bool motherSwimming = false;
 

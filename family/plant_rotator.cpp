@@ -20,7 +20,8 @@ void PlantRotator::Update() {
     const float dt = static_cast<float>(time().deltaTime);
     plat::Transform& t = transform();
     if (lionIsAround) {
-        if (playerT && plat::QuatAngle(t.rotation(), firstRot) < kMaxLean) t.Rotate(-playerT->forward() * (bendSpeed * dt));
+        if (playerT && plat::QuatAngle(t.rotation(), firstRot) < kMaxLean)
+            t.Rotate(-playerT->forward() * (bendSpeed * dt));
         return;
     }
     t.SetRotation(plat::Slerp(t.rotation(), firstRot, dt * backSpeed));

@@ -7,14 +7,14 @@
 class PlantRotator : public plat::Component {
 public:
     plat::Transform* playerT = nullptr;  // scene data
-    float bendSpeed = 100;  // degrees per second
-    float backSpeed = 3;    // rate factor of the return
+    float bendSpeed = 100;               // degrees per second
+    float backSpeed = 3;                 // rate factor of the return
 
     plat::Quat firstRot = plat::Identity();  // upright, taken on the first frame
     bool lionIsAround = false;
     bool itsStable = true;
 
-    static constexpr float kMaxLean = 30.0f;  // degrees
+    static constexpr float kMaxLean = 30.0f;   // degrees
     static constexpr float kRestAngle = 4.0f;  // degrees
 
     void Start() override;

@@ -66,8 +66,8 @@ bool PreyController::HeadForWaypoint(float reach) {
     const plat::Vec3 toPoint = targetPoints[pointIndex]->position() - transform().position();
     if (plat::Magnitude(toPoint) <= reach) return true;
     // The bearing is a yaw about world up, whatever the height of the point.
-    RotationOffset = plat::SignedAngle(plat::WorldForward(), plat::ProjectOnPlane(toPoint, plat::WorldUp()),
-                                       plat::WorldUp());
+    RotationOffset =
+        plat::SignedAngle(plat::WorldForward(), plat::ProjectOnPlane(toPoint, plat::WorldUp()), plat::WorldUp());
     return false;
 }
 

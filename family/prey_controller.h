@@ -17,8 +17,8 @@ public:
     PreyController();
 
     // Scene data.
-    float maxSpeed = 3;            // running speed; walking aims at a quarter of it
-    float AccelerationSpeed = 10;  // rate factor of speed changes
+    float maxSpeed = 3;                          // running speed; walking aims at a quarter of it
+    float AccelerationSpeed = 10;                // rate factor of speed changes
     std::vector<plat::Transform*> targetPoints;  // the loop; a point whose name contains "eat" is grazed at
     plat::GameObject* hunterSensor = nullptr;    // the herd-alarm trigger the animal carries
 

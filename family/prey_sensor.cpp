@@ -17,9 +17,9 @@ constexpr float kSinkDoneRange = 0.5f;  // the corpse is switched off this close
 void PreySensor::Awake() {
     if (animal) {
         switch (animal->kind) {
-        case AnimalKind::Lion: manager_ = gameManager = FindObjectOfType<GameManager>(); break;
-        case AnimalKind::Croc: manager_ = gameManagerCroc = FindObjectOfType<GameManagerCroc>(); break;
-        case AnimalKind::Bear: manager_ = gameManagerBear = FindObjectOfType<GameManagerBear>(); break;
+            case AnimalKind::Lion: manager_ = gameManager = FindObjectOfType<GameManager>(); break;
+            case AnimalKind::Croc: manager_ = gameManagerCroc = FindObjectOfType<GameManagerCroc>(); break;
+            case AnimalKind::Bear: manager_ = gameManagerBear = FindObjectOfType<GameManagerBear>(); break;
         }
     }
     // A prey whose animal does not match its scene (a bear's prey left at the lion default) takes the

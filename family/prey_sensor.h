@@ -23,10 +23,10 @@ public:
     // Scene data.
     PreyController* preyController = nullptr;
     RagdollMaker* ragdollMaker = nullptr;
-    std::string corpseTag;   // the tag the hit box takes at the kill
-    int meatPower = 0;       // what a rival's bite costs the player
-    float forceAmount = 0;   // upward push on the spine at each bite
-    float firstScale = 1;    // the root's x and z scale after a bite
+    std::string corpseTag;             // the tag the hit box takes at the kill
+    int meatPower = 0;                 // what a rival's bite costs the player
+    float forceAmount = 0;             // upward push on the spine at each bite
+    float firstScale = 1;              // the root's x and z scale after a bite
     plat::Transform* spine = nullptr;  // carries a rigid body
     plat::Renderer* modelRederer = nullptr;
     std::shared_ptr<plat::Material> shineMaterial;

@@ -134,12 +134,12 @@ public:
 
     // Scene data.
     plat::Animator* animator = nullptr;
-    plat::Collider* sensorCollider = nullptr;    // the hit box's collider
-    plat::Rigidbody* sensorRigidbody = nullptr;  // and its body
-    plat::Collider* mainCollider = nullptr;      // the body collider (dangers, enemies)
-    plat::Rigidbody* mainRigidbody = nullptr;    // its body (dangers)
+    plat::Collider* sensorCollider = nullptr;     // the hit box's collider
+    plat::Rigidbody* sensorRigidbody = nullptr;   // and its body
+    plat::Collider* mainCollider = nullptr;       // the body collider (dangers, enemies)
+    plat::Rigidbody* mainRigidbody = nullptr;     // its body (dangers)
     plat::Collider* exceptionCollider = nullptr;  // kept on in both states (enemies)
-    plat::Rigidbody* pelvisRb = nullptr;         // takes the push and the spin
+    plat::Rigidbody* pelvisRb = nullptr;          // takes the push and the spin
     float attackerPower;
     float _maxAngulaVelocity;
     float torquePower;

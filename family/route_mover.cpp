@@ -41,8 +41,8 @@ bool RouteFollower::FollowRoute(bool running, float dt) {
     plat::Transform* point = points[pointIndex];
     if (!point) return false;
     const bool flat = route.flatWhileCalm && !running;
-    MoveAndTurn(point->position(), running ? runSpeed : normalSpeed, running ? rotSpeedRunning : rotSpeedNormal,
-                dt, flat);
+    MoveAndTurn(point->position(), running ? runSpeed : normalSpeed, running ? rotSpeedRunning : rotSpeedNormal, dt,
+                flat);
     if (plat::Distance(transform().position(), point->position()) >= kReachDistance) return false;
     pointIndex = (pointIndex + 1) % n;
     return true;

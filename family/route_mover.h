@@ -7,13 +7,13 @@
 #include "platform/object.h"
 
 struct RouteTraits {
-    bool physicsStep;      // moves in the physics step (else each frame)
-    bool flatWhileCalm;    // aims in the horizontal plane only while calm (in three dimensions when running)
-    float pauseAtPoint;    // seconds of rest at each point reached, 0 for none
-    float normalSpeed;     // units per second while calm
-    float runSpeed;        // units per second while running or chasing
-    float rotSpeedNormal;  // turn rate factor while calm
-    float rotSpeedRunning; // turn rate factor while running or chasing
+    bool physicsStep;       // moves in the physics step (else each frame)
+    bool flatWhileCalm;     // aims in the horizontal plane only while calm (in three dimensions when running)
+    float pauseAtPoint;     // seconds of rest at each point reached, 0 for none
+    float normalSpeed;      // units per second while calm
+    float runSpeed;         // units per second while running or chasing
+    float rotSpeedNormal;   // turn rate factor while calm
+    float rotSpeedRunning;  // turn rate factor while running or chasing
 };
 
 inline constexpr RouteTraits kFishRoute{

@@ -14,7 +14,7 @@ struct AdInfo {
     std::string adFormat;  // "INTER", "REWARDED", "BANNER"
     std::string networkName;
     std::string placement;
-    double revenue = 0;    // -1 when unknown
+    double revenue = 0;  // -1 when unknown
 };
 
 enum class AdErrorCode { Unspecified, NoFill, AdLoadFailed, NetworkError, NetworkTimeout, NoNetwork, AdNotReady };
@@ -34,7 +34,17 @@ struct SdkConfiguration {
     std::string countryCode;
 };
 
-enum class BannerPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class BannerPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 class AdMediation {
 public:

@@ -69,13 +69,13 @@ struct AnimatorController {
     AnimatorController& Int(const std::string& n, int def = 0);
     AnimatorController& Bool(const std::string& n, bool def = false);
     AnimatorController& Trigger(const std::string& n);
-    AnimatorController& State(const std::string& n, float length, bool loop = false,
-                              std::vector<AnimEvent> events = {}, float speed = 1);
+    AnimatorController& State(const std::string& n, float length, bool loop = false, std::vector<AnimEvent> events = {},
+                              float speed = 1);
     // A transition on conditions; from "" means any state.
     AnimatorController& On(const std::string& from, const std::string& to, std::vector<AnimCondition> conds);
     // A transition at the end of the clip (exit time 1 unless given), with optional conditions.
-    AnimatorController& AtEnd(const std::string& from, const std::string& to,
-                              std::vector<AnimCondition> conds = {}, float exitTime = 1);
+    AnimatorController& AtEnd(const std::string& from, const std::string& to, std::vector<AnimCondition> conds = {},
+                              float exitTime = 1);
 
     static AnimCondition If(const std::string& p) { return {p, AnimCondition::Mode::If, 0}; }
     static AnimCondition IfNot(const std::string& p) { return {p, AnimCondition::Mode::IfNot, 0}; }

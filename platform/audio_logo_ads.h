@@ -13,7 +13,17 @@ class GameObject;
 class RectTransform;
 class Canvas;
 
-enum class LogoAnchor { TopLeft, TopCenter, TopRight, CenterLeft, Centered, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class LogoAnchor {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    CenterLeft,
+    Centered,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 struct AudioAdImpression {
     double revenue = 0;  // per mille

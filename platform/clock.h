@@ -16,7 +16,7 @@ inline constexpr int64_t kTicksPerDay = 24 * kTicksPerHour;
 
 // The broken-down fields of a date and time of day.
 struct DateFields {
-    int year = 1, month = 1, day = 1;     // 1..9999, 1..12, 1..31
+    int year = 1, month = 1, day = 1;      // 1..9999, 1..12, 1..31
     int hour = 0, minute = 0, second = 0;  // 0..23, 0..59, 0..59
     int64_t fraction = 0;                  // ticks within the second, 0..9'999'999
 };
@@ -35,8 +35,8 @@ struct DateTime {
                          int64_t fractionTicks = 0);
 
     DateFields Fields() const;
-    int64_t DayNumber() const { return ticks / kTicksPerDay; }  // whole days since 0001-01-01
-    int DayOfWeek() const;                                     // 0 = Sunday .. 6 = Saturday
+    int64_t DayNumber() const { return ticks / kTicksPerDay; }        // whole days since 0001-01-01
+    int DayOfWeek() const;                                            // 0 = Sunday .. 6 = Saturday
     DateTime Date() const { return {ticks - ticks % kTicksPerDay}; }  // midnight of the same day
     int64_t TimeOfDay() const { return ticks % kTicksPerDay; }
 
@@ -126,8 +126,7 @@ private:
 // unless frozen; moving it by hand adds to that.
 class FakeClock final : public WallClock {
 public:
-    explicit FakeClock(DateTime startUtc, TimeZone zone = TimeZone::Utc())
-        : start_(startUtc), zone_(std::move(zone)) {}
+    explicit FakeClock(DateTime startUtc, TimeZone zone = TimeZone::Utc()) : start_(startUtc), zone_(std::move(zone)) {}
     DateTime NowUtc() const override;
     const TimeZone& Zone() const override { return zone_; }
     void OnFrame() override;

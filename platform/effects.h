@@ -39,8 +39,8 @@ private:
 
 class ParticleSystem : public Component {
 public:
-    float duration = 1;    // seconds of one burst
-    bool loop = false;     // a looping effect plays until stopped
+    float duration = 1;       // seconds of one burst
+    bool loop = false;        // a looping effect plays until stopped
     bool playOnAwake = true;  // plays when its object comes to life or is switched on
 
     // Starts (again) from the beginning. Playing an effect whose object is not active does nothing.
@@ -156,7 +156,6 @@ public:
     float ReturnToPose() const { return Clamp01(returnToPoseSpeed); }
     float Slither() const { return Clamp01(slitherAmount); }
 };
-
 
 // ---- Breakable props ----
 

@@ -29,9 +29,8 @@ enum Kind : int {
 };
 
 inline const char* Name(Kind k) {
-    static const char* names[kKindCount] = {"outside", "engine", "game", "transforms", "upkeep",
-                                            "dynamics", "contacts", "ground", "queries", "navigation",
-                                            "making"};
+    static const char* names[kKindCount] = {"outside",  "engine", "game",    "transforms", "upkeep", "dynamics",
+                                            "contacts", "ground", "queries", "navigation", "making"};
     return k >= 0 && k < kKindCount ? names[k] : "?";
 }
 

@@ -28,8 +28,8 @@ struct TimeState {
     double unscaledDeltaTime = 0;
     double fixedDeltaTime = 0.02;
     double timeScale = 1;
-    double time = 0;              // game time (scaled)
-    double unscaledTime = 0;      // real time since the start
+    double time = 0;          // game time (scaled)
+    double unscaledTime = 0;  // real time since the start
     double realtimeSinceStartup = 0;
     int64_t frameCount = 0;
     int64_t physicsStepCount = 0;
@@ -68,9 +68,9 @@ private:
 };
 
 struct GameOptions {
-    std::string savePath;                 // empty: an in-memory store
+    std::string savePath;  // empty: an in-memory store
     uint64_t seed = 1;
-    std::unique_ptr<WallClock> clock;     // empty: the system clock
+    std::unique_ptr<WallClock> clock;  // empty: the system clock
     RuntimePlatform platform = RuntimePlatform::Android;
     bool echoLog = false;
 };
@@ -183,8 +183,10 @@ public:
 private:
     template <class T>
     std::unique_ptr<T> MakeSystem() {
-        if constexpr (std::is_constructible_v<T, Game&>) return std::make_unique<T>(*this);
-        else return std::make_unique<T>();
+        if constexpr (std::is_constructible_v<T, Game&>)
+            return std::make_unique<T>(*this);
+        else
+            return std::make_unique<T>();
     }
     void DoLoad(int index);
     void RunPhysicsSteps();

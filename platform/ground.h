@@ -16,11 +16,11 @@ class Scene;
 
 struct GroundSettings {
     Vec3 origin{-50.0f, 0.0f, -50.0f};  // the corner of least x and z; y is the height of a flat ground
-    Vec2 size{100.0f, 100.0f};           // extent along x and z
-    int cellsX = 100;                    // cells along x and along z; each cell is two triangles
+    Vec2 size{100.0f, 100.0f};          // extent along x and z
+    int cellsX = 100;                   // cells along x and along z; each cell is two triangles
     int cellsZ = 100;
     std::function<float(float x, float z)> height;  // world height at a point; empty: flat
-    std::optional<float> waterLevel;                 // triangles lying wholly below it are water
+    std::optional<float> waterLevel;                // triangles lying wholly below it are water
 
     // The navigation mesh: the agents' size and reach, and the voxel grid it is built on.
     float agentRadius = 0.5f;

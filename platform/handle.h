@@ -50,8 +50,7 @@ public:
     }
     Handle(T& target) : Handle(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.get()) {}
 
     // The target, or nullptr once it has been removed from its scene.
     T* get() const { return token_.expired() ? nullptr : ptr_; }

@@ -23,16 +23,18 @@ public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, InlineFunction> && std::is_invocable_r_v<R, F&, A...>)
-    InlineFunction(F&& f) {  // NOLINT: converts like std::function
+    requires(!std::is_same_v<std::remove_cvref_t<F>, InlineFunction> && std::is_invocable_r_v<R, F&, A...>)
+        InlineFunction(F&& f) {  // NOLINT: converts like std::function
         using D = std::decay_t<F>;
         if constexpr (std::is_same_v<D, std::function<R(A...)>> || std::is_pointer_v<D> ||
                       std::is_member_pointer_v<D>) {
             if (!f) return;
         }
         ops_ = &OpsFor<D>::ops;
-        if constexpr (Fits<D>()) ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
-        else Far() = ::new (pool::Allocate(sizeof(D))) D(std::forward<F>(f));
+        if constexpr (Fits<D>())
+            ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
+        else
+            Far() = ::new (pool::Allocate(sizeof(D))) D(std::forward<F>(f));
     }
     InlineFunction(const InlineFunction& o) : ops_(o.ops_) {
         if (ops_) ops_->copy(buf_, o.buf_);
@@ -84,14 +86,18 @@ private:
     template <class D>
     struct OpsFor {
         static D& Self(void* p) {
-            if constexpr (Fits<D>()) return *std::launder(static_cast<D*>(p));
-            else return **static_cast<D**>(p);
+            if constexpr (Fits<D>())
+                return *std::launder(static_cast<D*>(p));
+            else
+                return **static_cast<D**>(p);
         }
         static const D& Self(const void* p) { return Self(const_cast<void*>(p)); }
         static R Call(void* p, A&&... args) { return std::invoke(Self(p), std::forward<A>(args)...); }
         static void Copy(void* to, const void* from) {
-            if constexpr (Fits<D>()) ::new (to) D(Self(from));
-            else *static_cast<D**>(to) = ::new (pool::Allocate(sizeof(D))) D(Self(from));
+            if constexpr (Fits<D>())
+                ::new (to) D(Self(from));
+            else
+                *static_cast<D**>(to) = ::new (pool::Allocate(sizeof(D))) D(Self(from));
         }
         static void Move(void* to, void* from) {
             if constexpr (Fits<D>()) {

@@ -98,9 +98,9 @@ private:
     std::vector<Finger> keptFingers_;  // the next record's storage, reused from frame to frame
     std::vector<Touch> nextTouches_;
     struct MouseButton {
-        bool down = false;       // source
-        bool pressed = false;    // a press not yet reported
-        bool released = false;   // a release not yet reported
+        bool down = false;                                    // source
+        bool pressed = false;                                 // a press not yet reported
+        bool released = false;                                // a release not yet reported
         bool held = false, wentDown = false, wentUp = false;  // record
     };
     MouseButton mouse_[3];

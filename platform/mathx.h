@@ -38,8 +38,7 @@ inline float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp0
 inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 // current moved toward target by at most maxDelta, never past it.
 inline float MoveTowards(float current, float target, float maxDelta) {
-    return std::fabs(target - current) <= maxDelta ? target
-                                                   : current + std::copysign(maxDelta, target - current);
+    return std::fabs(target - current) <= maxDelta ? target : current + std::copysign(maxDelta, target - current);
 }
 // t wrapped into 0..length.
 inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }

@@ -67,9 +67,7 @@ public:
     }
     template <class C, class A>
     MethodTable& Add(const std::string& name, void (C::*method)(A)) {
-        calls_[name] = [method](Component& c, const Arg& a) {
-            (static_cast<C&>(c).*method)(detail::ArgAs<A>(a));
-        };
+        calls_[name] = [method](Component& c, const Arg& a) { (static_cast<C&>(c).*method)(detail::ArgAs<A>(a)); };
         return *this;
     }
     // A call served by a function of the component rather than by a method of its class.

@@ -147,12 +147,12 @@ public:
     virtual void OnCollisionExit(Collision&) {}
 
     // Engine parts (colliders, bodies, agents, animators) override these; game components do not.
-    virtual void EngineLive() {}                 // the object came to life, before any creation call
-    virtual void EngineActiveChanged(bool) {}    // the object became active or inactive in the scene
-    virtual void EngineTransformWritten() {}     // code moved this object or a parent
-    virtual void EngineDestroyed() {}            // destroyed: form no new pairs, stop moving
-    virtual void EngineRevived() {}              // moved out of a destroyed tree before it was freed
-    virtual void EngineSceneLeft() {}            // a kept object moved into a new scene
+    virtual void EngineLive() {}               // the object came to life, before any creation call
+    virtual void EngineActiveChanged(bool) {}  // the object became active or inactive in the scene
+    virtual void EngineTransformWritten() {}   // code moved this object or a parent
+    virtual void EngineDestroyed() {}          // destroyed: form no new pairs, stop moving
+    virtual void EngineRevived() {}            // moved out of a destroyed tree before it was freed
+    virtual void EngineSceneLeft() {}          // a kept object moved into a new scene
 
     // The names the engine may call on this class.
     virtual const MethodTable* Methods() const { return nullptr; }
@@ -177,11 +177,16 @@ public:
     bool IsInvoking() const;
 
     // Conveniences that forward to the object and the scene.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> T* FindObjectOfType() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* FindObjectOfType() const;
     void Destroy(GameObject& obj) const;
     void Destroy(Component& c) const;
 
@@ -338,11 +343,11 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool alive_ = false;
-    bool engineActive_ = false;    // its engine parts were last told it is active
+    bool engineActive_ = false;      // its engine parts were last told it is active
     bool destroyRequested_ = false;  // Destroy was called on this object
-    bool destroyed_ = false;       // it or a parent was destroyed (kept in step with the tree)
-    bool keptRoot_ = false;        // kept across loads while it is a root
-    bool removing_ = false;        // its scene is unloading and it goes
+    bool destroyed_ = false;         // it or a parent was destroyed (kept in step with the tree)
+    bool keptRoot_ = false;          // kept across loads while it is a root
+    bool removing_ = false;          // its scene is unloading and it goes
     uint64_t order_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
@@ -350,13 +355,21 @@ private:
     Transform transform_{*this};
 };
 
-template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
     return object_->GetComponentInChildren<T>(inc);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return object_->GetComponentsInChildren<T>(inc);
 }
-template <class T> T* Component::GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return object_->GetComponentInParent<T>();
+}
 
 }  // namespace plat

@@ -251,8 +251,7 @@ bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxD
              unsigned layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 
 // Every collider that is on and overlaps the sphere, in creation order.
-std::vector<Collider*> OverlapSphere(Scene& scene, const Vec3& center, float radius,
-                                     unsigned layerMask = kAllLayers,
+std::vector<Collider*> OverlapSphere(Scene& scene, const Vec3& center, float radius, unsigned layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide);
 
 }  // namespace Physics

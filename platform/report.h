@@ -32,6 +32,8 @@ private:
 };
 
 // Notes something that happened in the running game's account.
-inline void ReportEvent(Game& game, std::string text) { game.Get<Report>().Happened(game.time().time, std::move(text)); }
+inline void ReportEvent(Game& game, std::string text) {
+    game.Get<Report>().Happened(game.time().time, std::move(text));
+}
 
 }  // namespace plat

@@ -38,12 +38,10 @@ public:
 
         promise_type() = default;
         template <class Self, class... Rest>
-            requires std::is_base_of_v<Lifetime, std::remove_cvref_t<Self>>
-        promise_type(Self& self, Rest&...) : owner(self.LifeToken()), hasOwner(true) {}
+        requires std::is_base_of_v<Lifetime, std::remove_cvref_t<Self>> promise_type(Self& self, Rest&...)
+            : owner(self.LifeToken()), hasOwner(true) {}
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -128,8 +126,8 @@ struct WaitPhysicsStep : WaitBase<WaitPhysicsStep> {
 // Until the condition holds (checked from the next frame on).
 struct WaitUntil : WaitBase<WaitUntil> {
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>)
-    explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>) explicit WaitUntil(F&& c)
+        : condition(std::forward<F>(c)) {}
     InlineFunction<bool()> condition;
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
         SuspendRoutine(h, {WaitKind::Condition, 0, condition});

@@ -245,6 +245,9 @@ private:
     bool unloading_ = false;
 };
 
-template <class T> T* Component::FindObjectOfType() const { return scene().FindObjectOfType<T>(); }
+template <class T>
+T* Component::FindObjectOfType() const {
+    return scene().FindObjectOfType<T>();
+}
 
 }  // namespace plat

@@ -6,7 +6,14 @@
 
 namespace plat {
 
-enum class ReviewErrorCode { NoError, Unspecified, PlayStoreNotFound, ErrorNoInternet, ErrorRequestFlow, ErrorLaunchFlow };
+enum class ReviewErrorCode {
+    NoError,
+    Unspecified,
+    PlayStoreNotFound,
+    ErrorNoInternet,
+    ErrorRequestFlow,
+    ErrorLaunchFlow
+};
 const char* ReviewErrorCodeName(ReviewErrorCode code);
 
 struct ReviewInfo {

@@ -29,15 +29,15 @@ public:
     // The scene's animal: shots stop the lion, and the crocodile in its main scene, and hide their
     // guide's arrow.
     const Animal* animal = nullptr;
-    bool testing = false;           // scene flag: the portal return point is not applied
+    bool testing = false;  // scene flag: the portal return point is not applied
 
     // Scene data.
     std::vector<plat::Transform*> hugePreysT;
     std::vector<plat::Transform*> taskTargets;  // 15: the portal, 20: the den with the animal chooser
     std::vector<plat::Transform*> posOnMap;     // portal return points
     plat::Transform* playerT = nullptr;
-    plat::Transform* target = nullptr;          // what the camera follows
-    plat::Transform* playerAndCamera = nullptr; // the rig moved to the return point
+    plat::Transform* target = nullptr;           // what the camera follows
+    plat::Transform* playerAndCamera = nullptr;  // the rig moved to the return point
     plat::Transform* haven = nullptr;
     plat::GameObject* joystickPanel = nullptr;
     plat::GameObject* joystickBack = nullptr;
@@ -117,11 +117,11 @@ private:
     float Dt() const;
     // How a shot of one target differs from the plain target shot.
     struct ShotPlan {
-        bool approach = true;     // fly until within 2 before the hold starts
+        bool approach = true;  // fly until within 2 before the hold starts
         float holdSeconds = 1.5f;
-        float holdRate = 1;       // flight factor of the hold
-        bool portal = false;      // the portal is shown for the shot and hidden again if far away
-        bool firstDanger = false; // the lion guide's unguarded first-danger shot
+        float holdRate = 1;        // flight factor of the hold
+        bool portal = false;       // the portal is shown for the shot and hidden again if far away
+        bool firstDanger = false;  // the lion guide's unguarded first-danger shot
     };
     // Wait, hold the player, approach, hold on the target, return and release.
     plat::Routine Shot(plat::Handle<plat::GameObject> shown, float delay, ShotPlan plan);

@@ -12,8 +12,8 @@
 
 using plat::SetActive;
 
-ContactHub::ContactHub(plat::Component& host, const SecondSensorTraits& traits, ContactHooks& hooks,
-                       MeatWallet& wallet, plat::Transform* const& mouth, CamCam* const& camCam)
+ContactHub::ContactHub(plat::Component& host, const SecondSensorTraits& traits, ContactHooks& hooks, MeatWallet& wallet,
+                       plat::Transform* const& mouth, CamCam* const& camCam)
     : timeToShowInterstitial(traits.timeToShowInterstitial),
       host_(host),
       traits_(traits),

@@ -33,33 +33,33 @@ public:
     Airborne airborne = Airborne::FallOnly;
 
     // Scene data.
-    float RotationYAxis = 0;       // heading about world up, degrees; the object's yaw at its first frame
-    float YOffset = 0;             // height above the ground point; while falling, above where the fall began
-    float FittingSpeed = 6;        // rate factor of the tilt blend
+    float RotationYAxis = 0;           // heading about world up, degrees; the object's yaw at its first frame
+    float YOffset = 0;                 // height above the ground point; while falling, above where the fall began
+    float FittingSpeed = 6;            // rate factor of the tilt blend
     float RaycastHeightOffset = 0.5f;  // the ground ray starts this far above the body along the up vector
-    float RaycastCheckRange = 5;   // base length of the ground ray
-    float LookAheadRaycast = 0;    // distance ahead of a second ground ray; 0 switches it off
-    float AheadBlend = 0.5f;       // weight of the ahead ray's slope in the tilt
-    unsigned GroundLayerMask = 1;  // layers that count as ground (the first only)
-    bool RelativeLookUp = true;    // the ray's up leans with the body
+    float RaycastCheckRange = 5;       // base length of the ground ray
+    float LookAheadRaycast = 0;        // distance ahead of a second ground ray; 0 switches it off
+    float AheadBlend = 0.5f;           // weight of the ahead ray's slope in the tilt
+    unsigned GroundLayerMask = 1;      // layers that count as ground (the first only)
+    bool RelativeLookUp = true;        // the ray's up leans with the body
     float RelativeLookUpBias = 0.25f;  // share of world up in that up vector
-    float RotateToTargetSpeed = 5; // rate factor of the heading blend
-    float gravity = 15;            // fall acceleration, units per second squared
+    float RotateToTargetSpeed = 5;     // rate factor of the heading blend
+    float gravity = 15;                // fall acceleration, units per second squared
 
     // State.
-    float initialYOffset = 0;      // resting height, YOffset at the first frame
-    plat::RaycastHit LastRaycast;  // the last ground hit; empty when nothing was hit
+    float initialYOffset = 0;                      // resting height, YOffset at the first frame
+    plat::RaycastHit LastRaycast;                  // the last ground hit; empty when nothing was hit
     plat::Quat helperRotation = plat::Identity();  // present ground tilt
-    bool fittingEnabled = true;    // on the ground and following it
-    bool inAir = false;            // falling
-    float YVelocity = 0;           // vertical speed while falling, negative downward
-    plat::Vec3 holdJumpPosition{0, 0, 0};  // the position integrated in this step
-    float freezeJumpYPosition = 0; // the height at which the fall began
+    bool fittingEnabled = true;                    // on the ground and following it
+    bool inAir = false;                            // falling
+    float YVelocity = 0;                           // vertical speed while falling, negative downward
+    plat::Vec3 holdJumpPosition{0, 0, 0};          // the position integrated in this step
+    float freezeJumpYPosition = 0;                 // the height at which the fall began
 
     // Steering results, written by the owner.
-    bool MoveForward = false;      // the heading follows the goal
-    float RotationOffset = 0;      // heading goal, degrees (camera-relative or a world bearing)
-    float currentSpeed = 0;        // forward speed, units per second
+    bool MoveForward = false;  // the heading follows the goal
+    float RotationOffset = 0;  // heading goal, degrees (camera-relative or a world bearing)
+    float currentSpeed = 0;    // forward speed, units per second
 
     // The ground below the body: a ray from position + up × RaycastHeightOffset along -up, of length
     // RaycastCheckRange + |YOffset|, against GroundLayerMask, ignoring triggers.

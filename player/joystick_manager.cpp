@@ -36,8 +36,7 @@ bool JoystickManager::PressWorldButton(const Vec2& pointer) {
 
 void JoystickManager::Update() {
     // A selected interface element keeps the joystick as it is.
-    if (auto* events = scene().FindSystem<plat::EventSystem>(); events && events->currentSelectedGameObject())
-        return;
+    if (auto* events = scene().FindSystem<plat::EventSystem>(); events && events->currentSelectedGameObject()) return;
 
     const plat::Input& input = game().Get<plat::Input>();
     const Vec2 pointer = input.PointerPosition();

@@ -15,12 +15,12 @@ public:
     plat::Transform* joystickOut = nullptr;  // the base ring, shown while a steering press lasts
     plat::Transform* joystickIn = nullptr;   // the knob
 
-    plat::Vec3 pointA{0, 0, 0};   // the press point (pointer x and y, the joystick object's z)
-    plat::Vec3 dir{0, 0, 0};      // the clamped drag divided by 100
-    plat::Vec3 mainDir{0, 0, 0};  // the steering output; zero while no press is held
-    plat::RaycastHit hit;         // the last world-button hit
+    plat::Vec3 pointA{0, 0, 0};           // the press point (pointer x and y, the joystick object's z)
+    plat::Vec3 dir{0, 0, 0};              // the clamped drag divided by 100
+    plat::Vec3 mainDir{0, 0, 0};          // the steering output; zero while no press is held
+    plat::RaycastHit hit;                 // the last world-button hit
     plat::RectTransform* rect = nullptr;  // the object's own; its local x scale sets the drag radius
-    bool worldButton = false;     // the present press began on a world button
+    bool worldButton = false;             // the present press began on a world button
 
     // The drag from the press point to the pointer, clamped to radius × 100 pixels, divided by 100.
     static plat::Vec3 DragDirection(const plat::Vec3& pressPoint, const plat::Vec2& pointer, float radius);

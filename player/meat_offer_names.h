@@ -6,8 +6,9 @@
 #include <array>
 
 // The seven-fold offer paid with a ticket, by meat kind.
-inline constexpr std::array<const char*, 3> kAddMultipleMeatWithTicket{
-    "AddMultipleMeatType1WithTicket", "AddMultipleMeatType2WithTicket", "AddMultipleMeatType3WithTicket"};
+inline constexpr std::array<const char*, 3> kAddMultipleMeatWithTicket{"AddMultipleMeatType1WithTicket",
+                                                                       "AddMultipleMeatType2WithTicket",
+                                                                       "AddMultipleMeatType3WithTicket"};
 // The two gift slots' claim buttons.
 inline constexpr std::array<const char*, 2> kClaimAddingMeat{"ClaimAddingMeatA", "ClaimAddingMeatB"};
 // A change of the count of each meat kind by n: the lion's and crocodile's sensor, the bear's.

@@ -14,7 +14,10 @@ using plat::SetActive;
 using plat::ShowText;
 
 MeatWallet::MeatWallet(plat::Component& host, const SecondSensorTraits& traits)
-    : capacityMaxLevel(traits.capacityMaxLevel), strengthMaxLevel(traits.strengthMaxLevel), host_(host), traits_(traits) {}
+    : capacityMaxLevel(traits.capacityMaxLevel),
+      strengthMaxLevel(traits.strengthMaxLevel),
+      host_(host),
+      traits_(traits) {}
 
 // ---- Loading ----
 

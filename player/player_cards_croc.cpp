@@ -34,7 +34,8 @@ bool PlayerControllerCroc::CardIsUsable(int i) {
                           reuseTimerTexts.size() >= kCards && reuseTimes.size() >= kCards;
     if (!complete && !cardListsWarned_) {
         cardListsWarned_ = true;
-        log().Warning("PlayerControllerCroc: the scene gives fewer than three entries in a card list; the cards do nothing");
+        log().Warning(
+            "PlayerControllerCroc: the scene gives fewer than three entries in a card list; the cards do nothing");
     }
     if (!complete) return false;
     // The run-time lists follow the scene's.
@@ -53,27 +54,26 @@ void PlayerControllerCroc::SpecialCardIsClicked(int i) {
     if (goldenOutlines[i]) goldenOutlines[i]->gameObject().SetActive(true);
     StartRoutine(StartTimerToEndSpecialCard(i));
     switch (i) {
-    case kSpikeCard:
-        if (spikeParticle) {
-            spikeParticle->transform().SetPosition(transform().position());
-            spikeParticle->SetActive(true);
+        case kSpikeCard:
+            if (spikeParticle) {
+                spikeParticle->transform().SetPosition(transform().position());
+                spikeParticle->SetActive(true);
+            }
+            break;
+        case kTailCard:
+            if (animator) animator->SetTrigger("TailAttack");
+            if (spineAnimator) spineAnimator->SetEnabled(false);
+            StopMovement();
+            tailUnderway_ = true;
+            for (plat::GameObject* trail : tailTrials) SetActive(trail, true);
+            break;
+        case kRageCard: {
+            // Rage adds its boost on top of the bought stats; its end takes the boost away again.
+            SetActive(rageParticle, true);
+            combat.AddRageBoost();
+            break;
         }
-        break;
-    case kTailCard:
-        if (animator) animator->SetTrigger("TailAttack");
-        if (spineAnimator) spineAnimator->SetEnabled(false);
-        StopMovement();
-        tailUnderway_ = true;
-        for (plat::GameObject* trail : tailTrials) SetActive(trail, true);
-        break;
-    case kRageCard: {
-        // Rage adds its boost on top of the bought stats; its end takes the boost away again.
-        SetActive(rageParticle, true);
-        combat.AddRageBoost();
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 
@@ -108,7 +108,8 @@ plat::Routine PlayerControllerCroc::StartReuseTimer(int i) {
     reuseDelta[i] = reuseTimes[i];
     while (reuseTimerIsOn[i]) {
         reuseDelta[i] -= static_cast<float>(time().deltaTime);
-        if (reuseTimerTexts[i]) reuseTimerTexts[i]->SetText(std::to_string(static_cast<int>(std::trunc(reuseDelta[i]))));
+        if (reuseTimerTexts[i])
+            reuseTimerTexts[i]->SetText(std::to_string(static_cast<int>(std::trunc(reuseDelta[i]))));
         if (reuseDelta[i] <= 1) {
             reuseTimerIsOn[i] = false;
             SetActive(timerBGs[i], false);

@@ -27,10 +27,10 @@ public:
     bool canHit = false;
     bool isFighting = false;
     plat::Handle<plat::GameObject> enemyTarget;    // the enemy of the present or last fight
-    int hitAnimationType = 0;  // the next danger blow: 0 or less "AttackDanger", else "Hit"
+    int hitAnimationType = 0;                      // the next danger blow: 0 or less "AttackDanger", else "Hit"
     plat::Handle<plat::GameObject> dangerTarget;   // held for the length of one blow
     plat::Handle<plat::GameObject> vultureTarget;  // never set: the body sensor strikes vultures
-    int ragingTime;  // seconds
+    int ragingTime;                                // seconds
     float normalScale = 1;
     float normalHealth = 120;
     int normalDamage = 50;

@@ -16,7 +16,7 @@ public:
     const plat::WaitSeconds& pointFiveSecondDelay = thirdDelay;
     int& maxHealthLevel = growth.maxHealthLevel;
     int& maxEnergyLevel = growth.maxEnergyLevel;
-    bool isFishing = false;  // standing in a fishing or honey trigger
+    bool isFishing = false;   // standing in a fishing or honey trigger
     bool IsStanding = false;  // standing at a hive
     float isInWater = 1;      // 1 on dry ground, 0 in water
     plat::Transform* waterSplashParticle = nullptr;

@@ -77,8 +77,7 @@ void PlayerControllerCore::EndFightIfOver() {
     if (!isFighting) return;
     plat::GameObject* enemy = enemyTarget.get();
     const Vec3 head = headT ? headT->position() : transform().position();
-    if (enemy && enemy->CompareTag("Enemy") && plat::Distance(head, enemy->transform().position()) <= fightDis)
-        return;
+    if (enemy && enemy->CompareTag("Enemy") && plat::Distance(head, enemy->transform().position()) <= fightDis) return;
     isFighting = false;
     if (animator) animator->SetBool("isFighting", false);
     if (secondCollider) secondCollider->SetEnabled(true);

@@ -4,8 +4,8 @@
 // use; the work lives in the parts it owns: the movement, the health (Vitals), the Energy, the Combat
 // and the stat Growth, each given the others it needs. The controller itself loads or writes the
 // vitals and levels at creation, runs the physics step (fight end, ground fitting, the movement's
-// steering, gravity, motion), and brings the parts together for death, revive and reset. The named controllers (PlayerController,
-// PlayerControllerBear, PlayerControllerCroc) add what only their animal has; their constants stand
+// steering, gravity, motion), and brings the parts together for death, revive and reset. The named controllers
+// (PlayerController, PlayerControllerBear, PlayerControllerCroc) add what only their animal has; their constants stand
 // side by side in player_controller_traits.h.
 #include <memory>
 #include <string>

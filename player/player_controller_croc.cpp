@@ -51,7 +51,8 @@ void PlayerControllerCroc::StopMovement() {
 }
 
 void PlayerControllerCroc::CheckMotherTut() {
-    if (GuideSteps* guide = GuideStepsOf(arrowControllerFullCroc); guide && !motherTutIsDone && damageParticleMinIdex == 4)
+    if (GuideSteps* guide = GuideStepsOf(arrowControllerFullCroc);
+        guide && !motherTutIsDone && damageParticleMinIdex == 4)
         guide->TargetIsMother();
 }
 
@@ -80,7 +81,8 @@ void PlayerControllerCroc::NotSwimming() {
 
 void PlayerControllerCroc::ExplodeWater() {
     if (!swimming || !gameManager) return;
-    static_cast<GameManagerCroc*>(gameManager)->ExplodeWaterMain(waterExplosionPlace ? &waterExplosionPlace->gameObject() : nullptr);
+    static_cast<GameManagerCroc*>(gameManager)
+        ->ExplodeWaterMain(waterExplosionPlace ? &waterExplosionPlace->gameObject() : nullptr);
 }
 
 const plat::MethodTable* PlayerControllerCroc::Methods() const {

@@ -24,7 +24,10 @@ public:
 
 protected:
     // A contact only this animal handles; true when it was taken.
-    virtual bool Marked(plat::Collider& other) { (void)other; return false; }
+    virtual bool Marked(plat::Collider& other) {
+        (void)other;
+        return false;
+    }
 };
 
 class PlayerFirstSensor : public PlayerFirstSensorCore {

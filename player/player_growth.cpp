@@ -13,7 +13,8 @@ using plat::ShowText;
 
 }  // namespace
 
-Growth::Growth(plat::Component& host, const Animal& animal, const PlayerLinks& links, Movement& movement, Vitals& health, Energy& energy)
+Growth::Growth(plat::Component& host, const Animal& animal, const PlayerLinks& links, Movement& movement,
+               Vitals& health, Energy& energy)
     : PlayerPart(host, animal, links),
       vitals(animal.vitals),
       maxSpeedLevel(animal.player.maxSpeedLevel),
@@ -153,8 +154,10 @@ void Growth::UpgradeHealth() {
     RaiseMilestoneLine();
     SaveMaxHealth();
     MissionLevel* missions = MissionLevelOf(taskbarManager);
-    if (healthLevel == 3 && missions && vitals.healthHooks.atLevel3) missions->ProgressInTask(vitals.healthHooks.atLevel3);
-    if (healthLevel == 2 && missions && vitals.healthHooks.atLevel2) missions->ProgressInTask(vitals.healthHooks.atLevel2);
+    if (healthLevel == 3 && missions && vitals.healthHooks.atLevel3)
+        missions->ProgressInTask(vitals.healthHooks.atLevel3);
+    if (healthLevel == 2 && missions && vitals.healthHooks.atLevel2)
+        missions->ProgressInTask(vitals.healthHooks.atLevel2);
 }
 
 void Growth::RaiseMilestoneLine() {

@@ -12,7 +12,8 @@
 
 class Growth : public PlayerPart {
 public:
-    Growth(plat::Component& host, const Animal& animal, const PlayerLinks& links, Movement& movement, Vitals& health, Energy& energy);
+    Growth(plat::Component& host, const Animal& animal, const PlayerLinks& links, Movement& movement, Vitals& health,
+           Energy& energy);
 
     // The hit receiver's operation that takes its place for the body's size.
     static constexpr const char* kSetMinHeight = "SetMinHeight";

@@ -38,9 +38,9 @@ public:
     Movement(plat::Component& host, const Animal& animal, const PlayerLinks& links, GroundMover& body,
              MovementHooks& hooks);
 
-    float maxSpeed;            // the live top speed
-    float upgradeSpeedAmount;  // added per bought speed level
-    float baseMaxSpeed = 0;    // the bought top speed
+    float maxSpeed;              // the live top speed
+    float upgradeSpeedAmount;    // added per bought speed level
+    float baseMaxSpeed = 0;      // the bought top speed
     float exhaustionFactor = 1;  // 0.5 while energy is exhausted
     float AccelerationSpeed = 10;
     float DecelerationSpeed = 4;

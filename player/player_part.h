@@ -15,10 +15,10 @@ class GameManagerCore;
 
 // What the controller found at creation or was given as scene data, shared by the parts.
 struct PlayerLinks {
-    plat::Animator* animator = nullptr;             // found at creation
-    plat::AudioSource* audioSource = nullptr;       // found at creation
-    GameManagerCore* gameManager = nullptr;         // found at creation
-    CamCam* camCam = nullptr;                       // found at creation: the main camera's
+    plat::Animator* animator = nullptr;                    // found at creation
+    plat::AudioSource* audioSource = nullptr;              // found at creation
+    GameManagerCore* gameManager = nullptr;                // found at creation
+    CamCam* camCam = nullptr;                              // found at creation: the main camera's
     PlayerSecondSensorCore* playerSecondSensor = nullptr;  // scene data: the body sensor
 };
 

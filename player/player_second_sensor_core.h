@@ -5,8 +5,9 @@
 // the den hole, where the piece pays power and raises the meat count of its kind. It owns three parts,
 // each its own class: the contacts (ContactHub: what the body trigger meets and what follows), the meat
 // wallet (MeatWallet: the counts per kind, the levels, the gift slots, the seven-fold offer) and the
-// upgrade shop (Shop); its operations stay here under their names and hand over to them. Power is counted by the game manager's ledger. The named sensors (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc)
-// add what only their animal has; their keys stand side by side in player_second_sensor_traits.h.
+// upgrade shop (Shop); its operations stay here under their names and hand over to them. Power is counted by the game
+// manager's ledger. The named sensors (PlayerSecondSensor, PlayerSecondSensorBear, PlayerSecondSensorCroc) add what
+// only their animal has; their keys stand side by side in player_second_sensor_traits.h.
 #include <array>
 #include <memory>
 #include <string>
@@ -145,7 +146,9 @@ public:
     void PlayerReciveMeatAndPowerFromZebra() { PlayerReciveMeatAndPower(0); }
     void PlayerReciveMeatAndPowerFromOstrich() { PlayerReciveMeatAndPower(1); }
     void PlayerReciveMeatAndPowerFromBuffalo() { PlayerReciveMeatAndPower(2); }
-    void SetMeatAndPowerForArrow(int meatAmount, int powerAmount) { wallet.SetMeatAndPowerForArrow(meatAmount, powerAmount); }
+    void SetMeatAndPowerForArrow(int meatAmount, int powerAmount) {
+        wallet.SetMeatAndPowerForArrow(meatAmount, powerAmount);
+    }
     // Meat bought with gems: every count gains `amount`, and so does a gift slot of another scene.
     void ChangeAllOfMeatsAmount(int amount, bool typeA) { wallet.ChangeAllOfMeatsAmount(amount, typeA); }
     void ClaimAddingMeatA() { wallet.ClaimAddingMeat(0); }
@@ -172,7 +175,8 @@ public:
     void ChangeMeatAmount(int kind, int n) { wallet.ChangeMeatAmount(kind, n); }
     plat::Routine DecreaseMeatAmountForGrow(int kind, plat::Handle<plat::GameObject> target);
     plat::Routine GrowIcons(int kind, plat::Transform* target) {
-        return DecreaseMeatAmountForGrow(kind, plat::Handle<plat::GameObject>(target ? &target->gameObject() : nullptr));
+        return DecreaseMeatAmountForGrow(kind,
+                                         plat::Handle<plat::GameObject>(target ? &target->gameObject() : nullptr));
     }
 
     GameManagerCore* Manager() const override { return manager_; }
@@ -201,11 +205,26 @@ public:
     void SetPayButtonForHealth(int level) { upgradeShop.SetPayButtonFor(kShopHealth, level); }
     void SetPayButtonForEnergy(int level) { upgradeShop.SetPayButtonFor(kShopEnergy, level); }
     // The shop's operations, one per stat and way to pay, as its buttons name them.
-    template <int Stat> void UpgradeWithRewardIsClicked() { upgradeShop.UpgradeWithRewardIsClicked(Stat); }
-    template <int Stat> void UpgradeWithReward() { upgradeShop.UpgradeWithReward(Stat); }
-    template <int Stat> void UpgradeWithTicket() { upgradeShop.UpgradeWithTicket(Stat); }
-    template <int Stat, int Kind> void UpgradeWithMeat(int price) { upgradeShop.UpgradeWithMeat(Stat, Kind, price); }
-    template <int Stat, int Step> void CheckMeatForUpgrade() { upgradeShop.CheckMeatForUpgrade(Stat, Step); }
+    template <int Stat>
+    void UpgradeWithRewardIsClicked() {
+        upgradeShop.UpgradeWithRewardIsClicked(Stat);
+    }
+    template <int Stat>
+    void UpgradeWithReward() {
+        upgradeShop.UpgradeWithReward(Stat);
+    }
+    template <int Stat>
+    void UpgradeWithTicket() {
+        upgradeShop.UpgradeWithTicket(Stat);
+    }
+    template <int Stat, int Kind>
+    void UpgradeWithMeat(int price) {
+        upgradeShop.UpgradeWithMeat(Stat, Kind, price);
+    }
+    template <int Stat, int Step>
+    void CheckMeatForUpgrade() {
+        upgradeShop.CheckMeatForUpgrade(Stat, Step);
+    }
     void CheckPowerForUpgradeInStrength(int price) { upgradeShop.CheckPowerForUpgradeInStrength(price); }
     // The shop's operations under this animal's names.
     static void AddShopMethods(plat::MethodTable& t, const ShopTraits& shop);
@@ -220,7 +239,10 @@ protected:
     virtual void StateLoaded(bool firstRun) { (void)firstRun; }
     // Contacts only some animals handle; true when the contact was taken.
     void WaterEntered(plat::Collider& water) override { (void)water; }
-    bool PropEntered(plat::Collider& other) override { (void)other; return false; }
+    bool PropEntered(plat::Collider& other) override {
+        (void)other;
+        return false;
+    }
     // Guide steps.
     void DangerTouched() override {}
     void MealCompleted(int kind) override { (void)kind; }

@@ -43,9 +43,9 @@ void PlayerSecondSensorCore::StopGivingMeat(int kind) {
 
 int PlayerSecondSensorCore::MeatIconsInFlight(int kind) const {
     // An icon is shown only from the mouth until the catcher takes it or its flight ends.
-    return static_cast<int>(std::count_if(meatForGrow[kind].begin(), meatForGrow[kind].end(), [](plat::Transform* icon) {
-        return icon && icon->gameObject().activeSelf();
-    }));
+    return static_cast<int>(
+        std::count_if(meatForGrow[kind].begin(), meatForGrow[kind].end(),
+                      [](plat::Transform* icon) { return icon && icon->gameObject().activeSelf(); }));
 }
 
 plat::Routine PlayerSecondSensorCore::DecreaseMeatAmountForGrow(int kind, plat::Handle<plat::GameObject> target) {

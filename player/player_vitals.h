@@ -16,9 +16,9 @@ class Vitals : public PlayerPart {
 public:
     Vitals(plat::Component& host, const Animal& animal, const PlayerLinks& links) : PlayerPart(host, animal, links) {}
 
-    float healthAmount = 1;  // a fraction of maxHealth
+    float healthAmount = 1;         // a fraction of maxHealth
     float currentHealthAmount = 1;  // where the red bar stands
-    float maxHealth = 120;  // the live maximum: the bought one with rage's boost
+    float maxHealth = 120;          // the live maximum: the bought one with rage's boost
     int healthNumberInBar = 0;
     bool isUpdating = false;  // a trailing-bar animation runs
     float reviveRingAmount = 0;

@@ -16,8 +16,8 @@ struct VitalsTraits {
     bool drainsOnLand;           // drains every physics step out of the water, moving or not
     bool offerDuringTutorial;    // the full-energy offer shows with the low-energy panel in the tutorial
     // Death and revive.
-    bool deathEndsFight;  // dying clears isFighting
-    bool liftsOutOfWater;  // a revive below height 0 lifts the animal to height 1
+    bool deathEndsFight;        // dying clears isFighting
+    bool liftsOutOfWater;       // a revive below height 0 lifts the animal to height 1
     bool colliderOffAfterDead;  // dying sets "Dead" before the body's collider goes off
     // Growth.
     float strengthScaleStep;  // body scale added per strength level

@@ -12,9 +12,11 @@ using ShopTicketNames = std::array<const char*, kShopStats>;
 inline constexpr ShopTicketNames kWithTicketNames{"UpgradeSpeedWithTicket", "UpgradeCapacityWithTicket",
                                                   "UpgradeStrengthWithTicket", "UpgradeHealthWithTicket",
                                                   "UpgradeEnergyWithTicket"};
-inline constexpr ShopTicketNames kWithTicketIsClickedNames{
-    "UpgradeSpeedWithTicketIsClicked", "UpgradeCapacityWithTicketIsClicked", "UpgradeStrengthWithTicketIsClicked",
-    "UpgradeHealthWithTicketIsClicked", "UpgradeEnergyWithTicketIsClicked"};
+inline constexpr ShopTicketNames kWithTicketIsClickedNames{"UpgradeSpeedWithTicketIsClicked",
+                                                           "UpgradeCapacityWithTicketIsClicked",
+                                                           "UpgradeStrengthWithTicketIsClicked",
+                                                           "UpgradeHealthWithTicketIsClicked",
+                                                           "UpgradeEnergyWithTicketIsClicked"};
 
 struct ShopTraits {
     const ShopTicketNames* ticketNames;  // the names of the ticket operations

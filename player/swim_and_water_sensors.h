@@ -19,7 +19,7 @@ public:
 
 class CrocRecieverSensor : public plat::Component {
 public:
-    float minHeight = -0.6f;           // scene data: below this height the collider is off
+    float minHeight = -0.6f;              // scene data: below this height the collider is off
     plat::Collider* _collider = nullptr;  // scene data: the collider switched
     bool crocIsVisible = true;
 
@@ -34,7 +34,7 @@ public:
 class WaterDetector : public plat::Component {
 public:
     PlayerControllerBear* playerControllerBear = nullptr;  // scene data
-    unsigned theLayer = plat::kAllLayers;                   // scene data: what the water ray tests
+    unsigned theLayer = plat::kAllLayers;                  // scene data: what the water ray tests
     plat::RaycastHit raycastHit;
 
     // A ray along the detector's own up axis: over a water bottom the bear sinks into the water

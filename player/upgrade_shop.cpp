@@ -154,7 +154,8 @@ void Shop::RaiseStrength() {
     MissionLevel* missions = MissionLevelOf(taskbar_);
     if (level == 3 && missions && traits_.strengthMissionAt3) missions->ProgressInTask(traits_.strengthMissionAt3);
     if (level == 2) {
-        if (HuntGuideFlags* guide = HuntGuideOf(guide_); guide && traits_.closeHandAtStrength2) guide->ShowCloseHandTut();
+        if (HuntGuideFlags* guide = HuntGuideOf(guide_); guide && traits_.closeHandAtStrength2)
+            guide->ShowCloseHandTut();
         if (missions && traits_.strengthMissionAt2) missions->ProgressInTask(traits_.strengthMissionAt2);
     }
 }

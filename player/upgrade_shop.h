@@ -26,9 +26,11 @@ using ShopStatNames = std::array<const char*, kShopStats>;
 // The stat's word in the shop's object names ("SpeedPaySet1", "SpeedLevelText").
 inline constexpr ShopStatNames kShopStatWords{"Speed", "Capacity", "Strength", "Health", "Energy"};
 // The ad button of a payment set, and what the rewarded ad pays.
-inline constexpr ShopStatNames kWithRewardIsClickedNames{
-    "UpgradeSpeedWithRewardIsClicked", "UpgradeCapacityWithRewardIsClicked", "UpgradeStrengthWithRewardIsClicked",
-    "UpgradeHealthWithRewardIsClicked", "UpgradeEnergyWithRewardIsClicked"};
+inline constexpr ShopStatNames kWithRewardIsClickedNames{"UpgradeSpeedWithRewardIsClicked",
+                                                         "UpgradeCapacityWithRewardIsClicked",
+                                                         "UpgradeStrengthWithRewardIsClicked",
+                                                         "UpgradeHealthWithRewardIsClicked",
+                                                         "UpgradeEnergyWithRewardIsClicked"};
 inline constexpr ShopStatNames kWithRewardNames{"UpgradeSpeedWithReward", "UpgradeCapacityWithReward",
                                                 "UpgradeStrengthWithReward", "UpgradeHealthWithReward",
                                                 "UpgradeEnergyWithReward"};

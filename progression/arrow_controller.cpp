@@ -114,9 +114,7 @@ plat::Transform* ArrowControllerCore::Target() const {
     return o ? &o->transform() : nullptr;
 }
 
-void ArrowControllerCore::SetTheMeat(plat::Transform* meat) {
-    meatOnGround_ = meat ? &meat->gameObject() : nullptr;
-}
+void ArrowControllerCore::SetTheMeat(plat::Transform* meat) { meatOnGround_ = meat ? &meat->gameObject() : nullptr; }
 
 void ArrowControllerCore::SetTheMeatByName(plat::Handle<plat::GameObject> meat) { meatOnGround_ = meat; }
 
@@ -236,7 +234,8 @@ void ArrowControllerCore::Text(int index, bool on) {
 }
 
 void ArrowControllerCore::Marker(int index, bool on) {
-    if (index >= 0 && static_cast<size_t>(index) < verticalArrows.size() && verticalArrows[static_cast<size_t>(index)]) {
+    if (index >= 0 && static_cast<size_t>(index) < verticalArrows.size() &&
+        verticalArrows[static_cast<size_t>(index)]) {
         verticalArrows[static_cast<size_t>(index)]->SetActive(on);
         return;
     }

@@ -25,11 +25,11 @@ public:
     const GuideTraits& traits;
 
     // Scene data.
-    plat::Transform* firstPrey = nullptr;        // what the arrow points at after the first delivery
-    plat::GameObject* firstPreyObject = nullptr; // the lone prey of the first hunt
-    plat::Transform* firstDanger = nullptr;      // lion
-    plat::GameObject* upgradeStone = nullptr;    // the upgrade stone's unlock place
-    plat::Transform* herd = nullptr;             // one prey of the herd; its parent holds the herd
+    plat::Transform* firstPrey = nullptr;         // what the arrow points at after the first delivery
+    plat::GameObject* firstPreyObject = nullptr;  // the lone prey of the first hunt
+    plat::Transform* firstDanger = nullptr;       // lion
+    plat::GameObject* upgradeStone = nullptr;     // the upgrade stone's unlock place
+    plat::Transform* herd = nullptr;              // one prey of the herd; its parent holds the herd
     plat::Transform* mother = nullptr;
     plat::GameObject* firstFamilyDangers = nullptr;
     plat::GameObject* extendedShrineManager = nullptr;

@@ -33,9 +33,7 @@ void DebugOnScreen::OnGUI() {
 
 // ---- The frame-time label ----
 
-void MobileUtileScript::Update() {
-    deltaTime += (static_cast<float>(time().unscaledDeltaTime) - deltaTime) * 0.1f;
-}
+void MobileUtileScript::Update() { deltaTime += (static_cast<float>(time().unscaledDeltaTime) - deltaTime) * 0.1f; }
 
 std::string MobileUtileScript::Shown(float dt) {
     char text[64];

@@ -48,8 +48,8 @@ plat::GameObject* GameManager::ExtensionObject(ExtensionArea area) const {
 TaskbarManagerCore* GameManager::MissionBar() const { return taskbarManager; }
 
 plat::Component* GameManager::PlaceComponent(int place) const {
-    const std::array<plat::Component*, 6> slots{upgradeStoneManager, breedManager, extendShrineManager,
-                                                pondManager, dangerFighterUnlocker, tribeUnlocker};
+    const std::array<plat::Component*, 6> slots{upgradeStoneManager, breedManager,          extendShrineManager,
+                                                pondManager,         dangerFighterUnlocker, tribeUnlocker};
     return place >= 0 && static_cast<size_t>(place) < slots.size() ? slots[place] : nullptr;
 }
 
@@ -58,12 +58,13 @@ void GameManager::UpdatePowerLossForPond() { UpdatePowerLoss(PlaceIndex("Pond"))
 void GameManager::NeedsCrocPowerPanelAppear() { ShowMessage(needsCrocPowerPanel, true); }
 
 const plat::MethodTable* GameManager::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable(&GameManagerWithProfile::Table())
-                                               .Add("NeedsCrocPowerPanelAppear", &GameManager::NeedsCrocPowerPanelAppear)
-                                               .Add(kUnlockCrocLevel, &GameManager::UnlockCrocLevel)
-                                               .Add(kUnlockBearLevel, &GameManager::UnlockBearLevel)
-                                               .Add(kUnlockCrocLevelWithRewardIsClicked, &GameManager::UnlockCrocLevelWithRewardIsClicked)
-                                               .Add("UnlockCrocLevelWithReward", &GameManager::UnlockCrocLevelWithReward)
-                                               .Add("NeedsCrocPowerPanelInButton", &GameManager::NeedsCrocPowerPanelInButton);
+    static const plat::MethodTable table =
+        plat::MethodTable(&GameManagerWithProfile::Table())
+            .Add("NeedsCrocPowerPanelAppear", &GameManager::NeedsCrocPowerPanelAppear)
+            .Add(kUnlockCrocLevel, &GameManager::UnlockCrocLevel)
+            .Add(kUnlockBearLevel, &GameManager::UnlockBearLevel)
+            .Add(kUnlockCrocLevelWithRewardIsClicked, &GameManager::UnlockCrocLevelWithRewardIsClicked)
+            .Add("UnlockCrocLevelWithReward", &GameManager::UnlockCrocLevelWithReward)
+            .Add("NeedsCrocPowerPanelInButton", &GameManager::NeedsCrocPowerPanelInButton);
     return &table;
 }

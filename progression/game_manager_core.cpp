@@ -29,8 +29,7 @@ void GameManagerCore::Awake() {
     if (ScenePlayedBefore()) {
         CompletePendingBirth();
         LoadEverything();
-    }
-    else
+    } else
         FirstLogin();
     ticketsCount = ReadAmount(store(), log(), kTicketsKey);
     if (ticketsCount > 0) ChangeRewardsToTickets();
@@ -296,35 +295,36 @@ void GameManagerCore::RaiseShrineArc() {
 }
 
 const plat::MethodTable& GameManagerCore::Table() {
-    static const plat::MethodTable table = plat::MethodTable()
-                                               .Add(kGameIsStarted, &GameManagerCore::GameIsStarted)
-                                               .Add("CreateGem", &GameManagerCore::CreateGem)
-                                               .Add(kPlayerBuysMeatTypeA, &GameManagerCore::PlayerBuysMeatTypeA)
-                                               .Add(kPlayerBuysMeatTypeB, &GameManagerCore::PlayerBuysMeatTypeB)
-                                               .Add("MakeMovingSound", &GameManagerCore::MakeMovingSound)
-                                               .Add("NoPowerPanelAppear", &GameManagerCore::NoPowerPanelAppear)
-                                               .Add("NoGemPanelAppear", &GameManagerCore::NoGemPanelAppear)
-                                               .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear)
-                                               .Add("ComingSoonPanelInButton", &GameManagerCore::ComingSoonPanelInButton)
-                                               .Add(kChooseLevel, &GameManagerCore::ChooseLevel)
-                                               .Add("MakeAppearSound", &GameManagerCore::MakeAppearSound)
-                                               .Add("ResetTheGame", &GameManagerCore::ResetTheGame)
-                                               .Add(kBreedWithRewardIsClicked, &GameManagerCore::BreedWithRewardIsClicked)
-                                               .Add("StartBreedingProcessWithReward", &GameManagerCore::StartBreedingProcessWithReward)
-                                               .Add(kStartBreedingProcess, &GameManagerCore::StartBreedingProcess)
-                                               .Add(kBreedWithTicket, &GameManagerCore::BreedWithTicket)
-                                               .Add("CheckChildsCollider", &GameManagerCore::CheckChildsCollider)
-                                               .Add("SetChilds", &GameManagerCore::SetChilds)
-                                               .Add("MotherBackToSleep", &GameManagerCore::MotherBackToSleep)
-                                               .Add(kExtendMap, &GameManagerCore::ExtendMap)
-                                               .Add(kExtendWithRewardAdIsClicked, &GameManagerCore::ExtendWithRewardAdIsClicked)
-                                               .Add("ExtendWithReward", &GameManagerCore::ExtendWithReward)
-                                               .Add(kExtendWithTicket, &GameManagerCore::ExtendWithTicket)
-                                               .AddRoutine("UpgradeExtendShrine", &GameManagerCore::UpgradeExtendShrine)
-                                               .AddRoutine("ExtendWithRewardIE", &GameManagerCore::ExtendWithRewardIE)
-                                               .AddRoutine(kExtensionFlights[0], &GameManagerCore::SetExtensionCameraForGirOst)
-                                               .AddRoutine(kExtensionFlights[1], &GameManagerCore::SetExtensionCameraForRhinoBuff)
-                                               .AddRoutine(kExtensionFlights[2], &GameManagerCore::SetExtensionCameraForElph);
+    static const plat::MethodTable table =
+        plat::MethodTable()
+            .Add(kGameIsStarted, &GameManagerCore::GameIsStarted)
+            .Add("CreateGem", &GameManagerCore::CreateGem)
+            .Add(kPlayerBuysMeatTypeA, &GameManagerCore::PlayerBuysMeatTypeA)
+            .Add(kPlayerBuysMeatTypeB, &GameManagerCore::PlayerBuysMeatTypeB)
+            .Add("MakeMovingSound", &GameManagerCore::MakeMovingSound)
+            .Add("NoPowerPanelAppear", &GameManagerCore::NoPowerPanelAppear)
+            .Add("NoGemPanelAppear", &GameManagerCore::NoGemPanelAppear)
+            .Add("ComingSoonPanelAppear", &GameManagerCore::ComingSoonPanelAppear)
+            .Add("ComingSoonPanelInButton", &GameManagerCore::ComingSoonPanelInButton)
+            .Add(kChooseLevel, &GameManagerCore::ChooseLevel)
+            .Add("MakeAppearSound", &GameManagerCore::MakeAppearSound)
+            .Add("ResetTheGame", &GameManagerCore::ResetTheGame)
+            .Add(kBreedWithRewardIsClicked, &GameManagerCore::BreedWithRewardIsClicked)
+            .Add("StartBreedingProcessWithReward", &GameManagerCore::StartBreedingProcessWithReward)
+            .Add(kStartBreedingProcess, &GameManagerCore::StartBreedingProcess)
+            .Add(kBreedWithTicket, &GameManagerCore::BreedWithTicket)
+            .Add("CheckChildsCollider", &GameManagerCore::CheckChildsCollider)
+            .Add("SetChilds", &GameManagerCore::SetChilds)
+            .Add("MotherBackToSleep", &GameManagerCore::MotherBackToSleep)
+            .Add(kExtendMap, &GameManagerCore::ExtendMap)
+            .Add(kExtendWithRewardAdIsClicked, &GameManagerCore::ExtendWithRewardAdIsClicked)
+            .Add("ExtendWithReward", &GameManagerCore::ExtendWithReward)
+            .Add(kExtendWithTicket, &GameManagerCore::ExtendWithTicket)
+            .AddRoutine("UpgradeExtendShrine", &GameManagerCore::UpgradeExtendShrine)
+            .AddRoutine("ExtendWithRewardIE", &GameManagerCore::ExtendWithRewardIE)
+            .AddRoutine(kExtensionFlights[0], &GameManagerCore::SetExtensionCameraForGirOst)
+            .AddRoutine(kExtensionFlights[1], &GameManagerCore::SetExtensionCameraForRhinoBuff)
+            .AddRoutine(kExtensionFlights[2], &GameManagerCore::SetExtensionCameraForElph);
     return table;
 }
 

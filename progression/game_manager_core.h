@@ -339,5 +339,6 @@ private:
 };
 
 // The extensions' fly-over routines, by level.
-inline constexpr std::array<const char*, 3> kExtensionFlights{
-    "SetExtensionCameraForGirOst", "SetExtensionCameraForRhinoBuff", "SetExtensionCameraForElph"};
+inline constexpr std::array<const char*, 3> kExtensionFlights{"SetExtensionCameraForGirOst",
+                                                              "SetExtensionCameraForRhinoBuff",
+                                                              "SetExtensionCameraForElph"};

@@ -149,9 +149,11 @@ plat::Routine GameManagerCroc::DisablePanelIE() {
 }
 
 plat::Component* GameManagerCroc::PlaceComponent(int place) const {
-    const std::array<plat::Component*, 10> slots{upgradeStoneManagerCroc, breedManagerCroc, extendShrineManagerCroc,
-                                                 dangerFighterUnlockerCroc, tribeUnlockerCroc, snakeUnlockerCroc,
-                                                 safariUnlockerCroc, dungeonUnlocker, villageUnlocker, monkeyUnlocker};
+    const std::array<plat::Component*, 10> slots{upgradeStoneManagerCroc, breedManagerCroc,
+                                                 extendShrineManagerCroc, dangerFighterUnlockerCroc,
+                                                 tribeUnlockerCroc,       snakeUnlockerCroc,
+                                                 safariUnlockerCroc,      dungeonUnlocker,
+                                                 villageUnlocker,         monkeyUnlocker};
     return place >= 0 && static_cast<size_t>(place) < slots.size() ? slots[place] : nullptr;
 }
 
@@ -171,21 +173,22 @@ int GameManagerCroc::TheUnlockCost(int n) const { return PlaceCost(n) - PlaceAmo
 void GameManagerCroc::NeedsLionPowerPanelAppear() { ShowMessage(needsLionPowerPanel, true); }
 
 const plat::MethodTable* GameManagerCroc::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable(&GameManagerWithProfile::Table())
-                                               .Add("NeedsLionPowerPanelAppear", &GameManagerCroc::NeedsLionPowerPanelAppear)
-                                               .Add(kChooseLevelLevel, &GameManagerCroc::ChooseLevelLevel)
-                                               .Add(kUnlockBearLevel, &GameManagerCroc::UnlockBearLevel)
-                                               .Add(kUnlockLionLevel, &GameManagerCroc::UnlockLionLevel)
-                                               .Add(kUnlockBearLevelWithRewardIsClicked, &GameManagerCroc::UnlockBearLevelWithRewardIsClicked)
-                                               .Add("UnlockBearLevelWithReward", &GameManagerCroc::UnlockBearLevelWithReward)
-                                               .Add("NeedsLionPowerPanelInButton", &GameManagerCroc::NeedsLionPowerPanelInButton)
-                                               .Add(kBreedWithTicketIsClicked, &GameManagerCroc::BreedWithTicketIsClicked)
-                                               .Add("EnableSpecialCard", &GameManagerCroc::EnableSpecialCard)
-                                               .Add(kEnableAchievement, &GameManagerCroc::EnableAchievement)
-                                               .Add("ExplodeWaterMain", &GameManagerCroc::ExplodeWaterMain)
-                                               .Add(kExtendWithTicketIsClicked, &GameManagerCroc::ExtendWithTicketIsClicked)
-                                               .Add(kDisableExtendPanel, &GameManagerCroc::DisableExtendPanel)
-                                               .AddRoutine("UpgradeExtendShrineCroc", &GameManagerCore::UpgradeExtendShrine)
-                                               .AddRoutine("DisablePanelIE", &GameManagerCroc::DisablePanelIE);
+    static const plat::MethodTable table =
+        plat::MethodTable(&GameManagerWithProfile::Table())
+            .Add("NeedsLionPowerPanelAppear", &GameManagerCroc::NeedsLionPowerPanelAppear)
+            .Add(kChooseLevelLevel, &GameManagerCroc::ChooseLevelLevel)
+            .Add(kUnlockBearLevel, &GameManagerCroc::UnlockBearLevel)
+            .Add(kUnlockLionLevel, &GameManagerCroc::UnlockLionLevel)
+            .Add(kUnlockBearLevelWithRewardIsClicked, &GameManagerCroc::UnlockBearLevelWithRewardIsClicked)
+            .Add("UnlockBearLevelWithReward", &GameManagerCroc::UnlockBearLevelWithReward)
+            .Add("NeedsLionPowerPanelInButton", &GameManagerCroc::NeedsLionPowerPanelInButton)
+            .Add(kBreedWithTicketIsClicked, &GameManagerCroc::BreedWithTicketIsClicked)
+            .Add("EnableSpecialCard", &GameManagerCroc::EnableSpecialCard)
+            .Add(kEnableAchievement, &GameManagerCroc::EnableAchievement)
+            .Add("ExplodeWaterMain", &GameManagerCroc::ExplodeWaterMain)
+            .Add(kExtendWithTicketIsClicked, &GameManagerCroc::ExtendWithTicketIsClicked)
+            .Add(kDisableExtendPanel, &GameManagerCroc::DisableExtendPanel)
+            .AddRoutine("UpgradeExtendShrineCroc", &GameManagerCore::UpgradeExtendShrine)
+            .AddRoutine("DisablePanelIE", &GameManagerCroc::DisablePanelIE);
     return &table;
 }

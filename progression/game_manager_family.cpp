@@ -43,8 +43,8 @@ void GameManagerCore::SetChildCostForLevel() {
 bool GameManagerCore::CanBreed() const {
     const bool egg = playerController && playerController->traits.laysEgg;
     if (playerController && (egg ? static_cast<bool>(crocEgg) : static_cast<bool>(child))) return true;
-    log().Warning("The " + std::string(animal.name) + " scene cannot breed: no player or no " +
-                  (egg ? "egg" : "cub") + " template");
+    log().Warning("The " + std::string(animal.name) + " scene cannot breed: no player or no " + (egg ? "egg" : "cub") +
+                  " template");
     return false;
 }
 

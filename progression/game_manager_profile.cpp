@@ -39,7 +39,7 @@ void GameManagerWithProfile::WriteFirstRunSlots() {
 int GameManagerWithProfile::PlaceCost(int place) const {
     // A slot that the scene gives no price can never be paid.
     return place >= 0 && static_cast<size_t>(place) < unlockCosts.size() ? unlockCosts[place]
-                                                                          : std::numeric_limits<int>::max();
+                                                                         : std::numeric_limits<int>::max();
 }
 
 void GameManagerWithProfile::ShowPlaceAmount(int place) {
@@ -75,8 +75,7 @@ void GameManagerWithProfile::ShowLevel() { ShowText(profileLevelText, "level " +
 void GameManagerWithProfile::ShowExperience() {
     ShowText(xpAmountText, std::to_string(xpAmount) + "/" + std::to_string(currentMaxXP));
     if (xpLine)
-        xpLine->SetFillAmount(currentMaxXP > 0 ? static_cast<float>(xpAmount) / static_cast<float>(currentMaxXP)
-                                               : 1.f);
+        xpLine->SetFillAmount(currentMaxXP > 0 ? static_cast<float>(xpAmount) / static_cast<float>(currentMaxXP) : 1.f);
 }
 
 void GameManagerWithProfile::FirstProfileLogin() {
@@ -140,8 +139,8 @@ void GameManagerWithProfile::EnableXPicons(int n) {
 }
 
 const plat::MethodTable& GameManagerWithProfile::Table() {
-    static const plat::MethodTable table = plat::MethodTable(&GameManagerCore::Table())
-                                               .Add("EnableXPicons", &GameManagerWithProfile::EnableXPicons);
+    static const plat::MethodTable table =
+        plat::MethodTable(&GameManagerCore::Table()).Add("EnableXPicons", &GameManagerWithProfile::EnableXPicons);
     return table;
 }
 

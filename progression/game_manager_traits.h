@@ -17,6 +17,7 @@ struct UnlockPlaceTraits {
     bool opensOnManager;
 };
 
+// clang-format off
 inline constexpr std::array<UnlockPlaceTraits, 6> kLionPlaces{{
     {.name = "Stone", .unitWait = 0.05, .flagKey = "StoneUnlockedLion",
      .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
@@ -31,7 +32,9 @@ inline constexpr std::array<UnlockPlaceTraits, 6> kLionPlaces{{
     {.name = "TribeHouse", .unitWait = 0.01, .flagKey = "TribeHouseUnlockedLion",
      .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
 }};
+// clang-format on
 
+// clang-format off
 inline constexpr std::array<UnlockPlaceTraits, 10> kCrocPlaces{{
     {.name = "Stone", .unitWait = 0.05, .flagKey = "StoneUnlockedCroc",
      .openOperation = "PlaceGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
@@ -54,9 +57,11 @@ inline constexpr std::array<UnlockPlaceTraits, 10> kCrocPlaces{{
     {.name = "MonkeyLand", .unitWait = 0.0006, .flagKey = "MonkeyLandUnlockedCroc",
      .openOperation = "PlaceGetsUnlocked", .tellsNoPower = true, .opensOnManager = false},
 }};
+// clang-format on
 
 // The bear's stone, breeding place and shrine write the crocodile's flags: a place opened in either
 // scene loads open in the other.
+// clang-format off
 inline constexpr std::array<UnlockPlaceTraits, 4> kBearPlaces{{
     {.name = "Stone", .unitWait = 0.05, .flagKey = "StoneUnlockedCroc",
      .openOperation = "StoneGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
@@ -67,19 +72,35 @@ inline constexpr std::array<UnlockPlaceTraits, 4> kBearPlaces{{
     {.name = "DangerFighter", .unitWait = 0.05, .flagKey = "DangerFighterUnlockedBear",
      .openOperation = "DangerFighterGetsUnlocked", .tellsNoPower = false, .opensOnManager = false},
 }};
+// clang-format on
 
 // ---- Map extensions ----
 
 // What an extension switches on, and where its camera legs fly: the scene's objects by role.
 enum class ExtensionArea : uint8_t {
     None,
-    HugePrey0, HugePrey1, HugePrey2,
-    Pond, Huntermans, PreyDangers, Vultures,
-    Ostriches, OstrichGrowManager, OstrichMeatUI,
-    Buffalos, BuffaloGrowManager, BuffaloMeatUI,
-    SecondPreyGroup, SecondPreyGrowManager, MeatType2UI,
-    ThirdPreyGroup, ThirdPreyGrowManager, MeatType3UI,
-    DangerFighter, Tribes, AnimalChooser,
+    HugePrey0,
+    HugePrey1,
+    HugePrey2,
+    Pond,
+    Huntermans,
+    PreyDangers,
+    Vultures,
+    Ostriches,
+    OstrichGrowManager,
+    OstrichMeatUI,
+    Buffalos,
+    BuffaloGrowManager,
+    BuffaloMeatUI,
+    SecondPreyGroup,
+    SecondPreyGrowManager,
+    MeatType2UI,
+    ThirdPreyGroup,
+    ThirdPreyGrowManager,
+    MeatType3UI,
+    DangerFighter,
+    Tribes,
+    AnimalChooser,
     RateUsPanel,  // the review offer: shown at the end of the flight, never part of the load state
 };
 
@@ -103,7 +124,6 @@ struct ExtensionStep {
 };
 
 using ExtensionTable = std::array<ExtensionStep, 3>;
-
 
 inline constexpr ExtensionTable kLionExtensions{{
     {.atStart = {ExtensionArea::Pond, ExtensionArea::Huntermans, ExtensionArea::PreyDangers, ExtensionArea::Vultures,

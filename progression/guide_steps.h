@@ -5,7 +5,7 @@
 // classes ask for theirs through GuideSteps.
 #include "platform/object.h"
 
-inline constexpr const char* kEnableStepText = "EnableStepText";  // with the text's index
+inline constexpr const char* kEnableStepText = "EnableStepText";              // with the text's index
 inline constexpr const char* kArrowModelActivation = "ArrowModelActivation";  // with on or off
 inline constexpr const char* kTutorialIsDone = "TutorialIsDone";
 inline constexpr const char* kShowCloseHandTut = "ShowCloseHandTut";
@@ -20,12 +20,12 @@ inline constexpr const char* kTargetIsMotherInFollowing = "TargetIsMotherInFollo
 inline constexpr const char* kTargetIsBreedPlace = "TargetIsBreedPlace";
 inline constexpr const char* kTargetIsMeatPlace = "TargetIsMeatPlace";
 inline constexpr const char* kTargetIsMeatPlaceAgain = "TargetIsMeatPlaceAgain";
-inline constexpr const char* kTargetIsShrine = "TargetIsShrine";  // the first cub has grown
-inline constexpr const char* kTargetIsLake = "TargetIsLake";                // lion
-inline constexpr const char* kTargetIsFirstDanger = "TargetIsFirstDanger";  // lion
-inline constexpr const char* kTargetIsMeat = "TargetIsMeat";                // lion
-inline constexpr const char* kTargetIsZebras = "TargetIsZebras";            // lion
-inline constexpr const char* kTargetIsDeers = "TargetIsDeers";              // crocodile
+inline constexpr const char* kTargetIsShrine = "TargetIsShrine";                    // the first cub has grown
+inline constexpr const char* kTargetIsLake = "TargetIsLake";                        // lion
+inline constexpr const char* kTargetIsFirstDanger = "TargetIsFirstDanger";          // lion
+inline constexpr const char* kTargetIsMeat = "TargetIsMeat";                        // lion
+inline constexpr const char* kTargetIsZebras = "TargetIsZebras";                    // lion
+inline constexpr const char* kTargetIsDeers = "TargetIsDeers";                      // crocodile
 inline constexpr const char* kTargetIsHavenInMissions = "TargetIsHavenInMissions";  // crocodile
 
 // The steps the camera director, the mate, the player, the cubs, the upgrade stone and the game

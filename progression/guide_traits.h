@@ -30,34 +30,34 @@ enum class GuideTarget : uint8_t { Keep, Slot, FirstPrey, FirstDanger, MeatOnGro
 
 // The effects a step, a replay row or the finished state applies (bits, applied in bit order).
 enum GuideEffect : uint32_t {
-    kSensorDangerFlags = 1u << 0,    // lion sensor: dontShowFirstDanger, lakeIsSeen, meatOnGroundIsSeen
-    kLakeIsSeen = 1u << 1,           // lion sensor: lakeIsSeen
-    kMeatAndHoleDone = 1u << 2,      // sensor meatAndHoleTutisDone
+    kSensorDangerFlags = 1u << 0,  // lion sensor: dontShowFirstDanger, lakeIsSeen, meatOnGroundIsSeen
+    kLakeIsSeen = 1u << 1,         // lion sensor: lakeIsSeen
+    kMeatAndHoleDone = 1u << 2,    // sensor meatAndHoleTutisDone
     kUpgradeStoneOn = 1u << 3,
     kCrocodilesOn = 1u << 4,
-    kFirstPreyOff = 1u << 5,         // the lone prey of the first hunt
+    kFirstPreyOff = 1u << 5,  // the lone prey of the first hunt
     kFirstPreyOn = 1u << 6,
     kMotherOn = 1u << 7,
-    kMotherTutDone = 1u << 8,        // player motherTutIsDone
+    kMotherTutDone = 1u << 8,  // player motherTutIsDone
     kFamilyDangersOn = 1u << 9,
     kFamilyDangersOff = 1u << 10,
-    kMotherAsleep = 1u << 11,        // the mate lies at the breeding place
-    kFirstChildBorn = 1u << 12,      // player firstChildIsBorn
-    kSetChilds = 1u << 13,           // the manager re-creates the saved family
+    kMotherAsleep = 1u << 11,    // the mate lies at the breeding place
+    kFirstChildBorn = 1u << 12,  // player firstChildIsBorn
+    kSetChilds = 1u << 13,       // the manager re-creates the saved family
     kBreedHandOff = 1u << 14,
     kBreedSensorOff = 1u << 15,
     kMeatPlaceSensorOn = 1u << 16,
-    kChildTutDone = 1u << 17,        // the guide's childTutIsDone
-    kHerdOn = 1u << 18,              // the parent of the herd's prey
+    kChildTutDone = 1u << 17,  // the guide's childTutIsDone
+    kHerdOn = 1u << 18,        // the parent of the herd's prey
     kLastMeatTut = 1u << 19,
     kBreedSensorOn = 1u << 20,
-    kShrineOn = 1u << 21,            // the shrine's unlock place
-    kManagerChildTutDone = 1u << 22, // the game manager's childTutIsDone
+    kShrineOn = 1u << 21,             // the shrine's unlock place
+    kManagerChildTutDone = 1u << 22,  // the game manager's childTutIsDone
     kInterTimerOn = 1u << 23,
     kCloseHandOn = 1u << 24,
     kCloseHandOff = 1u << 25,
     kStrengthHandOff = 1u << 26,
-    kGuideOff = 1u << 27,            // the guide's own object
+    kGuideOff = 1u << 27,  // the guide's own object
 };
 
 // The camera shots a step runs on the guide.
@@ -102,8 +102,8 @@ struct GuideTraits {
     std::span<const GuideStep> steps;
     std::span<const GuideReplay> replay;
     std::span<const GuideView> views;
-    uint32_t finished;                 // the finished state
-    std::span<const int> storedSteps;  // the steps the course stores, in order
+    uint32_t finished;                      // the finished state
+    std::span<const int> storedSteps;       // the steps the course stores, in order
     std::array<int8_t, 3> havenMarkersOff;  // the markers the den step puts away
 };
 
@@ -114,6 +114,7 @@ constexpr TextChange On(int t) { return {static_cast<int8_t>(t), true}; }
 
 // ---- The lion ----
 
+// clang-format off
 inline constexpr GuideStep kLionSteps[] = {
     {.op = GuideOp::Prey, .texts = {guide_detail::Off(1), guide_detail::On(2)}, .target = GuideTarget::FirstPrey,
      .markersOn = {0, -1}, .markersOff = {1, -1, -1}},
@@ -149,7 +150,9 @@ inline constexpr GuideStep kLionSteps[] = {
      .target = GuideTarget::Slot, .slot = 11, .markersOn = {8, -1}, .markersOff = {7, -1, -1}, .effects = kShrineOn},
     {.op = GuideOp::HideHavenArrow, .markersOn = {3, -1}, .markersOff = {1, -1, -1}},
 };
+// clang-format on
 
+// clang-format off
 inline constexpr GuideReplay kLionReplay[] = {
     {4, kSensorDangerFlags | kUpgradeStoneOn | kCrocodilesOn | kFirstPreyOff},
     {6, kMeatAndHoleDone | kMotherOn | kFamilyDangersOn},
@@ -159,7 +162,9 @@ inline constexpr GuideReplay kLionReplay[] = {
     {10, kLastMeatTut},
     {11, kShrineOn | kManagerChildTutDone},
 };
+// clang-format on
 
+// clang-format off
 inline constexpr GuideView kLionViews[] = {
     {.step = 2, .text = 4, .marker = 2, .effects = kFirstPreyOff | kLakeIsSeen, .arrowPower = 175},
     {.step = 4, .text = 9, .marker = 4},
@@ -171,6 +176,7 @@ inline constexpr GuideView kLionViews[] = {
     {.step = 10, .text = 15, .marker = 7},
     {.step = 11, .text = 16, .marker = 8},
 };
+// clang-format on
 
 inline constexpr int kLionStoredSteps[] = {0, 2, 4, 5, 6, 7, 8, 9, 10, 11};
 
@@ -190,6 +196,7 @@ inline constexpr GuideTraits kLionGuide{
 
 // ---- The crocodile ----
 
+// clang-format off
 inline constexpr GuideStep kCrocSteps[] = {
     {.op = GuideOp::Prey, .texts = {guide_detail::Off(1), guide_detail::On(2)}, .target = GuideTarget::FirstPrey,
      .markersOn = {0, -1}, .markersOff = {1, -1, -1}},
@@ -218,7 +225,9 @@ inline constexpr GuideStep kCrocSteps[] = {
     {.op = GuideOp::Shrine, .texts = {guide_detail::Off(10), guide_detail::On(11)}, .storeStep = 9,
      .target = GuideTarget::Slot, .slot = 9, .markersOn = {6, -1}, .markersOff = {5, -1, -1}, .effects = kShrineOn},
 };
+// clang-format on
 
+// clang-format off
 inline constexpr GuideReplay kCrocReplay[] = {
     {2, kUpgradeStoneOn | kFirstPreyOff},
     {4, kMotherOn | kFamilyDangersOn},
@@ -228,7 +237,9 @@ inline constexpr GuideReplay kCrocReplay[] = {
     {8, kLastMeatTut},
     {9, kBreedSensorOn | kShrineOn | kManagerChildTutDone},
 };
+// clang-format on
 
+// clang-format off
 inline constexpr GuideView kCrocViews[] = {
     {.step = 2, .text = 4, .marker = 2, .effects = kFirstPreyOff},
     {.step = 3, .marker = 3},
@@ -239,6 +250,7 @@ inline constexpr GuideView kCrocViews[] = {
     {.step = 8, .text = 10},
     {.step = 9, .text = 11, .marker = 6},
 };
+// clang-format on
 
 inline constexpr int kCrocStoredSteps[] = {0, 2, 3, 4, 5, 6, 7, 8, 9};
 

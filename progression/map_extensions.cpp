@@ -123,7 +123,8 @@ plat::Routine GameManagerCore::ShrineSequence(int level) {
 }
 
 void GameManagerCore::SetPanelForLevel(int level) {
-    if (level - 1 >= 0 && static_cast<size_t>(level - 1) < panelForLevels.size()) SetActive(panelForLevels[level - 1], false);
+    if (level - 1 >= 0 && static_cast<size_t>(level - 1) < panelForLevels.size())
+        SetActive(panelForLevels[level - 1], false);
     if (static_cast<size_t>(level) < panelForLevels.size()) SetActive(panelForLevels[level], true);
 }
 
@@ -206,7 +207,10 @@ std::vector<plat::GameObject*> GameManagerCore::AreasOfExtension(int level) cons
 }
 
 plat::GameObject* GameManagerCore::ExtensionObject(ExtensionArea area) const {
-    const int prey = area == ExtensionArea::HugePrey0 ? 0 : area == ExtensionArea::HugePrey1 ? 1 : area == ExtensionArea::HugePrey2 ? 2 : -1;
+    const int prey = area == ExtensionArea::HugePrey0   ? 0
+                     : area == ExtensionArea::HugePrey1 ? 1
+                     : area == ExtensionArea::HugePrey2 ? 2
+                                                        : -1;
     if (prey >= 0) return static_cast<size_t>(prey) < hugePreysT.size() ? hugePreysT[prey] : nullptr;
     return nullptr;
 }

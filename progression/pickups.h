@@ -26,9 +26,9 @@ public:
 
 protected:
     struct Flight {
-        float arrival;       // arrived when closer than this
-        bool eases;          // the gem eases toward its target; the card goes straight
-        float speed;         // units per second of the straight flight
+        float arrival;  // arrived when closer than this
+        bool eases;     // the gem eases toward its target; the card goes straight
+        float speed;    // units per second of the straight flight
     };
     explicit WaitingPickup(const Flight& flight) : flight_(flight) {}
     virtual void Pay() = 0;

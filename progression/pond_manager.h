@@ -15,7 +15,7 @@ public:
     plat::GameObject* fillingCanvas = nullptr;  // the payment display, hidden once paid
     plat::Transform* pondModel = nullptr;       // lowered into the ground while locked
     plat::ParticleSystem* fountainParticle = nullptr;
-    plat::Collider* waterCollider = nullptr;    // off while locked
+    plat::Collider* waterCollider = nullptr;  // off while locked
 
     const plat::WaitSeconds oneSecondDelay{1};
     const plat::WaitSeconds fiveSecondDelay{5};

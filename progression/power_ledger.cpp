@@ -98,8 +98,15 @@ void PowerLedger::Tick() {
 int PowerLedger::CollectPower(int amount) {
     ++collectionsRunning_;
     collectingPower = true;
-    Entry e{.kind = Kind::Collection, .wait = {}, .number = ++nextCollection_, .prize = amount, .counted = 0,
-            .place = -1, .running = false, .from = nullptr, .done = false};
+    Entry e{.kind = Kind::Collection,
+            .wait = {},
+            .number = ++nextCollection_,
+            .prize = amount,
+            .counted = 0,
+            .place = -1,
+            .running = false,
+            .from = nullptr,
+            .done = false};
     Entry& kept = Keep(std::move(e));
     CountCollection(kept);
     return kept.number;
@@ -139,7 +146,8 @@ int PowerLedger::PlaceIndex(const std::string& placeName) const {
 }
 
 bool PowerLedger::HasPlace(int place) const {
-    return place >= 0 && static_cast<size_t>(place) < owner_.traits.places.size() && static_cast<size_t>(place) < paid.size();
+    return place >= 0 && static_cast<size_t>(place) < owner_.traits.places.size() &&
+           static_cast<size_t>(place) < paid.size();
 }
 
 PowerLedger::Entry* PowerLedger::RunningPayment() {
@@ -172,8 +180,15 @@ void PowerLedger::PayUnits(int place, UnlockPayer* payer, UnlockPlaceCore* from)
         owner_.log().Warning("No unlock place of slot " + std::to_string(place) + " in this scene");
         return;
     }
-    Entry e{.kind = Kind::Payment, .wait = {}, .number = 0, .prize = 0, .counted = 0, .place = place, .running = true,
-            .from = from, .done = false};
+    Entry e{.kind = Kind::Payment,
+            .wait = {},
+            .number = 0,
+            .prize = 0,
+            .counted = 0,
+            .place = place,
+            .running = true,
+            .from = from,
+            .done = false};
     StepPayment(Keep(std::move(e)));
 }
 

@@ -36,8 +36,8 @@ public:
     PowerLedger(const PowerLedger&) = delete;
     PowerLedger& operator=(const PowerLedger&) = delete;
 
-    int power = 0;          // the power total
-    std::vector<int> paid;  // what each place of the scene's table has been paid, by its slot
+    int power = 0;                 // the power total
+    std::vector<int> paid;         // what each place of the scene's table has been paid, by its slot
     bool collectingPower = false;  // while any collection counts
     int currentCollected = 0;      // units counted so far by the collections that run
 
@@ -118,6 +118,6 @@ private:
     plat::RoutineHandle routine_;
     int nextCollection_ = 0;
     int collectionsRunning_ = 0;
-    int payingPlace_ = -1;           // the place of the payment started last
+    int payingPlace_ = -1;             // the place of the payment started last
     plat::Handle<UnlockPayer> payer_;  // who showed it
 };

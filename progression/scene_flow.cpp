@@ -66,4 +66,3 @@ GameManagerCore* ResetPanelManagerCroc::Manager() const { return gameManagerCroc
 void ResetPanelManagerCroc::AfterReset() {
     if (!itsMainScene && changeScenePanel) changeScenePanel->ChangeScene();
 }
-

@@ -88,4 +88,3 @@ protected:
     GameManagerCore* Manager() const override;
     void AfterReset() override;
 };
-

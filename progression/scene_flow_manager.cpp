@@ -49,7 +49,9 @@ void GameManager::NeedsCrocPowerPanelInButton() { NeedsCrocPowerPanelAppear(); }
 
 // ---- the crocodile scene ----
 
-void GameManagerCroc::UnlockBearLevel() { BuyAnimal(lionLevelCost, bearPayButtons, bearPlayButton, "BearLevelIsUnlocked"); }
+void GameManagerCroc::UnlockBearLevel() {
+    BuyAnimal(lionLevelCost, bearPayButtons, bearPlayButton, "BearLevelIsUnlocked");
+}
 void GameManagerCroc::UnlockLionLevel() {
     if (powerAmount < lionLevelCost) {
         NoPowerPanelAppear();
@@ -57,10 +59,13 @@ void GameManagerCroc::UnlockLionLevel() {
     }
     SetActive(animalChoserHandTut, false);
     BuyAnimal(lionLevelCost, lionPayButtons, lionPlayButton, "LionLevelIsUnlocked");
-    if (taskbarManagerCroc && taskbarManagerCroc->taskLevelCroc < kMissionCount + 1) taskbarManagerCroc->ProgressInTask(29);
+    if (taskbarManagerCroc && taskbarManagerCroc->taskLevelCroc < kMissionCount + 1)
+        taskbarManagerCroc->ProgressInTask(29);
 }
 void GameManagerCroc::UnlockBearLevelWithRewardIsClicked() {
     Quorvel::AdsManager::ShowRewarded(*this, [this] { UnlockBearLevelWithReward(); });
 }
-void GameManagerCroc::UnlockBearLevelWithReward() { GiveAnimal(bearPayButtons, bearPlayButton, "BearLevelIsUnlocked", true); }
+void GameManagerCroc::UnlockBearLevelWithReward() {
+    GiveAnimal(bearPayButtons, bearPlayButton, "BearLevelIsUnlocked", true);
+}
 void GameManagerCroc::NeedsLionPowerPanelInButton() { NeedsLionPowerPanelAppear(); }

@@ -77,9 +77,7 @@ void OJig::Update() {
     if (jigScale) transform().SetLocalScale(baseScale + scaleJigAmount * (std::sin(scaleTime) * power));
 }
 
-void ObjectRotator::Update() {
-    transform().Rotate(plat::Vec3(0, 0, speed * static_cast<float>(time().deltaTime)));
-}
+void ObjectRotator::Update() { transform().Rotate(plat::Vec3(0, 0, speed * static_cast<float>(time().deltaTime))); }
 
 void ScaleFixer::Awake() { firstScale = transform().localScale(); }
 

@@ -65,7 +65,8 @@ void TaskbarManagerCore::ShowStoredAmount(int i) {
     if (!HasStoredAmount(i)) return;
     const int target = traits.missions[i].target;
     if (store().GetInt(TargetKey(i)) != target)
-        log().Warning("The stored target of mission " + std::to_string(i + 1) + " is read as " + std::to_string(target));
+        log().Warning("The stored target of mission " + std::to_string(i + 1) + " is read as " +
+                      std::to_string(target));
     // The stored amount was read at creation and kept up to date since.
     ShowAmount(i, taskAmounts[i], target);
     if (taskAmounts[i] > target - 1) {
@@ -90,9 +91,12 @@ void TaskbarManagerCore::WarnShortLists() {
         size_t needed;
     };
     const Need needs[] = {
-        {"tasks", tasks.size(), kMissionCount},           {"taskRewards", taskRewards.size(), kMissionCount},
-        {"taskLines", taskLines.size(), kMissionCount},   {"taskAmountTexts", taskAmountTexts.size(), kMissionCount},
-        {"unlockPlaces", unlockPlaces.size(), kMissionPlaces}, {"lockPanels", lockPanels.size(), kMissionPlaces},
+        {"tasks", tasks.size(), kMissionCount},
+        {"taskRewards", taskRewards.size(), kMissionCount},
+        {"taskLines", taskLines.size(), kMissionCount},
+        {"taskAmountTexts", taskAmountTexts.size(), kMissionCount},
+        {"unlockPlaces", unlockPlaces.size(), kMissionPlaces},
+        {"lockPanels", lockPanels.size(), kMissionPlaces},
     };
     for (const Need& n : needs)
         if (n.size < n.needed)
@@ -105,9 +109,7 @@ void TaskbarManagerCore::WarnShortLists() {
 std::string TaskbarManagerCore::AmountKey(int i) const {
     return "task" + std::to_string(i) + "Amount" + traits.keySuffix;
 }
-std::string TaskbarManagerCore::TargetKey(int i) const {
-    return "howManyTask" + std::to_string(i) + traits.keySuffix;
-}
+std::string TaskbarManagerCore::TargetKey(int i) const { return "howManyTask" + std::to_string(i) + traits.keySuffix; }
 
 void TaskbarManagerCore::SaveTaskAmount(int taskIndex, float taskAmount, int howMany) {
     store().SetFloat(AmountKey(taskIndex), taskAmount);
@@ -141,7 +143,8 @@ void TaskbarManagerCore::ProgressInTask(int n) {
 }
 
 void TaskbarManagerCore::ShowAmount(int i, float amount, int target) {
-    if (plat::Text* label = Entry(taskAmountTexts, i)) label->SetText(AmountText(amount) + " / " + std::to_string(target));
+    if (plat::Text* label = Entry(taskAmountTexts, i))
+        label->SetText(AmountText(amount) + " / " + std::to_string(target));
     if (plat::Image* bar = Entry(taskLines, i)) bar->SetFillAmount(amount / static_cast<float>(target));
 }
 

@@ -98,9 +98,8 @@ void TaskbarManagerBear::IncreaseLine() {
     if (thirdHugePreyIsKilledBear) return;
     taskbarLevelBear += 1;
     const int count = taskbarLevelBear;
-    const bool banks = firstHugePreyIsKilledBear
-                           ? count >= kBankFromInSecondStretch && !secondHugePreyIsKilledBear
-                           : count >= kBankFromInFirstStretch;
+    const bool banks = firstHugePreyIsKilledBear ? count >= kBankFromInSecondStretch && !secondHugePreyIsKilledBear
+                                                 : count >= kBankFromInFirstStretch;
     if (banks) taskbarRemainBear = std::min(taskbarRemainBear + addingAmountForThreeHead, MostBanked());
     taskbarTarget1 = TwoHeadLine();
     taskbarTarget2 = ThreeHeadLine();

@@ -14,7 +14,7 @@
 // The milestones of huge prey 1, 2 and 3 (the hive is the second), as the bar's name table and the
 // dangers and the hive that reach them call them.
 inline constexpr std::array<const char*, 3> kHugePreyMilestones{"FirstHugePreyIsKilled", "SecondHugePreyIsKilled",
-                                                                 "ThirdHugePreyIsKilled"};
+                                                                "ThirdHugePreyIsKilled"};
 
 // The bear's milestone bar as the huge prey and the hive tell it: huge prey n (1 to 3) was killed for
 // the first time (the hive counts as the second).

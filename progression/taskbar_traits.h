@@ -11,13 +11,13 @@ enum class MissionHand { None, Breed, Strength, Health, Extend, AnimalButton };
 enum class MissionSpawn { None, EnemyType1, EnemyType2, Tribes };
 
 struct MissionData {
-    int target;                              // advances needed
-    bool completesAtLevel = false;           // completes while the level is its own, not only while its row shows
-    bool fullBarFirst = false;               // the label reads target / target and the bar is full before the test
+    int target;                               // advances needed
+    bool completesAtLevel = false;            // completes while the level is its own, not only while its row shows
+    bool fullBarFirst = false;                // the label reads target / target and the bar is full before the test
     MissionSpawn spawn = MissionSpawn::None;  // enemies created on completion
     MissionHand handOff = MissionHand::None;  // hand switched off on completion
     MissionHand handOn = MissionHand::None;   // hand switched on on completion, after the one off
-    int placeOn = -1;                        // place opened on completion (its lock panel goes off)
+    int placeOn = -1;                         // place opened on completion (its lock panel goes off)
 };
 
 // A restore at a level above `above` opens place `place`.
@@ -62,35 +62,35 @@ inline constexpr TaskbarTraits kLionTaskbar{
     .levelKey = "taskLevelLion",
     .keySuffix = "Lion",
     .missions = {{
-        mission_detail::Plain(3),                                                      // 1 zebra meat
-        {.target = 1, .spawn = MissionSpawn::EnemyType1},                               // 2 strength 2
-        {.target = 1, .fullBarFirst = true, .handOn = MissionHand::Extend},             // 3 danger type 1
-        {.target = 1, .handOff = MissionHand::Extend},                                  // 4 first extension
-        mission_detail::Plain(1),                                                      // 5
-        {.target = 2, .completesAtLevel = true, .handOn = MissionHand::Health},         // 6
-        {.target = 1, .handOff = MissionHand::Health},                                  // 7 health 2
-        {.target = 2, .completesAtLevel = true, .placeOn = 0},                          // 8 ostrich meat
-        {.target = 1, .spawn = MissionSpawn::EnemyType2},                               // 9 tribe house
-        {.target = 1, .handOn = MissionHand::Breed},                                    // 10 danger type 2
-        {.target = 1, .handOff = MissionHand::Breed, .handOn = MissionHand::Strength},  // 11 a cub at its place
-        {.target = 1, .handOff = MissionHand::Strength, .handOn = MissionHand::Extend}, // 12 strength 3
-        {.target = 1, .handOff = MissionHand::Extend},                                  // 13 second extension
-        {.target = 2, .handOn = MissionHand::Health},                                   // 14 buffalo meat
-        {.target = 1, .handOff = MissionHand::Health},                                  // 15 health 3
-        {.target = 2, .spawn = MissionSpawn::Tribes},                                   // 16
-        {.target = 2, .handOn = MissionHand::Extend},                                   // 17 tribesmen
-        {.target = 1, .handOff = MissionHand::Extend},                                  // 18 third extension
-        mission_detail::Plain(2),                                                      // 19
-        {.target = 2, .placeOn = 3},                                                    // 20
-        mission_detail::Plain(1),                                                      // 21
-        mission_detail::Plain(1),                                                      // 22
-        mission_detail::Plain(1),                                                      // 23
-        {.target = 1, .placeOn = 4},                                                    // 24
-        mission_detail::Plain(1),                                                      // 25
-        {.target = 1, .placeOn = 5},                                                    // 26
-        mission_detail::Plain(1),                                                      // 27
-        mission_detail::Plain(1),                                                      // 28
-        mission_detail::Plain(1),                                                      // 29
+        mission_detail::Plain(3),                                                        // 1 zebra meat
+        {.target = 1, .spawn = MissionSpawn::EnemyType1},                                // 2 strength 2
+        {.target = 1, .fullBarFirst = true, .handOn = MissionHand::Extend},              // 3 danger type 1
+        {.target = 1, .handOff = MissionHand::Extend},                                   // 4 first extension
+        mission_detail::Plain(1),                                                        // 5
+        {.target = 2, .completesAtLevel = true, .handOn = MissionHand::Health},          // 6
+        {.target = 1, .handOff = MissionHand::Health},                                   // 7 health 2
+        {.target = 2, .completesAtLevel = true, .placeOn = 0},                           // 8 ostrich meat
+        {.target = 1, .spawn = MissionSpawn::EnemyType2},                                // 9 tribe house
+        {.target = 1, .handOn = MissionHand::Breed},                                     // 10 danger type 2
+        {.target = 1, .handOff = MissionHand::Breed, .handOn = MissionHand::Strength},   // 11 a cub at its place
+        {.target = 1, .handOff = MissionHand::Strength, .handOn = MissionHand::Extend},  // 12 strength 3
+        {.target = 1, .handOff = MissionHand::Extend},                                   // 13 second extension
+        {.target = 2, .handOn = MissionHand::Health},                                    // 14 buffalo meat
+        {.target = 1, .handOff = MissionHand::Health},                                   // 15 health 3
+        {.target = 2, .spawn = MissionSpawn::Tribes},                                    // 16
+        {.target = 2, .handOn = MissionHand::Extend},                                    // 17 tribesmen
+        {.target = 1, .handOff = MissionHand::Extend},                                   // 18 third extension
+        mission_detail::Plain(2),                                                        // 19
+        {.target = 2, .placeOn = 3},                                                     // 20
+        mission_detail::Plain(1),                                                        // 21
+        mission_detail::Plain(1),                                                        // 22
+        mission_detail::Plain(1),                                                        // 23
+        {.target = 1, .placeOn = 4},                                                     // 24
+        mission_detail::Plain(1),                                                        // 25
+        {.target = 1, .placeOn = 5},                                                     // 26
+        mission_detail::Plain(1),                                                        // 27
+        mission_detail::Plain(1),                                                        // 28
+        mission_detail::Plain(1),                                                        // 29
     }},
     // A restore opens what missions 8, 20, 24 and 26 opened.
     .placesByLevel = {{{8, 0}, {20, 3}, {24, 4}, {26, 5}}},
@@ -113,35 +113,35 @@ inline constexpr TaskbarTraits kCrocTaskbar{
     .levelKey = "taskLevelCroc",
     .keySuffix = "Croc",
     .missions = {{
-        mission_detail::Plain(3),                                                      // 1 zebra meat
-        {.target = 1, .spawn = MissionSpawn::EnemyType1},                               // 2 strength 2
-        {.target = 1, .fullBarFirst = true, .handOn = MissionHand::Extend},             // 3 danger type 1
-        {.target = 1, .handOff = MissionHand::Extend},                                  // 4 first extension
-        mission_detail::Plain(1),                                                      // 5
-        {.target = 1, .completesAtLevel = true, .handOn = MissionHand::Health},         // 6
-        {.target = 1, .handOff = MissionHand::Health},                                  // 7 health 2
-        {.target = 2, .completesAtLevel = true, .placeOn = 0},                          // 8 ostrich meat
-        {.target = 1, .spawn = MissionSpawn::EnemyType2},                               // 9 tribe house
-        {.target = 1, .placeOn = 1},                                                    // 10 danger type 2
-        mission_detail::Plain(1),                                                      // 11 snake island
-        {.target = 4, .handOn = MissionHand::Breed},                                    // 12
-        {.target = 1, .handOff = MissionHand::Breed, .placeOn = 2},                     // 13 a child
-        {.target = 1, .handOn = MissionHand::Strength},                                 // 14 safari
-        {.target = 1, .handOff = MissionHand::Strength, .handOn = MissionHand::Extend}, // 15 strength 3
-        {.target = 1, .handOff = MissionHand::Extend},                                  // 16 second extension
-        {.target = 2, .handOn = MissionHand::Health},                                   // 17 buffalo meat
-        {.target = 1, .handOff = MissionHand::Health},                                  // 18 health 3
-        {.target = 1, .spawn = MissionSpawn::Tribes},                                   // 19
-        {.target = 2, .placeOn = 3},                                                    // 20 tribesmen
-        mission_detail::Plain(1),                                                      // 21 dungeon
-        {.target = 1, .handOn = MissionHand::Extend},                                   // 22
-        {.target = 1, .handOff = MissionHand::Extend},                                  // 23 third extension
-        {.target = 1, .placeOn = 4},                                                    // 24
-        mission_detail::Plain(1),                                                      // 25 village
-        {.target = 1, .placeOn = 5},                                                    // 26
-        mission_detail::Plain(1),                                                      // 27 monkey land
-        {.target = 1, .handOn = MissionHand::AnimalButton},                             // 28
-        {.target = 1, .handOff = MissionHand::AnimalButton},                            // 29 the lion bought
+        mission_detail::Plain(3),                                                        // 1 zebra meat
+        {.target = 1, .spawn = MissionSpawn::EnemyType1},                                // 2 strength 2
+        {.target = 1, .fullBarFirst = true, .handOn = MissionHand::Extend},              // 3 danger type 1
+        {.target = 1, .handOff = MissionHand::Extend},                                   // 4 first extension
+        mission_detail::Plain(1),                                                        // 5
+        {.target = 1, .completesAtLevel = true, .handOn = MissionHand::Health},          // 6
+        {.target = 1, .handOff = MissionHand::Health},                                   // 7 health 2
+        {.target = 2, .completesAtLevel = true, .placeOn = 0},                           // 8 ostrich meat
+        {.target = 1, .spawn = MissionSpawn::EnemyType2},                                // 9 tribe house
+        {.target = 1, .placeOn = 1},                                                     // 10 danger type 2
+        mission_detail::Plain(1),                                                        // 11 snake island
+        {.target = 4, .handOn = MissionHand::Breed},                                     // 12
+        {.target = 1, .handOff = MissionHand::Breed, .placeOn = 2},                      // 13 a child
+        {.target = 1, .handOn = MissionHand::Strength},                                  // 14 safari
+        {.target = 1, .handOff = MissionHand::Strength, .handOn = MissionHand::Extend},  // 15 strength 3
+        {.target = 1, .handOff = MissionHand::Extend},                                   // 16 second extension
+        {.target = 2, .handOn = MissionHand::Health},                                    // 17 buffalo meat
+        {.target = 1, .handOff = MissionHand::Health},                                   // 18 health 3
+        {.target = 1, .spawn = MissionSpawn::Tribes},                                    // 19
+        {.target = 2, .placeOn = 3},                                                     // 20 tribesmen
+        mission_detail::Plain(1),                                                        // 21 dungeon
+        {.target = 1, .handOn = MissionHand::Extend},                                    // 22
+        {.target = 1, .handOff = MissionHand::Extend},                                   // 23 third extension
+        {.target = 1, .placeOn = 4},                                                     // 24
+        mission_detail::Plain(1),                                                        // 25 village
+        {.target = 1, .placeOn = 5},                                                     // 26
+        mission_detail::Plain(1),                                                        // 27 monkey land
+        {.target = 1, .handOn = MissionHand::AnimalButton},                              // 28
+        {.target = 1, .handOff = MissionHand::AnimalButton},                             // 29 the lion bought
     }},
     .placesByLevel = {{{8, 0}, {10, 1}, {13, 2}, {20, 3}, {24, 4}, {26, 5}}},
     .placesByLevelCount = 6,

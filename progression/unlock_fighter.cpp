@@ -15,7 +15,8 @@ void DangerFighterCore::OpeningSteps() {
 DangerFighterUnlockerBear::DangerFighterUnlockerBear() : BearNamed(kBearManager) { placeName = "DangerFighter"; }
 
 const plat::MethodTable* DangerFighterUnlockerBear::Methods() const {
-    static const plat::MethodTable table = plat::MethodTable(&Table()).Add(
-        "DangerFighterGetsUnlocked", &DangerFighterUnlockerBear::DangerFighterGetsUnlocked);
+    static const plat::MethodTable table =
+        plat::MethodTable(&Table()).Add("DangerFighterGetsUnlocked",
+                                        &DangerFighterUnlockerBear::DangerFighterGetsUnlocked);
     return &table;
 }

@@ -20,7 +20,7 @@ class GameManagerCore;
 
 class UnlockPayer : public plat::Component {
 public:
-    bool givingPower = false;  // while a payment that this sensor shows runs
+    bool givingPower = false;                    // while a payment that this sensor shows runs
     std::vector<plat::Transform*> powerIcons3D;  // scene data: the pool of 3D power icons
     // The pool entry used last. The power collection's icon stream goes on from the same index.
     int powerCollectingIndex = 0;

@@ -3,8 +3,8 @@
 // starts a payment in the game manager's ledger, shown by the player's body sensor; leaving stops it
 // and stores what has been paid; the ledger opens the place (Open, which runs PlaceGetsUnlocked; the
 // bear's StoneGetsUnlocked and its siblings are the same) when the last unit is paid, and the place's
-// flag opens it, without sound or effects, at every later load. The upgrade stones, shrines, allies' stones, tribe houses and the crocodile's areas
-// add what they show when open and what their opening does.
+// flag opens it, without sound or effects, at every later load. The upgrade stones, shrines, allies' stones, tribe
+// houses and the crocodile's areas add what they show when open and what their opening does.
 #include <string>
 #include <vector>
 

@@ -36,9 +36,7 @@ void ExtendShrineCore::EndTutorial(bool opening) {
     if (opening && arrowController) arrowController->gameObject().SetActive(false);
 }
 
-ExtendShrineManagerBear::ExtendShrineManagerBear() : BearNamed(kBearManager, kBearShrineRules) {
-    placeName = "Shrine";
-}
+ExtendShrineManagerBear::ExtendShrineManagerBear() : BearNamed(kBearManager, kBearShrineRules) { placeName = "Shrine"; }
 
 void ExtendShrineManagerBear::FlagMissing() {
     store().SetInt(FlagKey(), 0);

@@ -32,8 +32,9 @@ int InterstitialCountOf(plat::Game& game) {
 
 Banner::Banner(plat::Game& game) : game_(game), life_(std::make_shared<char>(0)) {
     AmbrelLogger::Info(game_, "Createing Banner Ad");
-    plat::ServicesOf(game_).mediation().OnBannerLoadFailed.Add(
-        this, "OnAdLoadFailed", [this](auto& unit, auto& error) { OnAdLoadFailed(unit, error); });
+    plat::ServicesOf(game_).mediation().OnBannerLoadFailed.Add(this, "OnAdLoadFailed", [this](auto& unit, auto& error) {
+        OnAdLoadFailed(unit, error);
+    });
     AdSettings* ads = AdSettingsOf(game_);
     if (ads && ads->HasAPSKey(AdType::Banner))
         LoadAPSBanner();
@@ -65,8 +66,8 @@ void Banner::LoadAPSBanner() {
 
 void Banner::CreateMaxBannerAd() {
     AdSettings* ads = AdSettingsOf(game_);
-    plat::ServicesOf(game_).mediation().CreateBanner(
-        _adUnitID(), ads ? ads->bannerPosition : plat::BannerPosition::BottomCenter);
+    plat::ServicesOf(game_).mediation().CreateBanner(_adUnitID(),
+                                                     ads ? ads->bannerPosition : plat::BannerPosition::BottomCenter);
     if (!ads || ads->showBannerOnLoad) Show();
 }
 
@@ -117,8 +118,10 @@ void PlayOn::Initialize() {
                                        " and message " + message);
     });
     if (InterstitialCountOf(game_) >= 1)
-        plat::ServicesOf(game_).mediation().OnInterstitialHidden.Add(
-            this, "AutoShowPlayOn", [this](auto& unit, auto& info) { AutoShowPlayOn(unit, info); });
+        plat::ServicesOf(game_).mediation().OnInterstitialHidden.Add(this, "AutoShowPlayOn",
+                                                                     [this](auto& unit, auto& info) {
+                                                                         AutoShowPlayOn(unit, info);
+                                                                     });
     AdSettings* ads = AdSettingsOf(game_);
     service.Initialize(ads ? ads->playOnAPIKey() : std::string(), ads ? ads->iOS_storeID : std::string());
 }
@@ -254,7 +257,9 @@ void PlayOnAnchor::LinkLogoToRectTransform() {
     Destroy(*this);
 }
 
-void PlayOnAnchor::StopListening() { AudioAds(game()).OnInitializationFinished.Remove(this, "LinkLogoToRectTransform"); }
+void PlayOnAnchor::StopListening() {
+    AudioAds(game()).OnInitializationFinished.Remove(this, "LinkLogoToRectTransform");
+}
 
 void PlayOnAnchor::OnDisable() { StopListening(); }
 

@@ -14,7 +14,8 @@ struct FullscreenEvents : plat::GameSystem {
 };
 
 // The header-bidding answer as the local extra parameter of the next load.
-void SetBidExtra(plat::Game& game, AdType kind, const std::string& adUnitId, const char* key, const std::string& value) {
+void SetBidExtra(plat::Game& game, AdType kind, const std::string& adUnitId, const char* key,
+                 const std::string& value) {
     plat::AdMediation& m = plat::ServicesOf(game).mediation();
     if (kind == AdType::Interstitial)
         m.SetInterstitialLocalExtraParameter(adUnitId, key, value);
@@ -127,7 +128,8 @@ Interstitial::Interstitial(plat::Game& game) : FullscreenAdType(game, AdType::In
     AmbrelLogger::Info(game_, "Createing Interstitial Ad");
     plat::AdMediation& m = mediation_;
     m.OnInterstitialLoaded.Add(this, "OnAdLoadedEvent", [this](auto& u, auto& i) { OnAdLoadedEvent(u, i); });
-    m.OnInterstitialLoadFailed.Add(this, "OnAdLoadFailedEvent", [this](auto& u, auto& e) { OnAdLoadFailedEvent(u, e); });
+    m.OnInterstitialLoadFailed.Add(this, "OnAdLoadFailedEvent",
+                                   [this](auto& u, auto& e) { OnAdLoadFailedEvent(u, e); });
     m.OnInterstitialDisplayFailed.Add(this, "OnAdDisplayFailedEvent",
                                       [this](auto& u, auto& e, auto& i) { OnAdDisplayFailedEvent(u, e, i); });
     m.OnInterstitialHidden.Add(this, "OnAdHiddenEvent", [this](auto& u, auto& i) { OnAdHiddenEvent(u, i); });
@@ -174,7 +176,9 @@ void Interstitial::LoadAPSInterstitial() {
 
 void Interstitial::OnAdLoadedEvent(const std::string&, const plat::AdInfo&) { LoadSucceeded(); }
 void Interstitial::OnAdLoadFailedEvent(const std::string&, const plat::AdError&) { LoadFailed(); }
-void Interstitial::OnAdDisplayFailedEvent(const std::string&, const plat::AdError&, const plat::AdInfo&) { ShowEnded(); }
+void Interstitial::OnAdDisplayFailedEvent(const std::string&, const plat::AdError&, const plat::AdInfo&) {
+    ShowEnded();
+}
 
 void Interstitial::OnAdHiddenEvent(const std::string&, const plat::AdInfo&) { ShowEnded(); }
 

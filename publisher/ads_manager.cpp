@@ -109,8 +109,8 @@ bool CreateInterstitial(plat::Game& g) {
 
 bool CreateRewarded(plat::Game& g) {
     auto& s = S(g);
-    if (!CreateType(g, s.rewarded, AdType::Rewarded, "Rewarded is already initialized!", "Skipping rewarded initialization",
-                    [&] { return std::make_unique<Rewarded>(g); }))
+    if (!CreateType(g, s.rewarded, AdType::Rewarded, "Rewarded is already initialized!",
+                    "Skipping rewarded initialization", [&] { return std::make_unique<Rewarded>(g); }))
         return false;
     plat::ServicesOf(g).mediation().OnRewardedLoaded.Add(&s, "InternalLoadedCallback",
                                                          [&g](auto& u, auto& i) { InternalLoadedCallback(g, u, i); });
@@ -168,7 +168,8 @@ plat::Routine InitializeAdTypes(plat::Game* game) {
     plat::Game& g = *game;
     AmbrelSettings* settings = AmbrelSettings::Instance(g);
     if (!settings) {
-        AmbrelLogger::Info(g, "Ads Manager is not prepared. It will continue initialization after settings are loaded.");
+        AmbrelLogger::Info(g,
+                           "Ads Manager is not prepared. It will continue initialization after settings are loaded.");
         co_return;
     }
     const AdSettings& ads = settings->adSettings;
@@ -233,8 +234,9 @@ bool AdsManager::ShowRewarded(plat::Component& owner, std::function<void()> rewa
 bool AdsManager::ShowRewarded(plat::Game& game, std::function<void()> reward, plat::Handle<plat::Component> owner) {
     auto& s = S(game);
     if (!s.rewarded) {
-        AmbrelLogger::Info(game, "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: " +
-                                     UnitIdOf(game, AdType::Rewarded));
+        AmbrelLogger::Info(
+            game, "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: " +
+                      UnitIdOf(game, AdType::Rewarded));
         return false;
     }
     if (!reward) {
@@ -258,7 +260,8 @@ bool AdsManager::ShowInterstitial(plat::Game& game) {
 
 bool AdsManager::IsInterstitialReady(plat::Game& game) {
     auto& s = S(game);
-    return !Missing(game, s.interstitial.get(), "IsInterstitialReady", AdType::Interstitial) && s.interstitial->IsReady();
+    return !Missing(game, s.interstitial.get(), "IsInterstitialReady", AdType::Interstitial) &&
+           s.interstitial->IsReady();
 }
 
 float AdsManager::GetTimeUntilNextInterstitial(plat::Game& game) {
@@ -319,7 +322,8 @@ bool AdsManager::LinkLogoToRectTransform(plat::Game& game, PlayOnLogoAnchor posi
 bool AdsManager::InitializeAdverty(plat::Game& game, plat::GameObject* camera) {
     AdSettings* ads = AdSettingsOf(game);
     if (ads && ads->initializeAdvertyOnAwake) {
-        AmbrelLogger::Warn(game, "Adverty is already initialized with the start-up. Use ChangeAdvertyCamera to change its camera.");
+        AmbrelLogger::Warn(
+            game, "Adverty is already initialized with the start-up. Use ChangeAdvertyCamera to change its camera.");
         return false;
     }
     return CreateAdverty(game, camera);

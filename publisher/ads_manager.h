@@ -27,8 +27,7 @@ public:
     // Shows a rewarded ad; the reward runs when the ad pays, unless its owner is gone by then.
     // Also stores "interTimer" = 1. False when no ad was shown (then the reward stays pending).
     static bool ShowRewarded(plat::Component& owner, std::function<void()> reward);
-    static bool ShowRewarded(plat::Game& game, std::function<void()> reward,
-                             plat::Handle<plat::Component> owner = {});
+    static bool ShowRewarded(plat::Game& game, std::function<void()> reward, plat::Handle<plat::Component> owner = {});
     static bool IsRewardedReady(plat::Game& game);
 
     static bool ShowInterstitial(plat::Game& game);

@@ -104,9 +104,9 @@ void Ambrel::AfterSceneLoad(plat::Game& game) {
     LogLevel level = settings ? settings->logLevel : LogLevel::Warning;
     bool testMode = settings && settings->isTestMode;
     int days = Retention::Days(game);
-    game.log().Info(std::string("\n================== Ambrel ") + Version + " ==================\n    Log Level: " +
-                    LogLevelName(level) + "\n    Test Mode: " + (testMode ? "True" : "False") +
-                    "\n    Retention: " + std::to_string(days) +
+    game.log().Info(std::string("\n================== Ambrel ") + Version +
+                    " ==================\n    Log Level: " + LogLevelName(level) +
+                    "\n    Test Mode: " + (testMode ? "True" : "False") + "\n    Retention: " + std::to_string(days) +
                     "\n========================================================");
     AmbrelAppTracking::RequestTrackingAuthorization(game, [&game](bool allowed) { Initialize(game, allowed); });
 }
@@ -156,8 +156,9 @@ void Ambrel::OnMaxSdkInitialized(plat::Game& game, const plat::SdkConfiguration&
     s.onAmbrelInitialized.clear();
     for (auto& callback : callbacks)
         if (callback) callback();
-    mediation.OnInterstitialHidden.Add(&s, "OnInterstitialHiddenEvent",
-                                       [&game](auto& unit, auto& info) { OnInterstitialHiddenEvent(game, unit, info); });
+    mediation.OnInterstitialHidden.Add(&s, "OnInterstitialHiddenEvent", [&game](auto& unit, auto& info) {
+        OnInterstitialHiddenEvent(game, unit, info);
+    });
 }
 
 void Ambrel::OnInterstitialHiddenEvent(plat::Game& game, const std::string&, const plat::AdInfo&) {

@@ -138,10 +138,8 @@ void notifManager::Start() {
     if (game().platform() != plat::RuntimePlatform::Android) return;
     plat::Notifications& n = plat::ServicesOf(game()).notifications();
     n.CancelAllDisplayedNotifications();
-    n.RegisterNotificationChannel({.id = kChannelId,
-                                   .name = "Notification Channel",
-                                   .importance = 3,
-                                   .description = "Reminder notifications"});
+    n.RegisterNotificationChannel(
+        {.id = kChannelId, .name = "Notification Channel", .importance = 3, .description = "Reminder notifications"});
     if (!n.HasPermission(kPermission)) n.RequestPermission(kPermission);
     n.CancelAllScheduledNotifications();
     plat::DateTime now = game().clock().NowLocal();
@@ -242,7 +240,8 @@ void RewardVideoManager::OnRewardedButtonClicked() {
 // ---- InterstitialManager ----
 
 const plat::MethodTable* InterstitialManager::Methods() const {
-    static const plat::MethodTable t = plat::MethodTable().Add("OnStageComplete", &InterstitialManager::OnStageComplete);
+    static const plat::MethodTable t =
+        plat::MethodTable().Add("OnStageComplete", &InterstitialManager::OnStageComplete);
     return &t;
 }
 

@@ -128,7 +128,10 @@ AmbrelSettings AmbrelSettings::FromResource(const plat::ResourceRecord& record) 
     const plat::ResourceValue& f = record.fields();
     AmbrelSettings s;
     ReadEnum(f, "logLevel", s.logLevel,
-             {{"None", LogLevel::None}, {"Error", LogLevel::Error}, {"Warning", LogLevel::Warning}, {"Info", LogLevel::Info}});
+             {{"None", LogLevel::None},
+              {"Error", LogLevel::Error},
+              {"Warning", LogLevel::Warning},
+              {"Info", LogLevel::Info}});
     Read(f, "isTestMode", s.isTestMode);
     Read(f, "appId", s.appId);
     Read(f, "companyLogo", s.companyLogo);
@@ -167,9 +170,15 @@ AdSettings AdSettings::FromResource(const plat::ResourceValue& f) {
     Read(f, "interstitialInterval", a.interstitialInterval);
     Read(f, "resetTimerOnRewarded", a.resetTimerOnRewarded);
     ReadEnum(f, "bannerPosition", a.bannerPosition,
-             {{"TopLeft", P::TopLeft}, {"TopCenter", P::TopCenter}, {"TopRight", P::TopRight},
-              {"Centered", P::Centered}, {"CenterLeft", P::CenterLeft}, {"CenterRight", P::CenterRight},
-              {"BottomLeft", P::BottomLeft}, {"BottomCenter", P::BottomCenter}, {"BottomRight", P::BottomRight}});
+             {{"TopLeft", P::TopLeft},
+              {"TopCenter", P::TopCenter},
+              {"TopRight", P::TopRight},
+              {"Centered", P::Centered},
+              {"CenterLeft", P::CenterLeft},
+              {"CenterRight", P::CenterRight},
+              {"BottomLeft", P::BottomLeft},
+              {"BottomCenter", P::BottomCenter},
+              {"BottomRight", P::BottomRight}});
     for (auto [name, field] : std::initializer_list<std::pair<const char*, std::string AdSettings::*>>{
              {"AOS_IS_AdUnitID", &AdSettings::AOS_IS_AdUnitID},
              {"AOS_RV_AdUnitID", &AdSettings::AOS_RV_AdUnitID},
@@ -205,9 +214,15 @@ AdSettings AdSettings::FromResource(const plat::ResourceValue& f) {
     const plat::ResourceValue& pos = Section(f, "playOnPosition");
     Read(pos, "useScreenPositioning", a.playOnPosition.useScreenPositioning);
     ReadEnum(pos, "playOnLogoAnchor", a.playOnPosition.playOnLogoAnchor,
-             {{"TopLeft", A::TopLeft}, {"TopCenter", A::TopCenter}, {"TopRight", A::TopRight},
-              {"CenterLeft", A::CenterLeft}, {"Centered", A::Centered}, {"CenterRight", A::CenterRight},
-              {"BottomLeft", A::BottomLeft}, {"BottomCenter", A::BottomCenter}, {"BottomRight", A::BottomRight}});
+             {{"TopLeft", A::TopLeft},
+              {"TopCenter", A::TopCenter},
+              {"TopRight", A::TopRight},
+              {"CenterLeft", A::CenterLeft},
+              {"Centered", A::Centered},
+              {"CenterRight", A::CenterRight},
+              {"BottomLeft", A::BottomLeft},
+              {"BottomCenter", A::BottomCenter},
+              {"BottomRight", A::BottomRight}});
     const plat::ResourceValue& offset = Section(pos, "playOnLogoOffset");
     Read(offset, "x", a.playOnPosition.playOnLogoOffset.x);
     Read(offset, "y", a.playOnPosition.playOnLogoOffset.y);

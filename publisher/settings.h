@@ -43,7 +43,17 @@ enum class AdInitializationOrder : int16_t {
     Reward_Inter_Banner = 273,
 };
 
-enum class PlayOnLogoAnchor { TopLeft, TopCenter, TopRight, CenterLeft, Centered, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class PlayOnLogoAnchor {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    CenterLeft,
+    Centered,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 // Where the audio-logo ad's logo sits.
 struct PlayOnPosition {

@@ -89,7 +89,8 @@ void QuorvelTestScript::SetButton(const plat::Handle<plat::Button>& button, int 
                                   bool interactable) {
     plat::Button* b = button.get();
     if (!b) {
-        if (!(warnedEmpty_ & (1u << slot))) log().Warning(std::string("SDK test panel: ") + kSlotNames[slot] + " is not set");
+        if (!(warnedEmpty_ & (1u << slot)))
+            log().Warning(std::string("SDK test panel: ") + kSlotNames[slot] + " is not set");
         warnedEmpty_ |= 1u << slot;
         return;
     }

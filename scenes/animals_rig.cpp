@@ -91,7 +91,9 @@ std::shared_ptr<const C> GiraffeMachine() {
 std::shared_ptr<const C> GorillaMachine() {
     auto c = BigAnimalMachine("Gorilla");
     c->State("LeapAndSlam", 2, false,
-             {{0.2f, dangers::kJumpStarted, {}}, {0.7f, dangers::kEnableImpact, {}}, {0.95f, dangers::kAttackIsDone, {}}});
+             {{0.2f, dangers::kJumpStarted, {}},
+              {0.7f, dangers::kEnableImpact, {}},
+              {0.95f, dangers::kAttackIsDone, {}}});
     c->On("Idle", "LeapAndSlam", {C::If("Attack")});
     c->AtEnd("LeapAndSlam", "Idle");
     return c;
@@ -186,7 +188,8 @@ void Circuit(const Rig& r, BigAnimalCore& c, GameObject& area, const Vec3& centr
 
 template <class Controller, class Sensor, class Damager>
 void MakeElephant(const Rig& r, GameObject& area, const Vec3& at) {
-    auto* c = MakeBigAnimal<Controller, Sensor>(r, area, {"Elephant", at, 300, 60, 10, Vec3(2, 3, 3), ElephantMachine()});
+    auto* c =
+        MakeBigAnimal<Controller, Sensor>(r, area, {"Elephant", at, 300, 60, 10, Vec3(2, 3, 3), ElephantMachine()});
     if (!c) return;
     Circuit(r, *c, area, at, 6, 3);
     c->arrow = &OffChild(r.scene, "Arrow", &c->gameObject(), Vec3(0, 0.1f, 3));
@@ -207,12 +210,15 @@ void MakeElephant(const Rig& r, GameObject& area, const Vec3& at) {
 
 template <class Controller, class Sensor>
 void MakeGiraffe(const Rig& r, GameObject& area, const Vec3& at) {
-    auto* c = MakeBigAnimal<Controller, Sensor>(r, area, {"Giraffe", at, 200, 40, 10, Vec3(1.2f, 4, 2), GiraffeMachine()});
+    auto* c =
+        MakeBigAnimal<Controller, Sensor>(r, area, {"Giraffe", at, 200, 40, 10, Vec3(1.2f, 4, 2), GiraffeMachine()});
     if (c) Circuit(r, *c, area, at, 7, 4);
 }
 
 void MakeRhino(const Rig& r, GameObject& area, const Vec3& at) {
-    auto* c = MakeBigAnimal<RhinoControllerLion, RhinoSensorLion>(r, area, {"Rhino", at, 250, 50, 8, Vec3(1.4f, 2, 3), RhinoMachine()});
+    auto* c = MakeBigAnimal<RhinoControllerLion, RhinoSensorLion>(r, area,
+                                                                  {"Rhino", at, 250, 50, 8, Vec3(1.4f, 2, 3),
+                                                                   RhinoMachine()});
     if (!c) return;
     Circuit(r, *c, area, at, 6, 4);
     GameObject& hornObject = Child(r.scene, "Horn", &c->gameObject(), Vec3(0, 1, 1.8f));
@@ -267,8 +273,8 @@ void MakeMelons(const Rig& r, HippoControllerCroc& hippo, GameObject& area) {
         melon.brokenMelon = &broken;
         for (int p = 0; p < 4; ++p) {
             const float a = static_cast<float>(p) * 1.5707963f;
-            auto& pieceObject = Child(scene, "MelonPiece" + std::to_string(p + 1), &broken,
-                                      Vec3(std::cos(a), 0, std::sin(a)) * 0.15f);
+            auto& pieceObject =
+                Child(scene, "MelonPiece" + std::to_string(p + 1), &broken, Vec3(std::cos(a), 0, std::sin(a)) * 0.15f);
             pieceObject.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.2f));
             auto& body = pieceObject.AddComponent<plat::Rigidbody>();
             body.SetMass(0.2f);
@@ -328,8 +334,9 @@ void MakeMonkeyLand(const Rig& r, GameObject& area) {
         MakeAcidBall(r, *hippo);
     }
 
-    auto* monkey = MakeBigAnimal<MonkeyControllerCroc, MonkeySensorCroc>(
-        r, area, {"Monkey", middle + Vec3(0, 0, 14), 100, 25, 8, Vec3(0.6f, 1.2f, 0.6f), MonkeyMachine()});
+    auto* monkey = MakeBigAnimal<MonkeyControllerCroc, MonkeySensorCroc>(r, area,
+                                                                         {"Monkey", middle + Vec3(0, 0, 14), 100, 25, 8,
+                                                                          Vec3(0.6f, 1.2f, 0.6f), MonkeyMachine()});
     if (monkey) {
         monkey->coconutManager = &MakeCoconuts(r, area);
         monkey->bulletPlace = &Child(r.scene, "BulletPlace", &monkey->gameObject(), Vec3(0, 1.6f, 0.6f)).transform();
@@ -357,7 +364,8 @@ std::shared_ptr<const C> SnakeMachine(const char* biteTrigger) {
 // A snake on its root: animator, agent, controller, the "Enemy" body with its health and the aim
 // effect under its holder.
 template <class Snake>
-Snake* MakeSnake(const Rig& r, GameObject& area, const std::string& name, const Vec3& at, float maxHealth, int powerBonus) {
+Snake* MakeSnake(const Rig& r, GameObject& area, const std::string& name, const Vec3& at, float maxHealth,
+                 int powerBonus) {
     auto& root = r.scene.CreateObject(name, &area);
     root.transform().SetPosition(r.OnGround(at));
     auto& animator = root.AddComponent<plat::Animator>();
@@ -470,7 +478,8 @@ void AddAnimals(plat::Scene& scene, GameManagerCore& gm) {
     } else if (r.animal.Is(AnimalKind::Croc)) {
         if (GameObject* safari = scene.Find("SafariEnv")) {
             const Vec3 middle = safari->transform().position();
-            MakeElephant<ElephantControllerCroc, ElephantSensorCroc, ElephantDamagerCroc>(r, *safari, middle + Vec3(-4, 0, 10));
+            MakeElephant<ElephantControllerCroc, ElephantSensorCroc, ElephantDamagerCroc>(r, *safari,
+                                                                                          middle + Vec3(-4, 0, 10));
             MakeGiraffe<GiraffeControllerCroc, GiraffeSensorCroc>(r, *safari, middle + Vec3(6, 0, 12));
         }
         if (GameObject* monkeys = scene.Find("MonkeyLandEnv")) MakeMonkeyLand(r, *monkeys);

@@ -27,7 +27,6 @@ namespace {
 
 using plat::Vec3;
 
-
 // The huge prey of a scene, in the order of their numbers; names as their first-kill keys.
 struct HugePreyKind {
     const char* name;
@@ -137,7 +136,9 @@ BigBody MakeBigBody(plat::Scene& scene, plat::GameObject& root, const std::strin
     b.pelvis = &pelvis.AddComponent<plat::Rigidbody>();
     b.pelvis->SetMass(200);
     pelvis.AddComponent<plat::BoxCollider>().SetSize(Vec3(size, size, size * 2));
-    Child(scene, "Neck", pelvis, Vec3(0, size * 0.6f, size)).AddComponent<plat::BoxCollider>().SetSize(Vec3(size * 0.5f));
+    Child(scene, "Neck", pelvis, Vec3(0, size * 0.6f, size))
+        .AddComponent<plat::BoxCollider>()
+        .SetSize(Vec3(size * 0.5f));
     auto& main = Child(scene, "MainCollider", root, Vec3(0, size, 0));
     auto& mainBox = main.AddComponent<plat::BoxCollider>();
     mainBox.SetSize(Vec3(size, size * 1.6f, size * 2));
@@ -199,7 +200,8 @@ struct Players {
 
 HugePreyControllerCore& AddHugePreyController(plat::GameObject& root, const Animal& animal, const Players& p) {
     HugePreyControllerCore* c =
-        &AddNamed<HugePreyControllerCore, HugePreyController, HugePreyControllerBear, HugePreyControllerCroc>(root, animal);
+        &AddNamed<HugePreyControllerCore, HugePreyController, HugePreyControllerBear, HugePreyControllerCroc>(root,
+                                                                                                              animal);
     c->playerT = p.playerT;
     c->playerController = p.controller;
     c->remainTargetDistance = kReach;

@@ -9,7 +9,7 @@ namespace scenes {
 void BuildCrocScene(plat::Scene& scene) {
     // The game manager comes first: every later creation call reads what it restores.
     auto& gm = scene.CreateObject("GameManagerCroc").AddComponent<GameManagerCroc>();
-    gm.tutorial = true;  // the first-run guide runs until the shrine opens
+    gm.tutorial = true;   // the first-run guide runs until the shrine opens
     gm.ticketsCount = 0;  // the starting ticket stock of a new install
     auto& hud = MakeSceneBase(scene, gm);
     AddTicketOffer(scene, hud, gm, "Breed");

@@ -82,10 +82,7 @@ plat::Template DangerMeat(const std::string& name) {
 }
 
 // A dropped piece lies loose on the ground below it.
-void LayDroppedMeat(GameObject& piece) {
-    LayLooseMeat(piece, OnGround(piece.scene(), piece.transform().position()));
-}
-
+void LayDroppedMeat(GameObject& piece) { LayLooseMeat(piece, OnGround(piece.scene(), piece.transform().position())); }
 
 }  // namespace
 
@@ -175,13 +172,14 @@ struct Wiring {
 };
 
 void AddFirstSensor(GameObject& o, const Animal& a, DangerControllerCore& dc) {
-    AddNamed<EnemyFirstSensorCore, EnemyFirstSensor, EnemyFirstSensorBear, EnemyFirstSensorCroc>(o, a).dangerController = &dc;
+    AddNamed<EnemyFirstSensorCore, EnemyFirstSensor, EnemyFirstSensorBear, EnemyFirstSensorCroc>(o, a)
+        .dangerController = &dc;
 }
 
 void AddPreyFinder(GameObject& o, const Animal& a, DangerControllerCore& dc) {
-    AddNamed<DangerPreyFinderCore, DangerPreyFinder, DangerPreyFinderBear, DangerPreyFinderCroc>(o, a).dangerController = &dc;
+    AddNamed<DangerPreyFinderCore, DangerPreyFinder, DangerPreyFinderBear, DangerPreyFinderCroc>(o, a)
+        .dangerController = &dc;
 }
-
 
 struct Role {
     bool family = false;
@@ -196,97 +194,102 @@ struct Role {
 // A danger, kept switched off: its body on an agent, its mouth, its first sensor, its hit box with its
 // health and, for a rival, its corpse finder.
 plat::Template DangerTemplate(std::shared_ptr<const Wiring> wiring, const std::string& name, const Role& role) {
-    return plat::Template{name, [wiring, name, role](Scene& s) -> GameObject& {
-        const Wiring& w = *wiring;
-        auto& root = s.CreateObject(name);
-        root.SetActive(false);
-        AddKinematicBody(root);
-        auto& agent = root.AddComponent<plat::NavMeshAgent>();
-        auto& animator = root.AddComponent<plat::Animator>();
-        animator.controller = DangerMachine();
-        auto& body = root.AddComponent<plat::BoxCollider>();
-        body.SetSize(Vec3(1, 1.5f, 2));
-        body.SetCenter(Vec3(0, 0.75f, 0));
-        body.SetEnabled(false);
-        DangerControllerCore& dc = AddNamed<DangerControllerCore, DangerController, DangerControllerBear, DangerControllerCroc>(root, w.animal);
-        dc.remainTargetDistance = 2;
-        dc.familyDanger = role.family;
-        dc.havenDanger = role.haven;
-        dc.preyDanger = role.prey;
-        dc.dangerType1 = role.type1;
-        dc.dangerType2 = role.type2;
-        dc.dangerContainer = &root.transform();
-        dc.playerT = w.player;
-        dc.motherT = w.mother;
-        dc.playerController = w.playerController;
-        dc.haven = w.den;
-        dc.dangerZone = w.eatingPlace;
-        dc.points = role.points;
-        dc.meatTemplates = w.meats;
-        dc.layLooseMeat = &LayDroppedMeat;
-        if (w.animal.Is(AnimalKind::Lion)) dc.meatOnGround = &PointGuideAtMeat;
-        dc.agent = &agent;
-        dc.containerCollider = &body;
-        dc.preyDangersManager = role.rivals;
-        dc.taskbarManager = w.taskbar;
-        dc.camCam = w.camCam;
-        dc.baseWarning = w.baseWarning;
-        if (w.ally) {
-            dc.dangerFighterController = w.ally;
-            dc.dangerFighterT = &w.ally->transform();
-        }
-        auto& mouth = s.CreateObject("DangerMouth", &root);
-        mouth.transform().SetLocalPosition(Vec3(0, 1, 1.1f));
-        dc.dangerMouth = &mouth.transform();
+    return plat::Template{
+        name, [wiring, name, role](Scene& s) -> GameObject& {
+            const Wiring& w = *wiring;
+            auto& root = s.CreateObject(name);
+            root.SetActive(false);
+            AddKinematicBody(root);
+            auto& agent = root.AddComponent<plat::NavMeshAgent>();
+            auto& animator = root.AddComponent<plat::Animator>();
+            animator.controller = DangerMachine();
+            auto& body = root.AddComponent<plat::BoxCollider>();
+            body.SetSize(Vec3(1, 1.5f, 2));
+            body.SetCenter(Vec3(0, 0.75f, 0));
+            body.SetEnabled(false);
+            DangerControllerCore& dc =
+                AddNamed<DangerControllerCore, DangerController, DangerControllerBear, DangerControllerCroc>(root,
+                                                                                                             w.animal);
+            dc.remainTargetDistance = 2;
+            dc.familyDanger = role.family;
+            dc.havenDanger = role.haven;
+            dc.preyDanger = role.prey;
+            dc.dangerType1 = role.type1;
+            dc.dangerType2 = role.type2;
+            dc.dangerContainer = &root.transform();
+            dc.playerT = w.player;
+            dc.motherT = w.mother;
+            dc.playerController = w.playerController;
+            dc.haven = w.den;
+            dc.dangerZone = w.eatingPlace;
+            dc.points = role.points;
+            dc.meatTemplates = w.meats;
+            dc.layLooseMeat = &LayDroppedMeat;
+            if (w.animal.Is(AnimalKind::Lion)) dc.meatOnGround = &PointGuideAtMeat;
+            dc.agent = &agent;
+            dc.containerCollider = &body;
+            dc.preyDangersManager = role.rivals;
+            dc.taskbarManager = w.taskbar;
+            dc.camCam = w.camCam;
+            dc.baseWarning = w.baseWarning;
+            if (w.ally) {
+                dc.dangerFighterController = w.ally;
+                dc.dangerFighterT = &w.ally->transform();
+            }
+            auto& mouth = s.CreateObject("DangerMouth", &root);
+            mouth.transform().SetLocalPosition(Vec3(0, 1, 1.1f));
+            dc.dangerMouth = &mouth.transform();
 
-        auto& sight = s.CreateObject("EnemyFirstSensor", &root);
-        sight.transform().SetLocalPosition(Vec3(0, 1, 0));
-        dc.dangerFirstSensorCollider = &AddTriggerSphere(sight, 3);
-        AddKinematicBody(sight);
-        AddFirstSensor(sight, w.animal, dc);
+            auto& sight = s.CreateObject("EnemyFirstSensor", &root);
+            sight.transform().SetLocalPosition(Vec3(0, 1, 0));
+            dc.dangerFirstSensorCollider = &AddTriggerSphere(sight, 3);
+            AddKinematicBody(sight);
+            AddFirstSensor(sight, w.animal, dc);
 
-        auto& hitBox = s.CreateObject("DangerSensor", &root);
-        hitBox.SetTag("DangerSensor");
-        hitBox.transform().SetLocalPosition(Vec3(0, 0.75f, 0));
-        TriggerBox(hitBox, Vec3(1.2f, 1.5f, 2.2f));
-        AddKinematicBody(hitBox);
-        DangerSensorCore& health = AddNamed<DangerSensorCore, DangerSensor, DangerSensorBear, DangerSensorCroc>(hitBox, w.animal);
-        health.maxHealth = 60;
-        health.powerBonus = 25;
-        health.dangerController = &dc;
-        health.dangerFirstSensor = &sight;
-        health.playerSecondSensor = w.sensor;
-        health.playerController = w.playerController;
-        // The bones under their own object, which the ragdoll poses and lets fall.
-        auto& armature = s.CreateObject("Armature", &root);
-        auto& pelvis = s.CreateObject("Pelvis", &armature);
-        pelvis.transform().SetLocalPosition(Vec3(0, 0.75f, 0));
-        auto& pelvisBody = pelvis.AddComponent<plat::Rigidbody>();
-        pelvisBody.SetMass(60);
-        pelvis.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.8f, 0.8f, 1.6f));
-        auto& ragdoll = armature.AddComponent<DangerRagdoll>();
-        ragdoll.animator = &animator;
-        ragdoll.pelvisRb = &pelvisBody;
-        ragdoll.sensorCollider = hitBox.GetComponent<plat::Collider>();
-        ragdoll.sensorRigidbody = hitBox.GetComponent<plat::Rigidbody>();
-        ragdoll.mainCollider = &body;
-        health.dangerRagdoll = &ragdoll;
+            auto& hitBox = s.CreateObject("DangerSensor", &root);
+            hitBox.SetTag("DangerSensor");
+            hitBox.transform().SetLocalPosition(Vec3(0, 0.75f, 0));
+            TriggerBox(hitBox, Vec3(1.2f, 1.5f, 2.2f));
+            AddKinematicBody(hitBox);
+            DangerSensorCore& health =
+                AddNamed<DangerSensorCore, DangerSensor, DangerSensorBear, DangerSensorCroc>(hitBox, w.animal);
+            health.maxHealth = 60;
+            health.powerBonus = 25;
+            health.dangerController = &dc;
+            health.dangerFirstSensor = &sight;
+            health.playerSecondSensor = w.sensor;
+            health.playerController = w.playerController;
+            // The bones under their own object, which the ragdoll poses and lets fall.
+            auto& armature = s.CreateObject("Armature", &root);
+            auto& pelvis = s.CreateObject("Pelvis", &armature);
+            pelvis.transform().SetLocalPosition(Vec3(0, 0.75f, 0));
+            auto& pelvisBody = pelvis.AddComponent<plat::Rigidbody>();
+            pelvisBody.SetMass(60);
+            pelvis.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.8f, 0.8f, 1.6f));
+            auto& ragdoll = armature.AddComponent<DangerRagdoll>();
+            ragdoll.animator = &animator;
+            ragdoll.pelvisRb = &pelvisBody;
+            ragdoll.sensorCollider = hitBox.GetComponent<plat::Collider>();
+            ragdoll.sensorRigidbody = hitBox.GetComponent<plat::Rigidbody>();
+            ragdoll.mainCollider = &body;
+            health.dangerRagdoll = &ragdoll;
 
-        if (role.prey) {
-            auto& finder = s.CreateObject("DangerPreyFinder", &root);
-            AddTriggerSphere(finder, 6);
-            AddKinematicBody(finder);
-            AddPreyFinder(finder, w.animal, dc);
-            dc.preyFinder = &finder;
-        }
-        return root;
-    }};
+            if (role.prey) {
+                auto& finder = s.CreateObject("DangerPreyFinder", &root);
+                AddTriggerSphere(finder, 6);
+                AddKinematicBody(finder);
+                AddPreyFinder(finder, w.animal, dc);
+                dc.preyFinder = &finder;
+            }
+            return root;
+        }};
 }
 
 // ---- The ally and its revive spot ----
 
 void AddAllyDetector(GameObject& o, const Animal& a, DangerFighterControllerCore& ally) {
-    AddNamed<DangerFighterDetectorCore, DangerFighterDetector, DangerFighterDetectorBear, DangerFighterDetectorCroc>(o, a)
+    AddNamed<DangerFighterDetectorCore, DangerFighterDetector, DangerFighterDetectorBear, DangerFighterDetectorCroc>(o,
+                                                                                                                     a)
         .dangerFighterController = &ally;
 }
 
@@ -297,8 +300,9 @@ DangerFighterControllerCore* AddAlly(Wiring& w) {
     AddKinematicBody(*ally);
     auto& agent = ally->AddComponent<plat::NavMeshAgent>();
     ally->AddComponent<plat::Animator>().controller = AllyMachine();
-    DangerFighterControllerCore& fighter = AddNamed<DangerFighterControllerCore, DangerFighterController, DangerFighterControllerBear,
-                                                         DangerFighterControllerCroc>(*ally, w.animal);
+    DangerFighterControllerCore& fighter =
+        AddNamed<DangerFighterControllerCore, DangerFighterController, DangerFighterControllerBear,
+                 DangerFighterControllerCroc>(*ally, w.animal);
     fighter.agent = &agent;
     const Vec3 at = ally->transform().position();
     GameObject* area = ally->parent();
@@ -330,8 +334,9 @@ DangerFighterControllerCore* AddAlly(Wiring& w) {
     spot.SetActive(false);
     auto& zone = TriggerBox(spot, Vec3(3, 4, 3));
     zone.SetCenter(Vec3(0, 1, 0));
-    DangerFighterReviveManagerCore& revive = AddNamed<DangerFighterReviveManagerCore, DangerFighterReviveManager, DangerFighterReviveManagerBear,
-                                                              DangerFighterReviveManagerCroc>(spot, w.animal);
+    DangerFighterReviveManagerCore& revive =
+        AddNamed<DangerFighterReviveManagerCore, DangerFighterReviveManager, DangerFighterReviveManagerBear,
+                 DangerFighterReviveManagerCroc>(spot, w.animal);
     revive.gameManager = &w.gm;
     revive.playerSecondSensor = w.sensor;
     revive.dangerFighterController = &fighter;
@@ -341,7 +346,8 @@ DangerFighterControllerCore* AddAlly(Wiring& w) {
     MakeButton(w.scene, "DFRevivePayButton", &panel, &revive,
                w.animal.Is(AnimalKind::Bear) ? kDangerFighterReviveIsClicked : kDangerFighterRevived);
     MakeButton(w.scene, "DFReviveAdButton", &panel, &revive, kDFreviveWithRewardIsClicked);
-    for (int k = 1; k <= 3; ++k) revive.meatImages.push_back(&MakeOff(w.scene, "DFReviveMeat" + std::to_string(k), &panel));
+    for (int k = 1; k <= 3; ++k)
+        revive.meatImages.push_back(&MakeOff(w.scene, "DFReviveMeat" + std::to_string(k), &panel));
     fighter.reviveManager = &spot;
     return &fighter;
 }
@@ -380,7 +386,8 @@ void AddRivals(const std::shared_ptr<Wiring>& wiring, GameObject* area) {
     rivals.quickTimer = kRivalQuickWait;
     rivals.longTimer = kRivalLongWait;
     for (int i = 0; i < 2; ++i)
-        rivals.zones.push_back(&At(w.scene, "RivalZone" + std::to_string(i + 1), OnGround(w.scene, kRivalZones[i]), area).transform());
+        rivals.zones.push_back(
+            &At(w.scene, "RivalZone" + std::to_string(i + 1), OnGround(w.scene, kRivalZones[i]), area).transform());
     Role rival;
     rival.prey = true;
     rival.type1 = false;
@@ -389,7 +396,8 @@ void AddRivals(const std::shared_ptr<Wiring>& wiring, GameObject* area) {
     for (int i = 0; i < 4; ++i) {
         const float a = 1.5707963f * static_cast<float>(i);
         const Vec3 at = kRivalPatrolCentre + Vec3(std::sin(a), 0, std::cos(a)) * kRivalPatrolRadius;
-        rival.points.push_back(&At(w.scene, "RivalPoint" + std::to_string(i + 1), OnGround(w.scene, at), &patrol).transform());
+        rival.points.push_back(
+            &At(w.scene, "RivalPoint" + std::to_string(i + 1), OnGround(w.scene, at), &patrol).transform());
     }
     rivals.preyDangers.push_back(DangerTemplate(wiring, "RivalPredator", rival));
 }
@@ -404,7 +412,8 @@ void AddFamilyDangers(const std::shared_ptr<Wiring>& wiring) {
     family.type1 = false;
     const Vec3 mate = wiring->mother->position();
     for (int i = 0; i < 3; ++i) {
-        GameObject& danger = DangerTemplate(wiring, "FamilyDanger" + std::to_string(i + 1), family).build(wiring->scene);
+        GameObject& danger =
+            DangerTemplate(wiring, "FamilyDanger" + std::to_string(i + 1), family).build(wiring->scene);
         danger.transform().SetParent(group, false);
         const float a = 2.0943951f * static_cast<float>(i);
         danger.transform().SetPosition(OnGround(wiring->scene, mate + Vec3(std::sin(a), 0, std::cos(a)) * 14.0f));

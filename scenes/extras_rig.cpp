@@ -191,7 +191,8 @@ void AddSafari(Scene& scene, plat::Transform* player) {
     jeep.safariManager = &managerObject;
     jeep.jeepFirstPlace = &PlacedAt(scene, "JeepFirstPlace", ground(-6, 7), safari).transform();
     const Vec3 tour[] = {ground(6, 7), ground(6, -1), ground(-6, -1)};
-    for (int i = 0; i < 3; ++i) jeep.points.push_back(&PlacedAt(scene, "JeepPoint" + std::to_string(i), tour[i], safari).transform());
+    for (int i = 0; i < 3; ++i)
+        jeep.points.push_back(&PlacedAt(scene, "JeepPoint" + std::to_string(i), tour[i], safari).transform());
     const Vec3 escape[] = {ground(12, 7), ground(20, 9)};
     for (int i = 0; i < 2; ++i)
         jeep.runPoints.push_back(&PlacedAt(scene, "JeepRunPoint" + std::to_string(i), escape[i], safari).transform());
@@ -199,7 +200,9 @@ void AddSafari(Scene& scene, plat::Transform* player) {
     jeep.doorPoint = &door.transform();
     jeep.doorAnimator = &AnimatorOf(door, "SafariDoor", {"open", "close"}, {});
     for (int i = 0; i < 4; ++i)
-        jeep.wheels.push_back(&At(scene, "Wheel" + std::to_string(i), Vec3(i % 2 ? 0.9f : -0.9f, 0.4f, i < 2 ? 1.2f : -1.2f), &jeepObject).transform());
+        jeep.wheels.push_back(
+            &At(scene, "Wheel" + std::to_string(i), Vec3(i % 2 ? 0.9f : -0.9f, 0.4f, i < 2 ? 1.2f : -1.2f), &jeepObject)
+                 .transform());
     jeep.photographer1 = &AddPhotographer(scene, "Photographer1", Vec3(-0.4f, 1, -0.3f), jeepObject, false);
     jeep.photographer2 = &AddPhotographer(scene, "Photographer2", Vec3(0.4f, 1, -0.3f), jeepObject, true);
 
@@ -240,7 +243,8 @@ void AddTailAttack(plat::Animator& animator) {
 
 void AddCards(Scene& scene, GameManagerCroc& gm, GameObject& hud, PlayerControllerCroc& croc) {
     static const char* const kNames[] = {"Spike", "Tail", "Rage"};
-    static const char* const kPresses[] = {kSpecialCardSpikeIsClicked, kSpecialCardTailIsClicked, kSpecialCardRageIsClicked};
+    static const char* const kPresses[] = {kSpecialCardSpikeIsClicked, kSpecialCardTailIsClicked,
+                                           kSpecialCardRageIsClicked};
     static const char* const kSkips[] = {kResetReuseTimerSpikeIsClicked, kResetReuseTimerTailIsClicked,
                                          kResetReuseTimerRageIsClicked};
     const float kCooldowns[] = {20, 20, 30};
@@ -299,12 +303,15 @@ plat::BreakableProp& BrokenCopy(Scene& scene, const std::string& name, GameObjec
     auto& copy = MakeOff(scene, name, &whole);
     auto& prop = copy.AddComponent<plat::BreakableProp>();
     for (int i = 0; i < 4; ++i) {
-        auto& piece = At(scene, "Piece" + std::to_string(i), Vec3(i % 2 ? 0.4f : -0.4f, 0.5f, i < 2 ? 0.4f : -0.4f), &copy);
+        auto& piece =
+            At(scene, "Piece" + std::to_string(i), Vec3(i % 2 ? 0.4f : -0.4f, 0.5f, i < 2 ? 0.4f : -0.4f), &copy);
         piece.SetTag(DisableObjects::kPieceTag);
         piece.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.4f));
         piece.AddComponent<plat::Rigidbody>().SetKinematic(true);
-        if (settles) piece.AddComponent<PieceController>();
-        else piece.AddComponent<PropPiece>();
+        if (settles)
+            piece.AddComponent<PieceController>();
+        else
+            piece.AddComponent<PropPiece>();
     }
     return prop;
 }
@@ -329,7 +336,8 @@ void AddScenery(Scene& scene) {
     Box(bush, Vec3(3, 2, 3), true);
     auto& ambush = bush.AddComponent<BushAmbush>();
     for (int i = 0; i < 2; ++i) {
-        auto& leaves = scene.CreateObject("LeafExplosion" + std::to_string(i + 1), &bush).AddComponent<plat::ParticleSystem>();
+        auto& leaves =
+            scene.CreateObject("LeafExplosion" + std::to_string(i + 1), &bush).AddComponent<plat::ParticleSystem>();
         leaves.playOnAwake = false;
         (i == 0 ? ambush.leafExplosion1 : ambush.leafExplosion2) = &leaves;
     }
@@ -381,7 +389,8 @@ void AddExtras(Scene& scene, GameManagerCroc& gm, GameObject& hud) {
     if (croc) {
         plat::Transform* powerCounter = gm.powerAmountText ? &gm.powerAmountText->transform() : nullptr;
         for (size_t i = 0; i < croc->randomPowers.size(); ++i)
-            if (auto* spark = ArmSpark<RandomPower>(croc->randomPowers[i], powerCounter, Vec3(540 + 20.f * static_cast<float>(i), 900, 0)))
+            if (auto* spark = ArmSpark<RandomPower>(croc->randomPowers[i], powerCounter,
+                                                    Vec3(540 + 20.f * static_cast<float>(i), 900, 0)))
                 spark->gameManagerCroc = &gm;
         AddCards(scene, gm, hud, *croc);
     }

@@ -191,8 +191,13 @@ std::shared_ptr<const plat::AnimatorController> MotherMachine() {
     using C = plat::AnimatorController;
     auto c = std::make_shared<C>();
     c->name = "Mother";
-    c->Trigger("Run").Trigger("Attack").Trigger("Idle").Trigger("Walk").Trigger("Sleep").Trigger("Wait").Bool("IsSwimming");
-    c->State("Idle", 1, true).State("Run", 0.6f, true).State("Attack", 1, true).State("Walk", 1, true).State("Sleep", 1, true);
+    c->Trigger("Run").Trigger("Attack").Trigger("Idle").Trigger("Walk").Trigger("Sleep").Trigger("Wait").Bool(
+        "IsSwimming");
+    c->State("Idle", 1, true)
+        .State("Run", 0.6f, true)
+        .State("Attack", 1, true)
+        .State("Walk", 1, true)
+        .State("Sleep", 1, true);
     for (const char* s : {"Run", "Attack", "Idle", "Walk", "Sleep"}) c->On("", s, {C::If(s)});
     return c;
 }
@@ -204,7 +209,12 @@ std::shared_ptr<const plat::AnimatorController> GrownChildMachine() {
     static const auto machine = [] {
         auto c = std::make_shared<C>();
         c->name = "GrownChild";
-        c->Bool("IsWalking").Bool("IsRunning").Bool("IsEating").Bool("IsSwimming").Trigger("Attack").Trigger("AttackFish");
+        c->Bool("IsWalking")
+            .Bool("IsRunning")
+            .Bool("IsEating")
+            .Bool("IsSwimming")
+            .Trigger("Attack")
+            .Trigger("AttackFish");
         c->State("Idle", 1, true)
             .State("Walking", 1, true)
             .State("Running", 0.6f, true)
@@ -307,7 +317,8 @@ GameObject& BuildGrownChild(Scene& s, const GrownData& d, GameObject* parent) {
     bite.SetEnabled(false);
     grown.AddComponent<plat::Animator>().controller = GrownChildMachine();
     GrownChildCore& child =
-        AddNamed<GrownChildCore, GrownChildController, GrownChildControllerBear, GrownChildControllerCroc>(grown, *d.animal);
+        AddNamed<GrownChildCore, GrownChildController, GrownChildControllerBear, GrownChildControllerCroc>(grown,
+                                                                                                           *d.animal);
     child.agent = &agent;
     child.mainSensorCollider = &bite;
     child.preyContainers = d.herds;
@@ -348,7 +359,8 @@ GameObject& BuildCub(Scene& s, const CubData& d, GameObject* parent) {
     KinematicBody(self);
     SphereTrigger(self, kCubReach).SetEnabled(false);
     self.AddComponent<plat::Animator>().controller = CubMachine();
-    ChildControllerCore& cub = AddNamed<ChildControllerCore, ChildController, ChildControllerBear, ChildControllerCroc>(self, *d.animal);
+    ChildControllerCore& cub =
+        AddNamed<ChildControllerCore, ChildController, ChildControllerBear, ChildControllerCroc>(self, *d.animal);
     cub.agent = &agent;
     cub.remainTargetDistance = kArrival;
     // The lion cub's mission bar is the scene's, which the missions rig adds after the family.
@@ -417,13 +429,15 @@ plat::Template EggTemplate(const CubData& d, GameManagerCore& gm, const Vec3& at
                                   auto& partCollider = part.AddComponent<plat::SphereCollider>();
                                   partCollider.SetRadius(0.2f);
                                   controller.partColliders.push_back(&partCollider);
-                                  (std::string(half) == "EggTop" ? controller.topPartRb : controller.bottomPartRb) = &partRb;
+                                  (std::string(half) == "EggTop" ? controller.topPartRb : controller.bottomPartRb) =
+                                      &partRb;
                               }
                               controller.breakParticle = &MakeOff(s, "BreakParticle", &egg);
                               GameObject& baby = BuildCub(s, d, &egg);
                               baby.SetActive(false);
                               controller.crocBaby = &baby;
-                              controller.childControllerCroc = baby.transform().GetChild(0)->GetComponent<ChildControllerCore>();
+                              controller.childControllerCroc =
+                                  baby.transform().GetChild(0)->GetComponent<ChildControllerCore>();
                               return egg;
                           }};
 }
@@ -481,7 +495,8 @@ MotherController& AddMother(const Wiring& w, GameObject& breedZone) {
     for (int i = 0; i < 4; ++i) {
         const float dx = i % 2 == 0 ? -3.f : 3.f;
         const float dz = i < 2 ? -3.f : 3.f;
-        mc.runPoints.push_back(&MakeAt(w.scene, "MotherRunPoint" + std::to_string(i + 1), w.BreedPlace(-6 + dx, 10 + dz)).transform());
+        mc.runPoints.push_back(
+            &MakeAt(w.scene, "MotherRunPoint" + std::to_string(i + 1), w.BreedPlace(-6 + dx, 10 + dz)).transform());
     }
     mc.breedPlace = &MakeAt(w.scene, "MotherSleepPlace", w.BreedPlace(0, 0)).transform();
     mc.sleepVector = mc.breedPlace->position();
@@ -524,8 +539,10 @@ MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, const He
     // guide), it counts only once that place is open, which the mate's first sleep there allows. Standing
     // in it earlier would start a breeding walk that waits for a mate who never comes.
     GameObject* panelZone = w.scene.Find("BreedSensor");
-    if (!panelZone) panelZone = &w.scene.CreateObject("BreedSensor", breed.realModel);
-    else if (breed.realModel) panelZone->transform().SetParent(breed.realModel);
+    if (!panelZone)
+        panelZone = &w.scene.CreateObject("BreedSensor", breed.realModel);
+    else if (breed.realModel)
+        panelZone->transform().SetParent(breed.realModel);
     AddBreedPanel(w, *panelZone);
 
     const Vec3 hide = mc.hidePlace->position();
@@ -544,8 +561,13 @@ MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, const He
         w.cam->familyDangers = &familyDangers.transform();
     }
 
-    GrownData grown{&w.animal,          herds, w.sensor ? w.sensor->haven : nullptr,
-                    w.sensor ? w.sensor->meatHole : nullptr, {}, &w.gm, w.gameManagerCroc};
+    GrownData grown{&w.animal,
+                    herds,
+                    w.sensor ? w.sensor->haven : nullptr,
+                    w.sensor ? w.sensor->meatHole : nullptr,
+                    {},
+                    &w.gm,
+                    w.gameManagerCroc};
     if (w.sensor) grown.meat = w.sensor->meatTemplates;
     if (w.scene.LayerName(kGrownChildLayer).empty()) w.scene.SetLayerName(kGrownChildLayer, "GrownChild");
     w.scene.SetLayersCollide(kGrownChildLayer, kGrownChildLayer, false);
@@ -560,17 +582,19 @@ MotherController& AddFamilyCore(const Wiring& w, const MeatPlace& meat, const He
 void AddCards(Scene& scene, GameManagerCroc& gm) {
     GameObject* hud = scene.Find("HUD");
     auto& cards = scene.CreateObject("SpecialCards", hud);
-    for (int i = 0; i < kSpecialCards; ++i) gm.specialCards.push_back(&MakeOff(scene, "SpecialCard" + std::to_string(i), &cards));
+    for (int i = 0; i < kSpecialCards; ++i)
+        gm.specialCards.push_back(&MakeOff(scene, "SpecialCard" + std::to_string(i), &cards));
 }
 
 }  // namespace
 
 void AddFamily(Scene& scene, GameManager& gm, const HerdObjects& herds) {
     const Wiring w(scene, gm);
-    const MeatPlace meat = AddMeatPlace<ZebraGrowMeatManager, OstrichGrowMeatManager, BuffaloGrowMeatManager,
-                                        ZebraMeatCatcher, OstrichMeatCatcher, BuffaloMeatCatcher>(
-        w, scene.CreateObject("ZebraGrowManager"), *gm.ostrichGrowManager, *gm.buffaloGrowManager,
-        kLionChild.meatTags);
+    const MeatPlace meat =
+        AddMeatPlace<ZebraGrowMeatManager, OstrichGrowMeatManager, BuffaloGrowMeatManager, ZebraMeatCatcher,
+                     OstrichMeatCatcher, BuffaloMeatCatcher>(w, scene.CreateObject("ZebraGrowManager"),
+                                                             *gm.ostrichGrowManager, *gm.buffaloGrowManager,
+                                                             kLionChild.meatTags);
     BreedManager* place = nullptr;
     AddFamilyCore<BreedManager>(w, meat, herds, place);
     gm.breedManager = place;
@@ -578,10 +602,11 @@ void AddFamily(Scene& scene, GameManager& gm, const HerdObjects& herds) {
 
 void AddFamily(Scene& scene, GameManagerBear& gm, const HerdObjects& herds) {
     const Wiring w(scene, gm);
-    const MeatPlace meat = AddMeatPlace<MeatType1ManagerBear, MeatType2ManagerBear, MeatType3ManagerBear,
-                                        MeatType1CatcherBear, MeatType2CatcherBear, MeatType3CatcherBear>(
-        w, scene.CreateObject("MeatType1GrowManager"), *gm.secondPreyGrowManager, *gm.thirdPreyGrowManager,
-        kBearChild.meatTags);
+    const MeatPlace meat =
+        AddMeatPlace<MeatType1ManagerBear, MeatType2ManagerBear, MeatType3ManagerBear, MeatType1CatcherBear,
+                     MeatType2CatcherBear, MeatType3CatcherBear>(w, scene.CreateObject("MeatType1GrowManager"),
+                                                                 *gm.secondPreyGrowManager, *gm.thirdPreyGrowManager,
+                                                                 kBearChild.meatTags);
     BreedManagerBear* place = nullptr;
     MotherController& mc = AddFamilyCore<BreedManagerBear>(w, meat, herds, place);
     gm.breedManagerBear = place;
@@ -606,7 +631,8 @@ void AddFamily(Scene& scene, GameManagerCroc& gm, const HerdObjects& herds) {
 
     GameObject* hud = scene.Find("HUD");
     auto& trophies = scene.CreateObject("Achivements", hud);
-    for (int i = 0; i < kTrophies; ++i) gm.achivements.push_back(&MakeOff(scene, "Achivement" + std::to_string(i), &trophies));
+    for (int i = 0; i < kTrophies; ++i)
+        gm.achivements.push_back(&MakeOff(scene, "Achivement" + std::to_string(i), &trophies));
     auto& splashes = scene.CreateObject("WaterExplosions");
     for (int i = 0; i < kWaterSplashes; ++i) {
         auto& splash = scene.CreateObject("WaterExplosion" + std::to_string(i), &splashes);

@@ -34,7 +34,6 @@ namespace {
 
 using plat::Vec3;
 
-
 struct Wiring {
     plat::Scene& scene;
     GameManagerCore& gm;
@@ -187,7 +186,8 @@ void MakeHunters(const Wiring& w, plat::GameObject& area) {
         hunter.gunOutput = &Child(scene, "GunOutput", &root, Vec3(0, 1.4f, 0.8f)).transform();
         hunter.leftFootT = &Child(scene, "LeftFoot", &root, Vec3(-0.2f, 0, 0)).transform();
         hunter.rightFoot = &Child(scene, "RightFoot", &root, Vec3(0.2f, 0, 0)).transform();
-        hunter.shootParticle = &Child(scene, "ShootParticle", &root, Vec3(0, 1.4f, 0.9f)).AddComponent<plat::ParticleSystem>();
+        hunter.shootParticle =
+            &Child(scene, "ShootParticle", &root, Vec3(0, 1.4f, 0.9f)).AddComponent<plat::ParticleSystem>();
         hunter.shootParticle->playOnAwake = false;
         hunter.bullet = BulletTemplate();
         hunter.agent = &agent;
@@ -201,7 +201,9 @@ void MakeHunters(const Wiring& w, plat::GameObject& area) {
             hunter.points.push_back(&point.transform());
         }
         auto& trigger = SensingTrigger(scene, root, "ShootingSensor", 12);
-        HuntermanShootingSensorCore& sensor = AddNamed<HuntermanShootingSensorCore, HuntermanShootingSensor, HuntermanShootingSensorBear, HuntermanShootingSensorCroc>(trigger.gameObject(), w.animal);
+        HuntermanShootingSensorCore& sensor =
+            AddNamed<HuntermanShootingSensorCore, HuntermanShootingSensor, HuntermanShootingSensorBear,
+                     HuntermanShootingSensorCroc>(trigger.gameObject(), w.animal);
         sensor.hunterman = &hunter;
         sensor.thisCollider = &trigger;
         hunter.sensorCollider = &trigger;
@@ -248,30 +250,35 @@ void MakeTribes(const Wiring& w, plat::GameObject& area, const Vec3& at) {
     manager.ring->type = plat::Image::Type::Filled;
     const Wiring wiring = w;
     plat::Handle<TribesManager> spawner(&manager);
-    manager.tribe = plat::Template{"Tribesman", [wiring, spawner](plat::Scene& s) -> plat::GameObject& {
-        auto& root = s.CreateObject("Tribesman");
-        auto& animator = root.AddComponent<plat::Animator>();
-        animator.controller = FighterMachine();
-        auto& agent = root.AddComponent<plat::NavMeshAgent>();
-        TribeControllerCore& man = AddNamed<TribeControllerCore, TribeController, TribeControllerBear, TribeControllerCroc>(root, wiring.animal);
-        HealthControllerEnemyCore& health = AddHealth(s, root, animator, wiring, 100, 30);
-        health.agent = &agent;
-        man.playerT = wiring.playerT;
-        man.agent = &agent;
-        man.animator = &animator;
-        man.playerController = wiring.pc;
-        man.healthControllerEnemy = &health;
-        man.gameManager = &wiring.gm;
-        man.tribesManager = spawner;
-        if (auto* bar = s.FindObjectOfType<TaskbarManagerCore>()) man.taskbarManager = bar;
-        auto& trigger = SensingTrigger(s, root, "TribeSensor", 6);
-        TribeSensorCore& sensor = AddNamed<TribeSensorCore, TribeSensor, TribeSensorBear, TribeSensorCroc>(trigger.gameObject(), wiring.animal);
-        sensor.tribeController = &man;
-        sensor.thisCollider = &trigger;
-        man.sensorCollider = &trigger;
-        root.SetActive(false);
-        return root;
-    }};
+    manager.tribe = plat::Template{
+        "Tribesman", [wiring, spawner](plat::Scene& s) -> plat::GameObject& {
+            auto& root = s.CreateObject("Tribesman");
+            auto& animator = root.AddComponent<plat::Animator>();
+            animator.controller = FighterMachine();
+            auto& agent = root.AddComponent<plat::NavMeshAgent>();
+            TribeControllerCore& man =
+                AddNamed<TribeControllerCore, TribeController, TribeControllerBear, TribeControllerCroc>(root,
+                                                                                                         wiring.animal);
+            HealthControllerEnemyCore& health = AddHealth(s, root, animator, wiring, 100, 30);
+            health.agent = &agent;
+            man.playerT = wiring.playerT;
+            man.agent = &agent;
+            man.animator = &animator;
+            man.playerController = wiring.pc;
+            man.healthControllerEnemy = &health;
+            man.gameManager = &wiring.gm;
+            man.tribesManager = spawner;
+            if (auto* bar = s.FindObjectOfType<TaskbarManagerCore>()) man.taskbarManager = bar;
+            auto& trigger = SensingTrigger(s, root, "TribeSensor", 6);
+            TribeSensorCore& sensor =
+                AddNamed<TribeSensorCore, TribeSensor, TribeSensorBear, TribeSensorCroc>(trigger.gameObject(),
+                                                                                         wiring.animal);
+            sensor.tribeController = &man;
+            sensor.thisCollider = &trigger;
+            man.sensorCollider = &trigger;
+            root.SetActive(false);
+            return root;
+        }};
 }
 
 // ---- The village ----
@@ -388,52 +395,55 @@ void MakeVultures(const Wiring& w, plat::GameObject& area, const std::array<std:
         manager.zones.push_back(&zone.transform());
         const Wiring wiring = w;
         plat::Transform* perch = &zone.transform();
-        manager.vultures.push_back(plat::Template{"Vulture", [wiring, perch, z, spawner, pieces, traits](plat::Scene& s) -> plat::GameObject& {
-            auto& root = s.CreateObject("Vulture");
-            auto& animator = root.AddComponent<plat::Animator>();
-            auto c = std::make_shared<plat::AnimatorController>();
-            c->Bool("IsFlying").Bool("IsEating").State("Idle", 1, true);
-            animator.controller = c;
-            auto& bird = root.AddComponent<VultureController>();
-            bird.firstPlace = perch;
-            bird.flyingSpeed = 6;
-            bird.groundLayer = 1u << 0;
-            bird.meatType1 = MeatTemplate(pieces[0]);
-            bird.meatType2 = MeatTemplate(pieces[1]);
-            bird.meatType3 = MeatTemplate(pieces[2]);
-            bird.vultureMouth = &Child(s, "Mouth", &root, Vec3(0, 0.3f, 0.5f)).transform();
-            bird.vulturesManager = spawner;
-            bird.firstVulture = z == 0;
-            bird.secondVulture = z == 1;
-            bird.thirdVulture = z == 2;
-            for (int k = 0; k < 3; ++k) bird.preyNames[k] = traits->vulturePrey[k];
-            auto& hunting = SensingTrigger(s, root, "HuntingSensor", 15);
-            auto& huntingSensor = hunting.gameObject().AddComponent<VultureHuntingSensor>();
-            huntingSensor.vultureController = &bird;
-            for (int k = 0; k < 3; ++k) huntingSensor.preyNames[k] = traits->vulturePrey[k];
-            bird.huntingCollider = &hunting;
-            auto& hit = Child(s, "VultureHit", &root, Vec3(0, 0.3f, 0));
-            hit.SetTag("Vulture");
-            auto& hitBox = hit.AddComponent<plat::BoxCollider>();
-            hitBox.SetTrigger(true);
-            hitBox.SetSize(Vec3(0.8f, 0.8f, 1.0f));
-            bird.hittingCollider = &hitBox;
-            bird.hittingRigidbody = &AddKinematicBody(hit);
-            auto& pelvis = Child(s, "Pelvis", &root, Vec3(0, 0.3f, 0));
-            bird.pelvisRb = &pelvis.AddComponent<plat::Rigidbody>();
-            pelvis.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.4f, 0.3f, 0.6f));
-            auto& mesh = Child(s, "Mesh", &root, Vec3(0)).AddComponent<plat::Renderer>();
-            mesh.SetSharedMaterial(wiring.normal);
-            VultureSensorCore& sensor = AddNamed<VultureSensorCore, VultureSensor, VultureSensorBear, VultureSensorCroc>(hit, wiring.animal);
-            sensor.vultureController = &bird;
-            sensor.playerSecondSensor = wiring.sensor;
-            sensor.playerController = wiring.pc;
-            sensor.modelRederer = &mesh;
-            sensor.normalMaterial = wiring.normal;
-            sensor.shineMaterial = wiring.shine;
-            root.SetActive(false);
-            return root;
-        }});
+        manager.vultures.push_back(
+            plat::Template{"Vulture", [wiring, perch, z, spawner, pieces, traits](plat::Scene& s) -> plat::GameObject& {
+                               auto& root = s.CreateObject("Vulture");
+                               auto& animator = root.AddComponent<plat::Animator>();
+                               auto c = std::make_shared<plat::AnimatorController>();
+                               c->Bool("IsFlying").Bool("IsEating").State("Idle", 1, true);
+                               animator.controller = c;
+                               auto& bird = root.AddComponent<VultureController>();
+                               bird.firstPlace = perch;
+                               bird.flyingSpeed = 6;
+                               bird.groundLayer = 1u << 0;
+                               bird.meatType1 = MeatTemplate(pieces[0]);
+                               bird.meatType2 = MeatTemplate(pieces[1]);
+                               bird.meatType3 = MeatTemplate(pieces[2]);
+                               bird.vultureMouth = &Child(s, "Mouth", &root, Vec3(0, 0.3f, 0.5f)).transform();
+                               bird.vulturesManager = spawner;
+                               bird.firstVulture = z == 0;
+                               bird.secondVulture = z == 1;
+                               bird.thirdVulture = z == 2;
+                               for (int k = 0; k < 3; ++k) bird.preyNames[k] = traits->vulturePrey[k];
+                               auto& hunting = SensingTrigger(s, root, "HuntingSensor", 15);
+                               auto& huntingSensor = hunting.gameObject().AddComponent<VultureHuntingSensor>();
+                               huntingSensor.vultureController = &bird;
+                               for (int k = 0; k < 3; ++k) huntingSensor.preyNames[k] = traits->vulturePrey[k];
+                               bird.huntingCollider = &hunting;
+                               auto& hit = Child(s, "VultureHit", &root, Vec3(0, 0.3f, 0));
+                               hit.SetTag("Vulture");
+                               auto& hitBox = hit.AddComponent<plat::BoxCollider>();
+                               hitBox.SetTrigger(true);
+                               hitBox.SetSize(Vec3(0.8f, 0.8f, 1.0f));
+                               bird.hittingCollider = &hitBox;
+                               bird.hittingRigidbody = &AddKinematicBody(hit);
+                               auto& pelvis = Child(s, "Pelvis", &root, Vec3(0, 0.3f, 0));
+                               bird.pelvisRb = &pelvis.AddComponent<plat::Rigidbody>();
+                               pelvis.AddComponent<plat::BoxCollider>().SetSize(Vec3(0.4f, 0.3f, 0.6f));
+                               auto& mesh = Child(s, "Mesh", &root, Vec3(0)).AddComponent<plat::Renderer>();
+                               mesh.SetSharedMaterial(wiring.normal);
+                               VultureSensorCore& sensor =
+                                   AddNamed<VultureSensorCore, VultureSensor, VultureSensorBear, VultureSensorCroc>(
+                                       hit, wiring.animal);
+                               sensor.vultureController = &bird;
+                               sensor.playerSecondSensor = wiring.sensor;
+                               sensor.playerController = wiring.pc;
+                               sensor.modelRederer = &mesh;
+                               sensor.normalMaterial = wiring.normal;
+                               sensor.shineMaterial = wiring.shine;
+                               root.SetActive(false);
+                               return root;
+                           }});
     }
 }
 
@@ -443,8 +453,14 @@ std::optional<Wiring> WiringOf(plat::Scene& scene, GameManagerCore& gm) {
     auto* pc = player ? player->GetComponent<PlayerControllerCore>() : nullptr;
     if (!pc) return std::nullopt;
     const plat::Ground* ground = scene.FindObjectOfType<plat::Ground>();
-    return Wiring{scene, gm, pc->animal, &player->transform(), pc, scene.FindObjectOfType<PlayerSecondSensorCore>(),
-                  scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr, ground,
+    return Wiring{scene,
+                  gm,
+                  pc->animal,
+                  &player->transform(),
+                  pc,
+                  scene.FindObjectOfType<PlayerSecondSensorCore>(),
+                  scene.MainCamera() ? scene.MainCamera()->GetComponent<CamCam>() : nullptr,
+                  ground,
                   ground ? ground->settings().origin : Vec3(-40, 0, -40),
                   ground ? ground->settings().size : plat::Vec2(80, 80)};
 }

@@ -227,8 +227,8 @@ BeesManager& AddSwarm(Scene& scene, GameObject& hud, const std::string& name, co
     return swarm;
 }
 
-HiveManager& AddHive(Scene& scene, GameObject& hud, const std::string& name, const Vec3& at,
-                     PlayerControllerBear& bear, PlayerSecondSensorBear& sensor) {
+HiveManager& AddHive(Scene& scene, GameObject& hud, const std::string& name, const Vec3& at, PlayerControllerBear& bear,
+                     PlayerSecondSensorBear& sensor) {
     auto& hiveObject = At(scene, name, at);
     hiveObject.SetTag("Honey");
     auto& box = TriggerBox(hiveObject, Vec3(2.5f, 3, 2.5f));
@@ -282,7 +282,8 @@ void AddPond(Scene& scene, GameManager& gm) {
 
 void AddPlants(Scene& scene, plat::Transform* player) {
     for (int i = 0; i < 3; ++i) {
-        auto& plant = At(scene, "BendingPlant" + std::to_string(i + 1), OnGround(scene, kPlantSpots[i].x, kPlantSpots[i].z));
+        auto& plant =
+            At(scene, "BendingPlant" + std::to_string(i + 1), OnGround(scene, kPlantSpots[i].x, kPlantSpots[i].z));
         auto& box = TriggerBox(plant, Vec3(1.5f, 3, 1.5f));
         box.SetCenter(Vec3(0, 1.5f, 0));
         plant.AddComponent<PlantRotator>().playerT = player;
@@ -318,7 +319,8 @@ WaterSplashManager& WaterSplashPool(Scene& scene) {
     auto& root = scene.CreateObject(kWaterSplashPoolName);
     auto& pool = root.AddComponent<WaterSplashManager>();
     for (int i = 0; i < kWaterSplashPoolSize; ++i) {
-        auto& splash = scene.CreateObject("WaterSplash" + std::to_string(i), &root).AddComponent<plat::ParticleSystem>();
+        auto& splash =
+            scene.CreateObject("WaterSplash" + std::to_string(i), &root).AddComponent<plat::ParticleSystem>();
         splash.playOnAwake = false;
         splash.duration = 1.0f;
         pool.waterSplashes.push_back(&splash);

@@ -70,7 +70,6 @@ void AddShrineOfferZone(Scene& scene, GameManagerCore& gm) {
     zone.AddComponent<OfferZone>().panel = gm.extensionPanel;
 }
 
-
 // ---- The first-run guides ----
 
 // An object of the scene found by name, or a placeholder under that name that later work replaces
@@ -104,11 +103,19 @@ struct GuideLayout {
     std::vector<int> markerSlots;      // -1: the first danger
 };
 
-const GuideLayout kLionLayout{"ArrowController", "Zebras", "FirstZebra", 9, 18,
+const GuideLayout kLionLayout{"ArrowController",
+                              "Zebras",
+                              "FirstZebra",
+                              9,
+                              18,
                               {"FirstZebra", "Den/Haven", nullptr, nullptr, "UpgradeStonePlace", "UpgradeZoneGlow",
                                "Mother", "BreedPlace", "MeatPlace", nullptr, "MeatPlace", "ShrinePlace"},
                               {0, 1, 2, -1, 4, 5, 7, 8, 11}};
-const GuideLayout kCrocLayout{"ArrowControllerFullCroc", "Deers", "FirstDeer", 7, 13,
+const GuideLayout kCrocLayout{"ArrowControllerFullCroc",
+                              "Deers",
+                              "FirstDeer",
+                              7,
+                              13,
                               {"FirstDeer", "Den/Haven", "UpgradeStonePlace", "UpgradeZoneGlow", "Mother", "BreedPlace",
                                "MeatPlace", nullptr, "MeatPlace", "ShrinePlace"},
                               {0, 1, 2, 3, 5, 6, 9}};
@@ -169,8 +176,9 @@ Guide& MakeGuide(Scene& scene, GameObject& hud, GameManagerWithProfile& gm, cons
     if (guide.controller) guide.controller->arrowController = &guide;
     if (auto* stone = guide.upgradeStone ? guide.upgradeStone->template GetComponent<UpgradeStoneCore>() : nullptr)
         stone->arrowController = &guide;
-    if (auto* shrine = guide.extendedShrineManager ? guide.extendedShrineManager->template GetComponent<ExtendShrineCore>()
-                                                   : nullptr) {
+    if (auto* shrine = guide.extendedShrineManager
+                           ? guide.extendedShrineManager->template GetComponent<ExtendShrineCore>()
+                           : nullptr) {
         shrine->stepTexts = guide.stepTexts;
     }
     return guide;
@@ -183,9 +191,9 @@ void AddMarkers(Scene& scene, ArrowControllerCore& guide, const GuideLayout& lay
         auto& marker = MakeOff(scene, "VerticalArrow" + std::to_string(k), &markers);
         auto& hover = marker.AddComponent<VerticalArrow>();
         const int slot = layout.markerSlots[k];
-        hover.target = slot < 0 ? guide.firstDanger
-                                : static_cast<size_t>(slot) < guide.targets.size() ? guide.targets[static_cast<size_t>(slot)]
-                                                                                   : nullptr;
+        hover.target = slot < 0                                           ? guide.firstDanger
+                       : static_cast<size_t>(slot) < guide.targets.size() ? guide.targets[static_cast<size_t>(slot)]
+                                                                          : nullptr;
         if (hover.target) marker.transform().SetPosition(hover.target->position() + plat::Vec3(0, 4, 0));
         guide.verticalArrows.push_back(&marker);
     }
@@ -210,7 +218,8 @@ void AddGuides(Scene& scene, GameObject& hud, GameManager& gm) {
     guide.breedCam = TransformOf(scene, "BreedPlace");
     if (guide.camCam) guide.camCam->arrowController = &guide;
     if (guide.motherController) guide.motherController->arrowController = &guide;
-    if (auto* shrine = guide.extendedShrineManager ? guide.extendedShrineManager->GetComponent<ExtendShrineCore>() : nullptr)
+    if (auto* shrine = guide.extendedShrineManager ? guide.extendedShrineManager->GetComponent<ExtendShrineCore>()
+                                                   : nullptr)
         shrine->arrowController = &guide;
     // The stone and the shrine wait for the guide's steps that bring them.
     if (guide.upgradeStone) guide.upgradeStone->SetActive(false);
@@ -264,7 +273,8 @@ void AddGuides(Scene& scene, GameObject& hud, GameManagerCroc& gm) {
     if (auto* pc = scene.FindObjectOfType<PlayerControllerCroc>()) pc->arrowControllerFullCroc = &guide;
     if (guide.camCam) guide.camCam->arrowControllerFullCroc = &guide;
     if (guide.motherController) guide.motherController->arrowControllerFullCroc = &guide;
-    if (auto* shrine = guide.extendedShrineManager ? guide.extendedShrineManager->GetComponent<ExtendShrineCore>() : nullptr)
+    if (auto* shrine = guide.extendedShrineManager ? guide.extendedShrineManager->GetComponent<ExtendShrineCore>()
+                                                   : nullptr)
         shrine->tutArrow = &guide.gameObject();
     // The stone and the shrine wait for the guide's steps that bring them.
     if (guide.upgradeStone) guide.upgradeStone->SetActive(false);
@@ -281,7 +291,11 @@ void AddGuides(Scene& scene, GameObject& hud, GameManagerCroc& gm) {
     using C = plat::AnimatorController;
     auto machine = std::make_shared<C>();
     machine->name = "BaseWarning";
-    machine->Trigger("warning").State("Idle", 1, true).State("Warn", 0.5f).On("", "Warn", {C::If("warning")}).AtEnd("Warn", "Idle");
+    machine->Trigger("warning")
+        .State("Idle", 1, true)
+        .State("Warn", 0.5f)
+        .On("", "Warn", {C::If("warning")})
+        .AtEnd("Warn", "Idle");
     warning.animator = &warningObject.AddComponent<plat::Animator>();
     warning.animator->controller = machine;
 }

@@ -55,27 +55,27 @@ plat::GameObject& MakeChild(plat::Scene& scene, const std::string& name, plat::G
 
 void AddHuntingSensor(plat::GameObject& o, HerdType type, HerdManager& herd, plat::Collider& trigger) {
     switch (type) {
-    case HerdType::Zebras: {
-        auto& s = o.AddComponent<HuntingSensorZebra>();
-        s.zebrasManager = static_cast<ZebrasManager*>(&herd);
-        s.thisCollider = &trigger;
-        break;
-    }
-    case HerdType::Ostriches:
-        o.AddComponent<HuntingSensorOstrich>().ostrichesManager = static_cast<OstrichesManager*>(&herd);
-        break;
-    case HerdType::Buffalos:
-        o.AddComponent<HuntingSensorBuffalo>().buffalosManager = static_cast<BuffalosManager*>(&herd);
-        break;
-    case HerdType::Deers:
-        o.AddComponent<HuntingSensorDeer>().deersManager = static_cast<DeersManager*>(&herd);
-        break;
-    case HerdType::Preys: {
-        auto& s = o.AddComponent<HuntingPreySensor>();
-        s.preysManager = static_cast<PreysManager*>(&herd);
-        s.thisCollider = &trigger;
-        break;
-    }
+        case HerdType::Zebras: {
+            auto& s = o.AddComponent<HuntingSensorZebra>();
+            s.zebrasManager = static_cast<ZebrasManager*>(&herd);
+            s.thisCollider = &trigger;
+            break;
+        }
+        case HerdType::Ostriches:
+            o.AddComponent<HuntingSensorOstrich>().ostrichesManager = static_cast<OstrichesManager*>(&herd);
+            break;
+        case HerdType::Buffalos:
+            o.AddComponent<HuntingSensorBuffalo>().buffalosManager = static_cast<BuffalosManager*>(&herd);
+            break;
+        case HerdType::Deers:
+            o.AddComponent<HuntingSensorDeer>().deersManager = static_cast<DeersManager*>(&herd);
+            break;
+        case HerdType::Preys: {
+            auto& s = o.AddComponent<HuntingPreySensor>();
+            s.preysManager = static_cast<PreysManager*>(&herd);
+            s.thisCollider = &trigger;
+            break;
+        }
     }
 }
 
@@ -85,11 +85,11 @@ void TellRagdollItsHerd(RagdollMaker& ragdoll, HerdType type, HerdManager& herd)
     ragdoll.itsOstrich = type == HerdType::Ostriches;
     ragdoll.itsBuffalo = type == HerdType::Buffalos;
     switch (type) {
-    case HerdType::Zebras: ragdoll.zebrasManager = static_cast<ZebrasManager*>(&herd); break;
-    case HerdType::Ostriches: ragdoll.ostrichesManager = static_cast<OstrichesManager*>(&herd); break;
-    case HerdType::Buffalos: ragdoll.buffalosManager = static_cast<BuffalosManager*>(&herd); break;
-    case HerdType::Deers: ragdoll.deersManager = static_cast<DeersManager*>(&herd); break;
-    case HerdType::Preys: ragdoll.preysManager = static_cast<PreysManager*>(&herd); break;
+        case HerdType::Zebras: ragdoll.zebrasManager = static_cast<ZebrasManager*>(&herd); break;
+        case HerdType::Ostriches: ragdoll.ostrichesManager = static_cast<OstrichesManager*>(&herd); break;
+        case HerdType::Buffalos: ragdoll.buffalosManager = static_cast<BuffalosManager*>(&herd); break;
+        case HerdType::Deers: ragdoll.deersManager = static_cast<DeersManager*>(&herd); break;
+        case HerdType::Preys: ragdoll.preysManager = static_cast<PreysManager*>(&herd); break;
     }
 }
 
@@ -168,27 +168,27 @@ plat::GameObject& MakePreyAnimal(plat::Scene& scene, const HerdSpec& plan, HerdM
 
 HerdManager& AddManager(plat::GameObject& o, const HerdSpec& plan) {
     switch (plan.type) {
-    case HerdType::Zebras: return o.AddComponent<ZebrasManager>();
-    case HerdType::Ostriches: return o.AddComponent<OstrichesManager>();
-    case HerdType::Buffalos: return o.AddComponent<BuffalosManager>();
-    case HerdType::Deers: {
-        auto& deers = o.AddComponent<DeersManager>();
-        deers.maxNumberOfPreys = plan.maxNumberOfPreys;
-        deers.minNumberOfPreys = plan.minNumberOfPreys;
-        return deers;
-    }
-    case HerdType::Preys: break;
+        case HerdType::Zebras: return o.AddComponent<ZebrasManager>();
+        case HerdType::Ostriches: return o.AddComponent<OstrichesManager>();
+        case HerdType::Buffalos: return o.AddComponent<BuffalosManager>();
+        case HerdType::Deers: {
+            auto& deers = o.AddComponent<DeersManager>();
+            deers.maxNumberOfPreys = plan.maxNumberOfPreys;
+            deers.minNumberOfPreys = plan.minNumberOfPreys;
+            return deers;
+        }
+        case HerdType::Preys: break;
     }
     return o.AddComponent<PreysManager>();
 }
 
 const char* HerdName(HerdType type) {
     switch (type) {
-    case HerdType::Zebras: return "Zebras";
-    case HerdType::Ostriches: return "Ostriches";
-    case HerdType::Buffalos: return "Buffalos";
-    case HerdType::Deers: return "Deers";
-    case HerdType::Preys: break;
+        case HerdType::Zebras: return "Zebras";
+        case HerdType::Ostriches: return "Ostriches";
+        case HerdType::Buffalos: return "Buffalos";
+        case HerdType::Deers: return "Deers";
+        case HerdType::Preys: break;
     }
     return "Preys";
 }

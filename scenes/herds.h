@@ -31,13 +31,13 @@ struct HerdSpec {
     const Animal* scene = &kLion;  // the animal whose scene the herd lives in
     std::string animal = "Zebra";  // the animals' name
     std::string corpseTag = "ZebraCorpse";
-    int meatPower = 25;             // what a rival's bite of one of its corpses costs the player
-    plat::Vec3 centre{0.0f};        // where the manager stands and the animals start
+    int meatPower = 25;       // what a rival's bite of one of its corpses costs the player
+    plat::Vec3 centre{0.0f};  // where the manager stands and the animals start
     std::vector<Waypoint> loop;
     int animals = 5;
-    float spread = 2;               // the animals start on a circle of this radius around the centre
-    float yOffset = 0;              // the animals' height above the ground
-    float hunterSensorRadius = 8;   // how near a hunter's attack collider raises the alarm
+    float spread = 2;              // the animals start on a circle of this radius around the centre
+    float yOffset = 0;             // the animals' height above the ground
+    float hunterSensorRadius = 8;  // how near a hunter's attack collider raises the alarm
     // Refill target and threshold for herds that take them from the scene (deers).
     int maxNumberOfPreys = 7;
     int minNumberOfPreys = 3;

@@ -41,11 +41,12 @@ plat::ParticleSystem& MakeBurst(plat::Scene& scene, const std::string& name, pla
 // The player's animations: the swing, the two danger blows (their event deals the blow well inside
 // its 0.5 s), the fight loop (one blow per loop), the eating pose and, by animal, the fish strike,
 // the jeep bite and the prop break.
-std::shared_ptr<const plat::AnimatorController> CombatMachine(const plat::AnimatorController& base, const Animal& animal) {
+std::shared_ptr<const plat::AnimatorController> CombatMachine(const plat::AnimatorController& base,
+                                                              const Animal& animal) {
     using C = plat::AnimatorController;
     auto c = std::make_shared<C>(base);
     const std::string rest = base.initialState.empty() && !base.states.empty() ? base.states.front().name
-                                                                                : base.initialState;
+                                                                               : base.initialState;
     auto triggered = [&](const char* trigger, const char* state, float length, std::vector<plat::AnimEvent> events) {
         c->Trigger(trigger).State(state, length, false, std::move(events));
         c->On("", state, {C::If(trigger)}).AtEnd(state, rest);
@@ -75,19 +76,19 @@ std::shared_ptr<const plat::AnimatorController> CombatMachine(const plat::Animat
 PlayerSecondSensorCore& AddBodySensor(plat::GameObject& body, const Animal& animal, PlayerControllerCore& pc,
                                       CamCam* camCam) {
     switch (animal.kind) {
-    case AnimalKind::Bear: {
-        auto& s = body.AddComponent<PlayerSecondSensorBear>();
-        s.playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
-        s.camCam = camCam;
-        return s;
-    }
-    case AnimalKind::Croc: {
-        auto& s = body.AddComponent<PlayerSecondSensorCroc>();
-        s.playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
-        s.camCam = camCam;
-        return s;
-    }
-    case AnimalKind::Lion: break;
+        case AnimalKind::Bear: {
+            auto& s = body.AddComponent<PlayerSecondSensorBear>();
+            s.playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
+            s.camCam = camCam;
+            return s;
+        }
+        case AnimalKind::Croc: {
+            auto& s = body.AddComponent<PlayerSecondSensorCroc>();
+            s.playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
+            s.camCam = camCam;
+            return s;
+        }
+        case AnimalKind::Lion: break;
     }
     auto& s = body.AddComponent<PlayerSecondSensor>();
     s.playerController = static_cast<PlayerController*>(&pc);
@@ -96,13 +97,15 @@ PlayerSecondSensorCore& AddBodySensor(plat::GameObject& body, const Animal& anim
 
 void AddAttackRange(plat::GameObject& range, const Animal& animal, PlayerControllerCore& pc) {
     switch (animal.kind) {
-    case AnimalKind::Lion: range.AddComponent<PlayerFirstSensor>().attackerController = static_cast<PlayerController*>(&pc); break;
-    case AnimalKind::Bear:
-        range.AddComponent<PlayerFirstSensorBear>().playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
-        break;
-    case AnimalKind::Croc:
-        range.AddComponent<PlayerFirstSensorCroc>().playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
-        break;
+        case AnimalKind::Lion:
+            range.AddComponent<PlayerFirstSensor>().attackerController = static_cast<PlayerController*>(&pc);
+            break;
+        case AnimalKind::Bear:
+            range.AddComponent<PlayerFirstSensorBear>().playerControllerBear = static_cast<PlayerControllerBear*>(&pc);
+            break;
+        case AnimalKind::Croc:
+            range.AddComponent<PlayerFirstSensorCroc>().playerControllerCroc = static_cast<PlayerControllerCroc*>(&pc);
+            break;
     }
 }
 
@@ -119,7 +122,8 @@ std::array<plat::GameObject*, 3> CounterGroups(plat::GameObject& hud, const Hunt
 // The icons that every power collection sends flying to the power counter.
 void MakePowerIcons(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& gm, PlayerSecondSensorCore& sensor) {
     auto& icons = scene.CreateObject("PowerIcons", &hud);
-    for (int i = 0; i < 10; ++i) sensor.powerIcons.push_back(&MakeOff(scene, "PowerIcon" + std::to_string(i), &icons).transform());
+    for (int i = 0; i < 10; ++i)
+        sensor.powerIcons.push_back(&MakeOff(scene, "PowerIcon" + std::to_string(i), &icons).transform());
     if (gm.powerAmountText) sensor.powerIconUI = &gm.powerAmountText->transform();
 }
 
@@ -135,7 +139,9 @@ void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& g
         sensor.multipleMeatCons[k] = &offer;
         gm.allRewardButtons.push_back(
             &MakeButton(scene, "MultipleMeatRewardButton" + kind, &offer, &sensor, names.offerMethods[k]).gameObject());
-        auto& ticket = MakeButton(scene, "MultipleMeatTicketButton" + kind, &offer, &sensor, kAddMultipleMeatWithTicket[k]).gameObject();
+        auto& ticket =
+            MakeButton(scene, "MultipleMeatTicketButton" + kind, &offer, &sensor, kAddMultipleMeatWithTicket[k])
+                .gameObject();
         ticket.SetActive(false);
         gm.allTicketButtons.push_back(&ticket);
         gm.ticketCountTexts.push_back(&MakeText(scene, "MultipleMeatTicketCount" + kind, &ticket, "x0"));
@@ -147,7 +153,9 @@ void MakeWalletHud(plat::Scene& scene, plat::GameObject& hud, GameManagerCore& g
 
     const char* slots[2] = {"A", "B"};
     for (int i = 0; i < 2; ++i) {
-        auto& claim = MakeButton(scene, std::string("ClaimMeat") + slots[i] + "Button", &hud, &sensor, kClaimAddingMeat[i]).gameObject();
+        auto& claim =
+            MakeButton(scene, std::string("ClaimMeat") + slots[i] + "Button", &hud, &sensor, kClaimAddingMeat[i])
+                .gameObject();
         claim.SetActive(false);
         sensor.claimMeatButtons[i] = &claim;
         sensor.addingMeatTexts[i] = &MakeText(scene, std::string("AddingMeat") + slots[i] + "Text", &claim, "+0");
@@ -200,7 +208,8 @@ void ArmController(plat::Scene& scene, plat::GameObject& player, plat::GameObjec
     if (animal.Is(AnimalKind::Croc)) {
         auto& croc = static_cast<PlayerControllerCroc&>(pc);
         for (int i = 0; i < 3; ++i) croc.metalParticles.push_back(&MakeOff(scene, "MetalParticle" + std::to_string(i)));
-        for (int i = 0; i < 5; ++i) croc.randomPowers.push_back(&MakeOff(scene, "RandomPower" + std::to_string(i), &hud));
+        for (int i = 0; i < 5; ++i)
+            croc.randomPowers.push_back(&MakeOff(scene, "RandomPower" + std::to_string(i), &hud));
         croc.rageParticle = &MakeOff(scene, "RageParticle", &player);  // the Rage card's glow
         return;
     }
@@ -219,7 +228,8 @@ void AddBulletTaker(plat::Scene& scene, plat::GameObject& taker, PlayerControlle
     auto& bullets = taker.AddComponent<Taker>();
     bullets.playerController = &pc;
     auto& sparks = scene.CreateObject("BulletHitSparks");
-    for (int i = 0; i < 5; ++i) bullets.hitParticles.push_back(&MakeOff(scene, "BulletHitSpark" + std::to_string(i), &sparks));
+    for (int i = 0; i < 5; ++i)
+        bullets.hitParticles.push_back(&MakeOff(scene, "BulletHitSpark" + std::to_string(i), &sparks));
 }
 
 // The crocodile's swim sensor and hit receiver, the bear's water detector and fish place.
@@ -306,7 +316,8 @@ Body MakeBody(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore
 
 // What the body fights with: the attack range, a little ahead of the body, what the controller
 // strikes with and the animal's own sensors.
-void ArmBody(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, plat::GameObject& hud, const Body& body) {
+void ArmBody(plat::Scene& scene, plat::GameObject& player, PlayerControllerCore& pc, plat::GameObject& hud,
+             const Body& body) {
     auto& range = scene.CreateObject("PlayerFirstSensor", &player);
     range.SetLayer(player.layer());
     range.transform().SetLocalPosition(Vec3(0, 1, 1));
@@ -336,7 +347,8 @@ void AddHunt(plat::Scene& scene, GameManagerCore& gm, plat::GameObject& hud) {
     sensor.fillingCanvas = &filling;
     sensor.fillingCircle = &circle;
     MakeWalletHud(scene, hud, gm, sensor, names);
-    if (animal.Is(AnimalKind::Croc)) static_cast<PlayerSecondSensorCroc&>(sensor).missionArrow = &MakeOff(scene, "MissionArrow", &hud);
+    if (animal.Is(AnimalKind::Croc))
+        static_cast<PlayerSecondSensorCroc&>(sensor).missionArrow = &MakeOff(scene, "MissionArrow", &hud);
     MakeDen(scene, sensor, player->transform().position());
     ArmBody(scene, *player, *pc, hud, body);
 }

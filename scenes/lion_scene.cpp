@@ -14,8 +14,9 @@ void BuildLionScene(plat::Scene& scene) {
     AddTicketOffer(scene, hud, gm, "Breed");
     AddTicketOffer(scene, hud, gm, "Extend");
     MakeProfile(scene, hud, gm, ProfileTable());
-    MakeSlots(scene, hud, gm,
-              {{"Stone", 50}, {"Breed", 50}, {"Shrine", 100}, {"Pond", 300}, {"DangerFighter", 150}, {"TribeHouse", 400}});
+    MakeSlots(
+        scene, hud, gm,
+        {{"Stone", 50}, {"Breed", 50}, {"Shrine", 100}, {"Pond", 300}, {"DangerFighter", 150}, {"TribeHouse", 400}});
     gm.needsCrocPowerPanel = &MakeOff(scene, "NeedsCrocPowerPanel", &hud);
 
     auto& animals = MakeAnimalButtons(scene, hud, gm);

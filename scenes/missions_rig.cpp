@@ -49,7 +49,8 @@ void BindOfferButtons(Scene& scene, GameObject& panel, GameManagerCore& gm, More
                       const std::string& prefix) {
     gm.allRewardButtons.push_back(
         &MakeButton(scene, prefix + "RewardButton", &panel, &offer, kMorePowerWithRewardIsClicked).gameObject());
-    auto& ticket = MakeButton(scene, prefix + "TicketButton", &panel, &offer, kPlayerTakesMorePowerWithTicket).gameObject();
+    auto& ticket =
+        MakeButton(scene, prefix + "TicketButton", &panel, &offer, kPlayerTakesMorePowerWithTicket).gameObject();
     ticket.SetActive(false);
     gm.allTicketButtons.push_back(&ticket);
     gm.ticketCountTexts.push_back(&MakeText(scene, prefix + "TicketCount", &ticket, "x0"));
@@ -134,7 +135,8 @@ TaskbarManagerCore& AddTaskbar(Scene& scene, GameObject& hud, TaskbarManagerCore
         auto& row = MakeOff(scene, "Task" + number, container);
         bar.tasks.push_back(&row);
         const int target = bar.traits.missions[n - 1].target;
-        bar.taskAmountTexts.push_back(&MakeText(scene, "TaskAmountText" + number, &row, "0 / " + std::to_string(target)));
+        bar.taskAmountTexts.push_back(
+            &MakeText(scene, "TaskAmountText" + number, &row, "0 / " + std::to_string(target)));
         auto& line = scene.CreateObject("TaskLine" + number, &row).AddComponent<plat::Image>();
         line.type = plat::Image::Type::Filled;
         line.SetFillAmount(0);

@@ -39,7 +39,8 @@ void AddRunEffects(plat::Scene& scene, plat::GameObject& player, PlayerControlle
     wind.playOnAwake = false;
     pc.windParticle = &wind;
     for (int i = 0; i < 4; ++i) {
-        auto& trail = scene.CreateObject("FootTrail" + std::to_string(i + 1), &player).AddComponent<plat::TrailRenderer>();
+        auto& trail =
+            scene.CreateObject("FootTrail" + std::to_string(i + 1), &player).AddComponent<plat::TrailRenderer>();
         trail.emitting = false;
         pc.footTrails.push_back(&trail);
     }

@@ -105,21 +105,21 @@ plat::ParticleSystem& MakeOffEffect(plat::Scene& scene, const std::string& name,
     return effect;
 }
 
-plat::Renderer& MakeOffModel(plat::Scene& scene, const std::string& name, const plat::Vec3& at, plat::GameObject* parent) {
+plat::Renderer& MakeOffModel(plat::Scene& scene, const std::string& name, const plat::Vec3& at,
+                             plat::GameObject* parent) {
     auto& model = MakeOffAt(scene, name, at, parent).AddComponent<plat::Renderer>();
     model.SetSharedMaterial(std::make_shared<plat::Material>(name));
     return model;
 }
 
-plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
-                     const std::string& shown) {
+plat::Text& MakeText(plat::Scene& scene, const std::string& name, plat::GameObject* parent, const std::string& shown) {
     auto& text = scene.CreateObject(name, parent).AddComponent<plat::Text>();
     text.SetText(shown);
     return text;
 }
 
-plat::Button& MakeButton(plat::Scene& scene, const std::string& name, plat::GameObject* parent,
-                         plat::Component* target, const std::string& method) {
+plat::Button& MakeButton(plat::Scene& scene, const std::string& name, plat::GameObject* parent, plat::Component* target,
+                         const std::string& method) {
     auto& button = scene.CreateObject(name, parent).AddComponent<plat::Button>();
     if (target && !method.empty()) button.onClick.AddBinding(*target, method);
     return button;

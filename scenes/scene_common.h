@@ -20,9 +20,9 @@ namespace scenes {
 template <class Core, class Lion, class Bear, class Croc>
 Core& AddNamed(plat::GameObject& o, const Animal& animal) {
     switch (animal.kind) {
-    case AnimalKind::Bear: return o.AddComponent<Bear>();
-    case AnimalKind::Croc: return o.AddComponent<Croc>();
-    case AnimalKind::Lion: break;
+        case AnimalKind::Bear: return o.AddComponent<Bear>();
+        case AnimalKind::Croc: return o.AddComponent<Croc>();
+        case AnimalKind::Lion: break;
     }
     return o.AddComponent<Lion>();
 }

@@ -71,11 +71,13 @@ void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers&
             Bind(FindUnder(*panel, "BearPayButton"), gm, kUnlockBearLevel);
             Bind(FindUnder(*panel, "BearPlayButton"), gm, kChooseLevel, kBearSceneIndex);
             Bind(FindUnder(*panel, "CrocPayButton"), gm, kUnlockCrocLevel);
-            lion->crocPayButtons.push_back(&MakeButton(scene, "CrocAdButton", panel, &gm, kUnlockCrocLevelWithRewardIsClicked).gameObject());
+            lion->crocPayButtons.push_back(
+                &MakeButton(scene, "CrocAdButton", panel, &gm, kUnlockCrocLevelWithRewardIsClicked).gameObject());
             Bind(FindUnder(*panel, "CrocPlayButton"), gm, kChooseLevel, kCrocSceneIndex);
         } else if (croc) {
             Bind(FindUnder(*panel, "BearPayButton"), gm, kUnlockBearLevel);
-            croc->bearPayButtons.push_back(&MakeButton(scene, "BearAdButton", panel, &gm, kUnlockBearLevelWithRewardIsClicked).gameObject());
+            croc->bearPayButtons.push_back(
+                &MakeButton(scene, "BearAdButton", panel, &gm, kUnlockBearLevelWithRewardIsClicked).gameObject());
             Bind(FindUnder(*panel, "BearPlayButton"), gm, kChooseLevelLevel, kBearSceneIndex);
             if (croc->lionPayButtons.empty()) croc->lionPayButtons.push_back(&MakeOff(scene, "LionPayButton", panel));
             for (GameObject* b : croc->lionPayButtons) Bind(b, gm, kUnlockLionLevel);
@@ -100,7 +102,9 @@ void AddFlow(Scene& scene, GameObject& hud, GameManagerCore& gm, const Managers&
     if (!subScene) {
         GameObject& water = Zone(scene, "Water", den + WaterFromDen(), Vec3(4, 2, 4), "Water");
         if (croc)
-            Zone(scene, "SwimWater", water.transform().position(), Vec3(4, 2, 4), "Swim").transform().SetParent(&water, true);
+            Zone(scene, "SwimWater", water.transform().position(), Vec3(4, 2, 4), "Swim")
+                .transform()
+                .SetParent(&water, true);
     }
 
     // The crocodile's portal and the sub-scene's way back.

@@ -60,8 +60,10 @@ void BuildSdkTestScene(plat::Scene& scene) {
                                                      Quorvel::kAdsInitializeAdsManager, {}, "Initialize Ads Manager");
     panel._showInterstitialButton = &PanelButton(scene, canvas, "ShowInterstitialButton", panel, Quorvel::kAdsShowIS);
     panel._showRewardedButton = &PanelButton(scene, canvas, "ShowRewardedButton", panel, Quorvel::kAdsShowRV);
-    panel._showBannerButton = &PanelButton(scene, canvas, "ShowBannerButton", panel, Quorvel::kAdsShowBN, {}, "Show Banner");
-    panel._hideBannerButton = &PanelButton(scene, canvas, "HideBannerButton", panel, Quorvel::kAdsHideBN, {}, "Hide Banner");
+    panel._showBannerButton =
+        &PanelButton(scene, canvas, "ShowBannerButton", panel, Quorvel::kAdsShowBN, {}, "Show Banner");
+    panel._hideBannerButton =
+        &PanelButton(scene, canvas, "HideBannerButton", panel, Quorvel::kAdsHideBN, {}, "Hide Banner");
     PanelButton(scene, canvas, "SetPlayOnPosButton", panel, Quorvel::kAdsSetPlayOnPos);
     PanelButton(scene, canvas, "ShowPlayOnButton", panel, Quorvel::kAdsShowPlayOn);
     PanelButton(scene, canvas, "HidePlayOnButton", panel, Quorvel::kAdsHidePlayOn);

@@ -145,8 +145,9 @@ Shrine& AddShrinePlace(const PlaceWiring& w, const Vec3& at, GameObject* dangerM
         shrine.xpContainer = &MakeOff(w.scene, "XpContainer", &w.hud);
         // The experience display (level, points and their bar) shows once the shrine is open.
         if (profile)
-            for (plat::Component* part : std::initializer_list<plat::Component*>{profile->profileLevelText,
-                                                                                profile->xpAmountText, profile->xpLine})
+            for (plat::Component* part :
+                 std::initializer_list<plat::Component*>{profile->profileLevelText, profile->xpAmountText,
+                                                         profile->xpLine})
                 if (part) part->transform().SetParent(shrine.xpContainer, false);
         shrine.noXPcontainer = &w.scene.CreateObject("NoXpContainer", &w.hud);
     }
@@ -190,8 +191,12 @@ FreeUnlocker& AddGate(const PlaceWiring& w, SelfClosingPlace& place, const std::
     offer.normalUnlocker = &place.gameObject();
     offer.camCam = w.scene.FindObjectOfType<CamCam>();
     AddTicketOffer(w.scene, panel, gm, prefix + "TopUp");
-    w.scene.Find(prefix + "TopUpRewardButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, kButtonIsClicked);
-    w.scene.Find(prefix + "TopUpTicketButton")->GetComponent<plat::Button>()->onClick.AddBinding(offer, kAddPowerWithTicket);
+    w.scene.Find(prefix + "TopUpRewardButton")
+        ->GetComponent<plat::Button>()
+        ->onClick.AddBinding(offer, kButtonIsClicked);
+    w.scene.Find(prefix + "TopUpTicketButton")
+        ->GetComponent<plat::Button>()
+        ->onClick.AddBinding(offer, kAddPowerWithTicket);
 
     const Vec3 at = place.transform().position();
     auto& gateZone = MakeAt(w.scene, prefix + "Gate", w.OnGround(at.x, at.z + (at.z < 0 ? 6.f : -6.f)));
@@ -220,7 +225,9 @@ Area& AddArea(const PlaceWiring& w, const AreaData& d) {
     area.bound = &MakeOffAt(w.scene, prefix + "Bound", w.OnGround(at.x, at.z - 4));
     area.boundNoAnim = &MakeAt(w.scene, prefix + "BoundNoAnim", w.OnGround(at.x, at.z - 4));
     for (int i = 0; i < d.stones; ++i)
-        area.addingStones.push_back(&MakeAt(w.scene, prefix + "Stone" + std::to_string(i + 1), w.OnGround(at.x + 3.f * i, at.z - 3)).transform());
+        area.addingStones.push_back(
+            &MakeAt(w.scene, prefix + "Stone" + std::to_string(i + 1), w.OnGround(at.x + 3.f * i, at.z - 3))
+                 .transform());
     area.camCam = w.scene.FindObjectOfType<CamCam>();
     area.cameraPlace = &MakeAt(w.scene, prefix + "CameraPlace", w.OnGround(at.x, at.z - 6)).transform();
 
@@ -259,7 +266,8 @@ void AddUnlockPlaces(Scene& scene, GameManagerCroc& gm) {
     const PlaceWiring w(scene, gm);
     gm.playerSecondSensorCroc = w.sensor;
     gm.upgradeStoneManagerCroc = &AddStone<UpgradeStoneManagerCroc>(w, w.OnGround(12, -12));
-    gm.extendShrineManagerCroc = &AddShrinePlace<ExtendShrineManagerCroc>(w, w.OnGround(-12, -12), gm.dangerManager, &gm);
+    gm.extendShrineManagerCroc =
+        &AddShrinePlace<ExtendShrineManagerCroc>(w, w.OnGround(-12, -12), gm.dangerManager, &gm);
     gm.dangerFighterUnlockerCroc = &AddFighter<DangerFighterUnlockerCroc>(w, w.OnGround(-25, -22), gm.dangerFighter);
     auto& tribe = AddTribeHouse<TribeUnlockerCroc>(w, w.OnGround(25, -22));
     FreeUnlocker& tribeOffer = AddGate(w, tribe, "TribeHouse", 9);

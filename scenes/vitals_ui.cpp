@@ -99,7 +99,8 @@ void AddPaySets(plat::Scene& scene, plat::GameObject& group, GameManagerCore& gm
         gm.allRewardButtons.push_back(
             &MakeButton(scene, word + "AdButton" + n, &entry, &sensor, kWithRewardIsClickedNames[stat]).gameObject());
         auto& ticketButton =
-            MakeButton(scene, word + "TicketButton" + n, &entry, &sensor, (*sensor.shop.ticketNames)[stat]).gameObject();
+            MakeButton(scene, word + "TicketButton" + n, &entry, &sensor, (*sensor.shop.ticketNames)[stat])
+                .gameObject();
         ticketButton.SetActive(false);
         gm.allTicketButtons.push_back(&ticketButton);
         gm.ticketCountTexts.push_back(&MakeText(scene, word + "TicketCount" + n, &ticketButton, "x0"));
@@ -149,12 +150,14 @@ void AddShop(plat::Scene& scene, plat::GameObject& hud, PlayerControllerCore& pc
         s.label = &MakeText(scene, word + "LevelText", &shop, "Lvl. 1");
         auto& group = scene.CreateObject(word + "PayButtons", &shop);
         s.group.push_back(&group);
-        if (sensor) AddPaySets(scene, group, gm, *sensor, s.stat, MeatSets(s.stat, sensor->shop.fixedMeatPrices, s.cap - 1));
+        if (sensor)
+            AddPaySets(scene, group, gm, *sensor, s.stat, MeatSets(s.stat, sensor->shop.fixedMeatPrices, s.cap - 1));
     }
     if (!sensor) return;
     auto& capacity = scene.CreateObject("CapacityButtons", &shop);
     sensor->capacityButtons.push_back(&capacity);
-    AddPaySets(scene, capacity, gm, *sensor, kShopCapacity, MeatSets(kShopCapacity, true, sensor->capacityMaxLevel - 1));
+    AddPaySets(scene, capacity, gm, *sensor, kShopCapacity,
+               MeatSets(kShopCapacity, true, sensor->capacityMaxLevel - 1));
     auto& strength = scene.CreateObject("StrengthButtons", &shop);
     sensor->strengthButtons.push_back(&strength);
     AddPaySets(scene, strength, gm, *sensor, kShopStrength, PowerSets(sensor->strengthMaxLevel - 1));

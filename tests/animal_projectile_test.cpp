@@ -66,16 +66,18 @@ TEST_P(Throws, TheThrowAimsSevenTenthsAboveTheTargetAndChangesTheVelocityByImpul
     EXPECT_FALSE(body->isKinematic());
     EXPECT_LT(plat::Distance(Coconut(1).transform().position(), Launch().position()), 1e-4f);
     const Vec3 expected = plat::Normalize(c.target + Vec3(0, 0.7f, 0)) * (c.force / c.mass);
-    EXPECT_LT(plat::Distance(body->velocity(), expected), 1e-3f) << body->velocity().x << " " << body->velocity().y << " "
-                                                                 << body->velocity().z;
+    EXPECT_LT(plat::Distance(body->velocity(), expected), 1e-3f)
+        << body->velocity().x << " " << body->velocity().y << " " << body->velocity().z;
     EXPECT_EQ(manager.bulletIndex, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Throws,
                          ::testing::Values(ThrowCase{"AheadLight", Vec3(0, 0, 8), 1, 12},
                                            ThrowCase{"SidewaysHeavy", Vec3(6, -1, 0), 4, 12},
                                            ThrowCase{"StraightUnder", Vec3(0, -0.7f, 0.001f), 1, 5}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- Coconuts ----
 
@@ -137,7 +139,8 @@ TEST_F(Projectiles, EmptyPoolsThrowAndShowNothingWithOneWarningEach) {
 TEST_F(Projectiles, AMelonFliesThroughEnemiesBurstsOnAnythingElseAndGoesOffFiveSecondsLater) {
     plat::GameObject& melon = Melon(1);
     auto& m = *melon.GetComponent<MelonController>();
-    dangers::ThrowPooled(melon, m.rb, Get("MonkeyLandEnv/Hippo/MelonPlace").transform(), Player().transform().position(), 1);
+    dangers::ThrowPooled(melon, m.rb, Get("MonkeyLandEnv/Hippo/MelonPlace").transform(),
+                         Player().transform().position(), 1);
     Hold(melon, Get("MonkeyLandEnv/Gorilla").transform().position() + Vec3(0, 1, 0));
     PhysicsSteps(3);
     EXPECT_TRUE(m.thisCollider->enabled()) << "an enemy lets it pass";

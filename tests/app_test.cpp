@@ -60,6 +60,7 @@ TEST_P(AppBadArguments, OneLineErrorAndExitCodeTwo) {
     EXPECT_EQ(r.out, "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppBadArguments,
     ::testing::Values(BadArgs{"--frobnicate", "--frobnicate"}, BadArgs{"--seconds -3", "must not be negative"},
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"--seed 18446744073709551616", "--seed wants a whole number in range"},
                       BadArgs{"--scene 99999999999", "--scene wants a whole number in range"},
                       BadArgs{"--scene 1.5", "--scene wants a whole number"}));
+// clang-format on
 
 TEST(AppRun, AnEmptySaveFolderIsRefusedAndNeverMeansTheUsersOwn) {
     testkit::TempDir dir;
@@ -149,7 +151,7 @@ TEST(AppRun, PrintsOneLinePerSecondAndASecondRunContinuesTheSave) {
     auto first = RunApp("--seconds 40 --seed 3 --clock 2026-06-01T09:00:00 --save " + save, dir);
     ASSERT_EQ(first.code, 0) << first.err;
     auto lines = Lines(first.out);
-    ASSERT_EQ(lines.size(), 42u) << first.out;  // heading, 40 seconds, summary
+    ASSERT_EQ(lines.size(), 42u) << first.out;                        // heading, 40 seconds, summary
     EXPECT_EQ(lines[1].rfind("[   1s] scene 1", 0), 0u) << lines[1];  // a new save opens the crocodile
     EXPECT_EQ(lines[41].rfind("Done: scene 1 after 2400 frames", 0), 0u) << lines[41];
 
@@ -189,6 +191,7 @@ TEST_P(AppSaveKeys, ABadKeysFileGetsOneLineAndExitCodeTwoAndLeavesTheSaveAlone) 
     EXPECT_EQ(plat::KeyValueStore::OpenFlushedView(save + "/save.db", log)->GetInt("LevelNumber"), 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppSaveKeys,
     ::testing::Values(SaveKeysCase{"MissingFile", nullptr, "cannot read the save keys file"},
@@ -198,12 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveKeysCase{"AList", "{\"unlocks\": [1]}", "\"unlocks\""},
                       SaveKeysCase{"TooBigAnInteger", "{\"PowerAmountCroc\": 99999999999}", "\"PowerAmountCroc\""}),
     testkit::ParamName());
+// clang-format on
 
 TEST(AppRun, PreparedKeysGoIntoANewSaveBeforeTheRun) {
     testkit::TempDir dir;
     std::string save = dir.File("save");
     ASSERT_EQ(RunApp("--seconds 20 --quiet --save " + save, dir).code, 0);
-    std::ofstream(dir.File("keys.json")) << R"({"LevelNumber": 1, "PowerAmountCroc": 1234, "aFloat": 2.5, "aText": "two"})";
+    std::ofstream(dir.File("keys.json"))
+        << R"({"LevelNumber": 1, "PowerAmountCroc": 1234, "aFloat": 2.5, "aText": "two"})";
     auto r = RunApp("--seconds 1 --save-keys " + dir.File("keys.json") + " --save " + save, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(PowerOf(Lines(r.out)[1]), 1234) << r.out;  // the prepared power, not the first run's
@@ -295,13 +300,15 @@ TEST_P(AppGolden, MatchTheCheckedInAccountAndShowTheGameWorking) {
     EXPECT_NE(account.find("state hash"), std::string::npos);
 }
 
-const std::vector<GoldenCase::Need> kHuntDeliverPay{
-    {"a kill", &app::Tally::kills}, {"a delivery", &app::Tally::deliveries}, {"a payment", &app::Tally::payments}};
+const std::vector<GoldenCase::Need> kHuntDeliverPay{{"a kill", &app::Tally::kills},
+                                                    {"a delivery", &app::Tally::deliveries},
+                                                    {"a payment", &app::Tally::payments}};
 
 using T = app::Tally;
 
 // From new saves, and from the prepared saves in tests/golden/saves/ (what each sets up is in its
 // name; the events listed are those the run is there to show).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Scenes, AppGolden,
     ::testing::Values(
@@ -339,5 +346,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"an enemy's death there", 4, "an enemy died"},
                     {"the way back", 1, "travelled from scene 4 to scene 1"}}}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace

@@ -91,8 +91,8 @@ public:
     using testkit::UnlockSceneTest::game;
     using testkit::UnlockSceneTest::Get;
     using testkit::UnlockSceneTest::Gm;
-    using testkit::UnlockSceneTest::scene;
     using testkit::UnlockSceneTest::IsOn;
+    using testkit::UnlockSceneTest::scene;
     using testkit::UnlockSceneTest::store;
 
     PlayerControllerCore& Player() { return *scene().FindObjectOfType<PlayerControllerCore>(); }
@@ -171,8 +171,8 @@ float DistanceToHole(AutopilotStep& t) {
 }
 
 // The lion with its stone, breeding place and shrine paid and its guide done.
-const testkit::Keys kLionPaid{{"LevelNumber", 2},        {"StoneUnlockedLion", 1}, {"unlockAmounts0Lion", 50},
-                              {"BreedUnlockedLion", 1},  {"unlockAmounts1Lion", 50}, {"ShrineUnlockedLion", 1},
+const testkit::Keys kLionPaid{{"LevelNumber", 2},          {"StoneUnlockedLion", 1},   {"unlockAmounts0Lion", 50},
+                              {"BreedUnlockedLion", 1},    {"unlockAmounts1Lion", 50}, {"ShrineUnlockedLion", 1},
                               {"unlockAmounts2Lion", 100}, {"PowerAmount", 300}};
 
 // The crocodile's sub-scene, its village a walk from the start.
@@ -184,6 +184,7 @@ bool AVillagerDied(AutopilotStep& t) {
     return false;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutopilotSteps,
     ::testing::Values(
@@ -325,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](AutopilotStep& t) { t.intents.clear(); },
                  [](AutopilotStep& t) { return t.Get("Portal").activeInHierarchy(); }, "going to the snake king", 120}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The loader has no player: the finger waits and touches nothing.
 class AutopilotWithoutAPlayer : public testkit::GameTest {};

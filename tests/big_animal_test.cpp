@@ -76,6 +76,7 @@ TEST_P(Cycles, EachPhaseLastsOneOverItsRateAndHandsOnToTheNext) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Cycles,
     ::testing::Values(
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         CycleCase{"Monkey", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Monkey", 6,
                   {{"aim", &BigAnimalCore::isCasting, 1 / 0.6}, {"aim again", &BigAnimalCore::isCasting, 1 / 0.6}}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(BigAnimals, TheElephantChargesAtSevenWithItsTusksOutAndHitsOncePerChargeThrowingThePlayerUp) {
     OpenArea(kLionSceneIndex, "DangerFighter");
@@ -231,6 +233,7 @@ TEST_P(HitRanges, AStrikeHurtsOnlyAPlayerStrictlyWithinItsRange) {
     EXPECT_NEAR(Lost() - before, c.lost, 1e-3);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Strikes, HitRanges,
     ::testing::Values(RangeCase{"GiraffeKickWithin", kLionSceneIndex, "DangerFighter", "DangerFighter/Giraffe", "HitPlayer", 4.99f, 3},
@@ -239,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"GorillaSlamAtFour", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Gorilla", "EnableImpact", 4, 0},
                       RangeCase{"HippoBiteAnywhere", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Hippo", "HitPlayer", 40, 3}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(BigAnimals, TheGorillasLeapGoesStraightAlongItsStartingForwardAndStopsAtThirty) {
     OpenArea(kCrocSceneIndex, "MonkeyLandEnv");
@@ -323,12 +327,14 @@ TEST_P(Deaths, ADeathEndsTheCycleForGoodAndClearsTheCamerasFightModeExceptTheMon
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Kinds, Deaths,
                          ::testing::Values(DeathCase{"Elephant", kLionSceneIndex, "DangerFighter", "DangerFighter/Elephant", true},
                                            DeathCase{"Rhino", kLionSceneIndex, "DangerFighter", "DangerFighter/Rhino", true},
                                            DeathCase{"Gorilla", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Gorilla", true},
                                            DeathCase{"Monkey", kCrocSceneIndex, "MonkeyLandEnv", "MonkeyLandEnv/Monkey", false}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- Scene data that cannot be used ----
 

@@ -113,8 +113,8 @@ protected:
     // A danger's health on its hit box "DangerSensor" under a body at `at`, with its ragdoll.
     DangerSensorCore& AddDanger(plat::Scene& s, const std::string& name, const Vec3& at) {
         Body b = MakeBody(s, name, at, "DangerSensor");
-        auto* sensor = &scenes::AddNamed<DangerSensorCore, DangerSensor, DangerSensorBear, DangerSensorCroc>(
-            *b.hitBox, *animal_);
+        auto* sensor =
+            &scenes::AddNamed<DangerSensorCore, DangerSensor, DangerSensorBear, DangerSensorCroc>(*b.hitBox, *animal_);
         sensor->maxHealth = 100;
         sensor->dangerRagdoll = &AddRagdoll<DangerRagdoll>(b);
         sensor->modelRederer = b.mesh;

@@ -16,10 +16,8 @@ namespace bigtest {
 namespace {
 
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 int Warnings(plat::Log& log, const std::string& part) {
     int n = 0;
@@ -76,6 +74,7 @@ TEST_P(Blows, KillOnlyAtFiveHundredthsOrLessAndADeadBodyIgnoresEveryLaterBlow) {
     EXPECT_EQ(Get<NamedCalls>("Bar").calls, calls);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Blows,
     ::testing::Combine(::testing::Bool(),
@@ -86,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param) ? "Enemy" : "Danger") + std::get<1>(info.param).name;
     });
+// clang-format on
 
 // ---- Danger kinds and strikers ----
 
@@ -177,6 +177,7 @@ TEST_P(DangerDeaths, TheStrikerDecidesTheShakeAndHowThePowerIsPaidAndTheKindWhat
     EXPECT_LE(std::abs(foe.transform().position().y + 5), 0.5f + 1e-3f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DangerDeaths,
                          ::testing::Values(StrikeCase{"PlainByPlayer", Kind::Plain, false, 0.7f},
                                            StrikeCase{"PlainByAlly", Kind::Plain, true, 0},
@@ -185,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DangerDeaths,
                                            StrikeCase{"CrocodileByPlayer", Kind::Crocodile, false, 1.0f},
                                            StrikeCase{"CrocodileByAlly", Kind::Crocodile, true, 0}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- First kills ----
 
@@ -243,6 +245,7 @@ TEST_P(FirstKills, TheBigBonusIsPaidOnceThenTheNormalBonusAndBothShowTheOffer) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirstKills,
     ::testing::Values(
@@ -262,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstKillCase{"CrocEnemy0", kCroc, true, false, 0, "RhinoBigBonusCroc", 300, {}},
         FirstKillCase{"CrocEnemyLater", kCroc, true, true, 2, "RhinoBigBonusCroc", 30, {}}),
     testkit::ParamName());
+// clang-format on
 
 // ---- Enemy health: missions, the interstitial, death effects, the red trail, the corpse ----
 
@@ -288,6 +292,7 @@ TEST_P(EnemyMissions, AKillAdvancesItsMissionOnlyUntilTheBarHasPassedIt) {
     EXPECT_EQ(Get<NamedCalls>("Bar").calls, c.calls);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, EnemyMissions,
                          ::testing::Values(MissionCase{"LionAt16", kLion, 16, {"InvokeMission16"}},
                                            MissionCase{"LionAt3", kLion, 3, {"InvokeMission16"}},
@@ -296,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnemyMissions,
                                            MissionCase{"CrocAt17", kCroc, 17, {}},
                                            MissionCase{"BearNone", kBear, 1, {}}),
                          testkit::ParamName());
+// clang-format on
 
 struct BossCase {
     const char* name;
@@ -339,6 +345,7 @@ TEST_P(EnemyBodies, BossesAndHugePreyStayAndCallTheInterstitialOthersCountTheFig
     EXPECT_EQ(Get("Foe/Enemy").transform().position().y < lying - 0.1f, c.sinks);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnemyBodies,
     ::testing::Values(BossCase{"Plain", false, false, true, true, false, true},
@@ -346,6 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BossCase{"HugePrey", false, true, true, false, true, false},
                       BossCase{"BossWithoutRagdoll", true, false, false, false, false, false}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(BigGameTest, AnEnemyCorpseSinksStraightDownAtPointThreePerSecondAndGoesOffNearMinusThree) {
     HealthControllerEnemyCore* enemy = nullptr;

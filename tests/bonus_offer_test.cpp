@@ -15,6 +15,7 @@ struct OfferCase {
     const char* prefix;  // of its buttons
 };
 
+// clang-format off
 const OfferCase kOffers[] = {
     {"Lion", scenes::kLionSceneIndex, "PowerAmount", "HUD/MoreBonusCanvas", "MoreBonus"},
     {"Bear", scenes::kBearSceneIndex, "PowerAmountBear", "HUD/MoreBonusCanvas", "MoreBonus"},
@@ -22,6 +23,7 @@ const OfferCase kOffers[] = {
     // The sub-scene's offer pays into the crocodile's body sensor there.
     {"CrocSub", scenes::kCrocSubSceneIndex, "PowerAmountCroc", "HUD/BonusOffer", "Bonus"},
 };
+// clang-format on
 
 class BonusOffer : public AnimalSceneTest, public ::testing::WithParamInterface<OfferCase> {
 protected:
@@ -72,8 +74,7 @@ TEST_P(BonusOffer, AWatchedAdPaysTheBonus) {
     EXPECT_FALSE(IsActive(GetParam().panel));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, BonusOffer, ::testing::ValuesIn(kOffers),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Scenes, BonusOffer, ::testing::ValuesIn(kOffers), testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

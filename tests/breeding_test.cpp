@@ -89,11 +89,13 @@ TEST_P(BreedingPayment, EachWayToPayRaisesTheLevelAndThePriceAlike) {
     EXPECT_EQ(gm.childCost, c.prices[3]);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingPayment,
                          ::testing::Values(PriceRow{"Lion", kLionScene, {250, 600, 900, 900}},
                                            PriceRow{"Bear", kBearScene, {150, 400, 750, 750}},
                                            PriceRow{"Croc", kCrocScene, {250, 750, 1300, 1300}}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Breeding, FortyPowerShowsTheNoPowerMessageAndChangesNothing) {
     OpenWithMate(kLionScene, {{"PowerAmount", 40}});
@@ -166,7 +168,6 @@ INSTANTIATE_TEST_SUITE_P(EachAnimal, BreedingWalk,
                                            WalkRow{"Croc", kCrocScene, false}),
                          testkit::ParamName());
 
-
 // ---- Cubs ----
 
 struct KindRow {
@@ -191,9 +192,11 @@ TEST_P(CubKind, TheRollFollowsTheMapExtensions) {
         ASSERT_GE(cub->babyType, 1);
         ASSERT_LE(cub->babyType, 3);
         kinds[static_cast<size_t>(cub->babyType - 1)] += 1;
-        EXPECT_EQ(cub->meatTag, (std::string(c.scene.animal) == "Bear" ? std::array<std::string, 3>{"MeatType1", "MeatType2", "MeatType3"}
-                                                                      : std::array<std::string, 3>{"ZebraMeat", "OstrichMeat", "BuffaloMeat"})
-                                    [static_cast<size_t>(cub->babyType - 1)]);
+        EXPECT_EQ(cub->meatTag,
+                  (std::string(c.scene.animal) == "Bear"
+                       ? std::array<std::string, 3>{"MeatType1", "MeatType2", "MeatType3"}
+                       : std::array<std::string, 3>{"ZebraMeat", "OstrichMeat",
+                                                    "BuffaloMeat"})[static_cast<size_t>(cub->babyType - 1)]);
     }
     for (int k = 0; k < 3; ++k) {
         EXPECT_GE(kinds[static_cast<size_t>(k)], c.least[static_cast<size_t>(k)]) << "kind " << k + 1;
@@ -201,6 +204,7 @@ TEST_P(CubKind, TheRollFollowsTheMapExtensions) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     ByLevel, CubKind,
     ::testing::Values(KindRow{"LionNoExtension", kLionScene, 0, {90, 0, 0}, {90, 0, 0}},
@@ -209,18 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KindRow{"BearThreeExtensions", kBearScene, 3, {10, 10, 33}, {35, 35, 57}},
                       KindRow{"CrocThreeExtensions", kCrocScene, 3, {10, 10, 33}, {35, 35, 57}}),
     testkit::ParamName());
+// clang-format on
 
 // A lion save with cubs waiting, the den's zebra stock and count, and no map extension (zebra cubs).
 class Cubs : public Breeding {
 protected:
     void OpenWithCubs(int cubs, int stock, int count, int eaten = 0) {
         Open(kLionScene, LaterRun(kLionScene, {count, 0, 0},
-                             {{"ExtendShrineLevel", 0},
-                              {"ChildCount", cubs},
-                              {"ChildIndex", cubs},
-                              {"GrownChildCount", 0},
-                              {"FirstChildEatenCount", eaten},
-                              {"GrowMeatAmount", stock}}));
+                                  {{"ExtendShrineLevel", 0},
+                                   {"ChildCount", cubs},
+                                   {"ChildIndex", cubs},
+                                   {"GrownChildCount", 0},
+                                   {"FirstChildEatenCount", eaten},
+                                   {"GrowMeatAmount", stock}}));
         Gm().SetChilds();  // as the guide does at load
         Step();
     }
@@ -290,7 +295,7 @@ TEST_F(Cubs, AReloadedCubThatHadEatenTwoGrowsAfterOneMore) {
 struct RosterRow {
     const char* name;
     AnimalScene scene;
-    std::vector<plat::Vec3> cubs;   // from the waiting place
+    std::vector<plat::Vec3> cubs;  // from the waiting place
     std::vector<plat::Vec3> grown;
 };
 
@@ -335,12 +340,14 @@ TEST_P(Roster, SetChildsPlacesTheSavedFamily) {
     EXPECT_TRUE(IsActive("GrowMeatManager"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, Roster,
     ::testing::Values(RosterRow{"Lion", kLionScene, {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}},
                       RosterRow{"Bear", kBearScene, {{0, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
                       RosterRow{"Croc", kCrocScene, {{0, 0, 0}, {2, 0, 0}}, {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Breeding, ABreedingPaidButNotBornIsACubAtTheNextLoad) {
     OpenWithMate(kLionScene);
@@ -423,7 +430,7 @@ TEST_F(Breeding, CardsAreKeptAndABadIndexIsOnlyAWarning) {
 
 TEST_F(Breeding, ALionRunPastTheShrineBreedsFeedsAndGrowsACub) {
     Open(kLionScene, LaterRun(kLionScene, {3, 0, 0},
-                         {{"ExtendShrineLevel", 0}, {"ShrineUnlockedLion", 1}, {"BreedUnlockedLion", 1}}));
+                              {{"ExtendShrineLevel", 0}, {"ShrineUnlockedLion", 1}, {"BreedUnlockedLion", 1}}));
     // The guide puts the mate to sleep at the breeding place on a later run.
     Get("Mother").SetActive(true);
     Get<MotherController>("Mother").SetMotherNextToBreedPlace();
@@ -544,6 +551,7 @@ TEST_P(BirthMission, ANewbornAdvancesItsMissionOnlyOutsideTheTutorialAndNotPastI
     EXPECT_EQ(bar->taskAmounts[row] - before, c.advanced ? 1.f : 0.f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Gates, BirthMission,
     ::testing::Values(MissionRow{"LionAtEleven", kLionScene, 11, false, true},
@@ -553,6 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissionRow{"CrocAtFourteen", kCrocScene, 14, false, false},
                       MissionRow{"CrocInTheTutorial", kCrocScene, 3, true, false}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

@@ -45,13 +45,13 @@ protected:
 
     // A shot's timeline, sampled once per frame until the director shows the player again.
     struct Timeline {
-        double heldAt = -1;            // notShowingPlayer became true
-        double releasedAt = -1;        // it became false again
-        double endedAt = -1;           // showingTarget cleared
-        float closest = 1e9f;          // nearest approach to the shown point
-        double secondsNear = 0;        // time within 2 of the shown point
-        bool playerStopped = false;    // the player was stopped while held
-        bool joystickHidden = false;   // the joystick panel was off while held
+        double heldAt = -1;           // notShowingPlayer became true
+        double releasedAt = -1;       // it became false again
+        double endedAt = -1;          // showingTarget cleared
+        float closest = 1e9f;         // nearest approach to the shown point
+        double secondsNear = 0;       // time within 2 of the shown point
+        bool playerStopped = false;   // the player was stopped while held
+        bool joystickHidden = false;  // the joystick panel was off while held
     };
     Timeline Watch(const Vec3& shown, double limit = 20) {
         Timeline t;
@@ -203,8 +203,10 @@ TEST_F(CameraDirectorTest, TheFirstDangerShotWaitsForAGuardedShotUnderWay) {
     bool stoppedWhileShown = false;
     ASSERT_TRUE(StepUntil(
         [&] {
-            nearestA = std::min(nearestA, plat::Distance(CamPos(), Get("TargetA").transform().position() + cam().offset));
-            if (!cam().showingTarget && cam().notShowingPlayer && nearestA < 2.5f) stoppedWhileShown |= rig_.controller->stopMoving;
+            nearestA =
+                std::min(nearestA, plat::Distance(CamPos(), Get("TargetA").transform().position() + cam().offset));
+            if (!cam().showingTarget && cam().notShowingPlayer && nearestA < 2.5f)
+                stoppedWhileShown |= rig_.controller->stopMoving;
             return !cam().showingTarget && !cam().notShowingPlayer && plat::Distance(CamPos(), FollowPos()) < 0.5f;
         },
         40 * 60));
@@ -271,6 +273,7 @@ TEST_P(Shots, TakeTheCameraHoldOnWhatTheyShowAndGiveThePlayerBack) {
     EXPECT_TRUE(rig_.joystick->gameObject().activeSelf());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shots,
     ::testing::Values(
@@ -309,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0.5, 1.5, 1},
         ShotCase{"ShowHavenToChooseAnimal", [](CamCam& d, plat::Transform&) { d.ShowHavenToChooseAnimal(); }, 0.5, 1.5, 1}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(CameraDirectorTest, TheEggShotFollowsTheEggUntilTheFlagIsCleared) {
     Build();
@@ -377,7 +381,8 @@ TEST_F(CameraDirectorTest, HugePreyButtonShowsTheMissionTargetUntilItsExtensionI
             for (int i = 0; i < 4; ++i) {
                 auto& o = s.CreateObject("Spot" + std::to_string(i));
                 o.transform().SetPosition(at[i]);
-                if (i == 0) rig.camCam->taskTargets.push_back(&o.transform());
+                if (i == 0)
+                    rig.camCam->taskTargets.push_back(&o.transform());
                 else {
                     rig.camCam->hugePreysT.push_back(&o.transform());
                     rig.camCam->hugePreyOffsets.push_back(Vec3(0, 8, -8));
@@ -443,14 +448,17 @@ TEST_P(PortalReturn, StoredIndexPlacesTheRigOnceAndResetsToTheFirstPoint) {
     const ReturnCase& c = GetParam();
     StartGame();
     if (c.stored) store().SetInt("playerPositionIndexCroc", *c.stored);
-    Build(*c.animal, [&](plat::Scene& s, scenes::PlayerRig& rig) {
-        rig.camCam->testing = c.testing;
-        for (int i = 0; i < 2; ++i) {
-            auto& point = s.CreateObject("ReturnPoint" + std::to_string(i));
-            point.transform().SetPosition(Vec3(10.0f * static_cast<float>(i + 1), 0, 5));
-            rig.camCam->posOnMap.push_back(&point.transform());
-        }
-    }, c.itsMainScene);
+    Build(
+        *c.animal,
+        [&](plat::Scene& s, scenes::PlayerRig& rig) {
+            rig.camCam->testing = c.testing;
+            for (int i = 0; i < 2; ++i) {
+                auto& point = s.CreateObject("ReturnPoint" + std::to_string(i));
+                point.transform().SetPosition(Vec3(10.0f * static_cast<float>(i + 1), 0, 5));
+                rig.camCam->posOnMap.push_back(&point.transform());
+            }
+        },
+        c.itsMainScene);
     EXPECT_EQ(rig_.rig->transform().position(), c.rigAt);
     EXPECT_EQ(store().HasKey("playerPositionIndexCroc"), c.after.has_value());
     if (c.after) {
@@ -458,6 +466,7 @@ TEST_P(PortalReturn, StoredIndexPlacesTheRigOnceAndResetsToTheFirstPoint) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Indices, PortalReturn,
     ::testing::Values(ReturnCase{"FirstRun", &kCroc, false, std::nullopt, Vec3(0), std::nullopt},
@@ -468,6 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"Testing", &kCroc, true, 1, Vec3(0), 1},
                       ReturnCase{"SubScene", &kCroc, false, 1, Vec3(0), 1, false}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

@@ -33,7 +33,8 @@ protected:
         store().Flush();
         ASSERT_TRUE(game().LoadFirstScene(scenes::kCrocSceneIndex));
         ASSERT_TRUE(ClickButton("HUD/StartButton"));
-        for (const char* card : {"SpecialCard0", "SpecialCard1", "SpecialCard2"}) Get(card).SetActive(true);  // collected
+        for (const char* card : {"SpecialCard0", "SpecialCard1", "SpecialCard2"})
+            Get(card).SetActive(true);  // collected
     }
     PlayerControllerCroc& Croc() { return *scene().FindObjectOfType<PlayerControllerCroc>(); }
     bool Interactable(const std::string& card) { return Get<plat::Button>(card).interactable(); }
@@ -124,12 +125,14 @@ TEST_P(RageCard, BoostsTheCrocodileForTheActiveTimeOnly) {
     EXPECT_FALSE(Get("PlayerAndCamera/Player/RageParticle").activeSelf());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RageCard,
     ::testing::Values(RageCase{"Above250TakesTheTopWindow", 200, 16, 1, 120, 275, 36, 300, 300, 120},
                       RageCase{"UpTo250MovesOneWindow", 150, 4, 1, 120, 225, 8, 300, 300, 120},
                       RageCase{"HalfHealthKeepsItsFraction", 50, 0, 0.5f, 240, 125, 4, 420, 210, 120}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Cards, TheTailCardHoldsTheCrocodileUntilItsAnimationEndsAndSweepsBetweenItsEvents) {
     Load();
@@ -139,10 +142,12 @@ TEST_F(Cards, TheTailCardHoldsTheCrocodileUntilItsAnimationEndsAndSweepsBetweenI
     EXPECT_FALSE(croc.spineAnimator && croc.spineAnimator->enabled());
     EXPECT_TRUE(Get("PlayerAndCamera/Player/TailTrail1").activeSelf());
     bool swept = false;
-    ASSERT_TRUE(StepUntil([&] {
-        swept = swept || IsActive("PlayerAndCamera/Player/TailDamager");
-        return !croc.stopMoving;
-    }, 60 * 2));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            swept = swept || IsActive("PlayerAndCamera/Player/TailDamager");
+            return !croc.stopMoving;
+        },
+        60 * 2));
     EXPECT_TRUE(swept);
     EXPECT_FALSE(IsActive("PlayerAndCamera/Player/TailDamager"));
     EXPECT_TRUE(croc.MoveForward);

@@ -37,9 +37,12 @@ TEST(WallClockDate, TicksMatchTheCalendar) {
     EXPECT_EQ(At(2000, 3, 1).DayNumber() - At(2000, 2, 28).DayNumber(), 2);  // 2000 is a leap year
     EXPECT_EQ(At(1900, 3, 1).DayNumber() - At(1900, 2, 28).DayNumber(), 1);  // 1900 is not
 
-    struct Case { DateTime date; int weekday; };
-    for (const Case& c : std::vector<Case>{{At(1, 1, 1), 1}, {At(1970, 1, 1), 4}, {At(2024, 2, 29), 4},
-                                           {At(2026, 3, 29), 0}, {At(2026, 12, 26), 6}})
+    struct Case {
+        DateTime date;
+        int weekday;
+    };
+    for (const Case& c : std::vector<Case>{
+             {At(1, 1, 1), 1}, {At(1970, 1, 1), 4}, {At(2024, 2, 29), 4}, {At(2026, 3, 29), 0}, {At(2026, 12, 26), 6}})
         EXPECT_EQ(c.date.DayOfWeek(), c.weekday) << c.date.ToIso();
 
     const DateTime t = DateTime::Make(2024, 2, 29, 23, 59, 58, 1234567);
@@ -67,21 +70,38 @@ TEST(WallClockDate, IsoTextRoundTripsAndRejectsGarbage) {
     for (const DateTime& d : {t, At(1, 1, 1), DateTime{DateTime::kMaxTicks}, At(2024, 2, 29, 12)})
         EXPECT_EQ(DateTime::ParseIso(d.ToIso()), d) << d.ToIso();
 
-    struct Good { const char* text; DateTime expected; };
-    for (const Good& g : std::vector<Good>{
-             {"2026-12-26T04:20:36", At(2026, 12, 26, 4, 20, 36)},
-             {"2026-12-26T04:20:36Z", At(2026, 12, 26, 4, 20, 36)},
-             {"2026-12-26T04:20:36.5", DateTime::Make(2026, 12, 26, 4, 20, 36, 5'000'000)},
-             {"2026-12-26T04:20:36.0000001Z", DateTime::Make(2026, 12, 26, 4, 20, 36, 1)}})
+    struct Good {
+        const char* text;
+        DateTime expected;
+    };
+    for (const Good& g :
+         std::vector<Good>{{"2026-12-26T04:20:36", At(2026, 12, 26, 4, 20, 36)},
+                           {"2026-12-26T04:20:36Z", At(2026, 12, 26, 4, 20, 36)},
+                           {"2026-12-26T04:20:36.5", DateTime::Make(2026, 12, 26, 4, 20, 36, 5'000'000)},
+                           {"2026-12-26T04:20:36.0000001Z", DateTime::Make(2026, 12, 26, 4, 20, 36, 1)}})
         EXPECT_EQ(DateTime::ParseIso(g.text), g.expected) << g.text;
 
-    for (const char* bad : {"", "garbage", "2026-12-26", "2026-12-26 04:20:36", "2026/12/26T04:20:36",
-                            "2026-13-01T00:00:00", "2026-02-29T00:00:00", "0000-01-01T00:00:00",
-                            "2026-01-01T24:00:00", "2026-01-01T23:60:00", "2026-01-01T23:59:60",
-                            "2026-01-01T00:00:00.", "2026-01-01T00:00:00.12345678",
-                            "2026-01-01T00:00:00+01:00", "2026-01-01T00:00:00ZZ", " 2026-01-01T00:00:00",
-                            "2026-01-01T00:00:00 ", "+026-01-01T00:00:00", "2026-1-01T00:00:00",
-                            "2026-01-01T0a:00:00", "-1"})
+    for (const char* bad : {"",
+                            "garbage",
+                            "2026-12-26",
+                            "2026-12-26 04:20:36",
+                            "2026/12/26T04:20:36",
+                            "2026-13-01T00:00:00",
+                            "2026-02-29T00:00:00",
+                            "0000-01-01T00:00:00",
+                            "2026-01-01T24:00:00",
+                            "2026-01-01T23:60:00",
+                            "2026-01-01T23:59:60",
+                            "2026-01-01T00:00:00.",
+                            "2026-01-01T00:00:00.12345678",
+                            "2026-01-01T00:00:00+01:00",
+                            "2026-01-01T00:00:00ZZ",
+                            " 2026-01-01T00:00:00",
+                            "2026-01-01T00:00:00 ",
+                            "+026-01-01T00:00:00",
+                            "2026-1-01T00:00:00",
+                            "2026-01-01T0a:00:00",
+                            "-1"})
         EXPECT_FALSE(DateTime::ParseIso(bad)) << '"' << bad << '"';
 }
 
@@ -172,18 +192,18 @@ TEST(WallClockZone, LocalTimesAroundTheChanges) {
     EXPECT_EQ(zone.ToLocal(zone.ToUtc(At(2026, 3, 29, 2, 30))), At(2026, 3, 29, 3, 30));
     for (int minutes = -180; minutes <= 180; minutes += 15) {
         const DateTime utc = At(2026, 10, 25, 1).AddSeconds(minutes * 60.0);
-        EXPECT_EQ(zone.ToUtc(zone.ToLocal(utc)).ticks, minutes >= -60 && minutes < 0 ? utc.ticks + kTicksPerHour
-                                                                                    : utc.ticks)
+        EXPECT_EQ(zone.ToUtc(zone.ToLocal(utc)).ticks,
+                  minutes >= -60 && minutes < 0 ? utc.ticks + kTicksPerHour : utc.ticks)
             << minutes;
     }
 }
 
 TEST(WallClockZone, RejectsMalformedRules) {
-    for (const char* bad : {"", "CET", "CE-1", "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0",
-                            "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,J0,J100",
-                            "CET-1CEST,366,J100", "CET-1CEST,M3.5.0,M10.5.0/168", "CET-25", "CET-1:60",
-                            "<+03", "<+0>-3", ":Europe/Paris", "Europe/Paris", "CET-1CEST,M3.5.0,M10.5.0/3x",
-                            "CET-1 CEST", "CET-1CEST,"})
+    for (const char* bad :
+         {"", "CET", "CE-1", "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0", "CET-1CEST,M3.6.0,M10.5.0",
+          "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,J0,J100", "CET-1CEST,366,J100", "CET-1CEST,M3.5.0,M10.5.0/168",
+          "CET-25", "CET-1:60", "<+03", "<+0>-3", ":Europe/Paris", "Europe/Paris", "CET-1CEST,M3.5.0,M10.5.0/3x",
+          "CET-1 CEST", "CET-1CEST,"})
         EXPECT_FALSE(TimeZone::FromPosix(bad)) << '"' << bad << '"';
 
     const TimeZone cet = Zone("CET-1CEST,M3.5.0,M10.5.0/3");

@@ -49,6 +49,7 @@ TEST_P(DamageNumberWindow, FiveBlowsGoRoundTheWindowAndNeverLeaveThePool) {
     EXPECT_EQ(shown, c.shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DamageNumberWindow,
                          ::testing::Values(NumberCase{"FirstRunWindow", 0, {0, 1, 2, 3, 0}},
                                            NumberCase{"SecondWindow", 4, {4, 5, 6, 7, 4}},
@@ -56,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageNumberWindow,
                                            NumberCase{"BeyondThePool", 100, {20, 21, 22, 23, 20}},
                                            NumberCase{"Negative", -3, {37, 38, 39, 0, 37}}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(CombatPart, NoPoolOrNothingStruckShowsNoNumberAndKeepsTheWindow) {
     Build(::kBear);

@@ -14,10 +14,8 @@ namespace {
 
 // Table cases print as their names.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The vitals of a saved player, so that a test can choose the damage, the damage-number window and
 // the health it loads with.
@@ -50,8 +48,8 @@ protected:
 
 struct SwingCase {
     const char* name;
-    bool strikes;     // the prey reaches the body while the swing may kill
-    int lockFrames;   // from the swing's start until the next may start
+    bool strikes;    // the prey reaches the body while the swing may kill
+    int lockFrames;  // from the swing's start until the next may start
 };
 
 class Swing : public Combat, public ::testing::WithParamInterface<SwingCase> {};
@@ -120,7 +118,7 @@ TEST_F(Combat, OneSwingKillsOnePrey) {
 struct DangerCase {
     const char* name;
     const Animal& animal;
-    bool behind;       // the danger touches the animal from behind
+    bool behind;  // the danger touches the animal from behind
     bool struck;
     int periodFrames;  // between the starts of two blows
 };
@@ -166,6 +164,7 @@ TEST_P(DangerBlows, ADangerInContactIsStruckAgainEachTimeTheBodyTriggerComesBack
     EXPECT_EQ(Sounds()[2], "Attack2");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DangerBlows,
     ::testing::Values(DangerCase{"LionInFront", kLion, false, true, 30},
@@ -174,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DangerCase{"BearInFront", kBear, false, true, 30},
                       DangerCase{"CrocBehind", kCroc, true, true, 48}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Combat, ABlowEventAfterTheBlowHasRunOutDoesNothing) {
     Build(kLion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
@@ -197,8 +197,8 @@ TEST_F(Combat, ABlowEventAfterTheBlowHasRunOutDoesNothing) {
 
 struct NumberCase {
     const char* name;
-    int firstEntry;               // the window's first entry as the save holds it
-    std::vector<int> shown;       // the pool entries five blows show, in turn
+    int firstEntry;          // the window's first entry as the save holds it
+    std::vector<int> shown;  // the pool entries five blows show, in turn
 };
 
 class DamageNumbers : public Combat, public ::testing::WithParamInterface<NumberCase> {};
@@ -292,6 +292,7 @@ TEST_P(Rage, ARewardedAdBoostsTheAnimalUntilTheRageRunsOut) {
     EXPECT_FALSE(IsActive("HUD/RageButton"));  // the rage button's timer shows it again, not the end of rage
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rage,
     ::testing::Values(RageCase{"LionUpTo250MovesOneWindow", kLion, 175, 12, 250, 16, 300, 0.195f, 150},
@@ -299,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RageCase{"BearUpTo250MovesOneWindow", kBear, 150, 4, 200, 8, 240, 0.075f, 120},
                       RageCase{"BearAbove250KeepsTheWindow", kBear, 250, 16, 300, 16, 240, 0.075f, 120}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Combat, WithoutARewardedAdTheRageButtonChangesNothing) {
     Build(kLion);

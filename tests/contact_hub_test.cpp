@@ -48,25 +48,25 @@ using Calls = std::vector<std::string>;
 struct ContactCase {
     const char* name;
     const Animal& animal;
-    const char* tag;   // of the thing that enters or leaves
-    bool enters;       // false: it leaves
-    bool swing;        // a swing is running (the controller's canHit)
-    bool carrying;     // a piece is in the mouth
-    bool holding;      // the last piece carried is still there
-    int bites;         // a corpse's bites left
-    double seconds;    // stepped after the contact
-    Calls calls_;      // what the sensor was asked, in order
-    bool swing_;       // the swing is still running
-    bool thingOn_;     // the thing's trigger is on
-    bool bodyOn_;      // the body trigger is on
-    bool timerOn_;     // the interstitial countdown is shown
-    bool offersOn_;    // the seven-fold offers are shown (all shown before)
-    bool counting_;    // the fight count runs
-    bool eating_;      // a meal runs
-    bool canvas_;      // the meal's circle is shown
-    float filling_;    // the meal's circle, to within a frame
-    int blows_;        // blows the thing took
-    bool target_;      // the controller fights or strikes the thing
+    const char* tag;  // of the thing that enters or leaves
+    bool enters;      // false: it leaves
+    bool swing;       // a swing is running (the controller's canHit)
+    bool carrying;    // a piece is in the mouth
+    bool holding;     // the last piece carried is still there
+    int bites;        // a corpse's bites left
+    double seconds;   // stepped after the contact
+    Calls calls_;     // what the sensor was asked, in order
+    bool swing_;      // the swing is still running
+    bool thingOn_;    // the thing's trigger is on
+    bool bodyOn_;     // the body trigger is on
+    bool timerOn_;    // the interstitial countdown is shown
+    bool offersOn_;   // the seven-fold offers are shown (all shown before)
+    bool counting_;   // the fight count runs
+    bool eating_;     // a meal runs
+    bool canvas_;     // the meal's circle is shown
+    float filling_;   // the meal's circle, to within a frame
+    int blows_;       // blows the thing took
+    bool target_;     // the controller fights or strikes the thing
 };
 
 void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
@@ -156,6 +156,7 @@ TEST_P(ContactCases, DoWhatTheThingAsksAndHandTheRestToTheSensor) {
     EXPECT_EQ(target == &Get("Thing"), c.target_);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContactCases,
     ::testing::Values(
@@ -215,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"BearLeavingTheHoleNeverCarried", kBear, "Hole", false, false, false, false, 0, 0,
                     {}, false, true, true, true, false, false, true, true, 0.5f, 0, false}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace hunttest

@@ -132,6 +132,7 @@ TEST_P(CountdownGate, TheGuideHoldsItBackInItsOwnSceneOnly) {
     EXPECT_EQ(IsActive("InterTimer"), GetParam().runs);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Scenes, CountdownGate,
     ::testing::Values(GateCase{"LionAtStep2", kLionScene.index, {{"ArrowTargetIndex", 2}}, false},
@@ -141,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"BearWithoutGuide", kBearScene.index, {}, true},
                       GateCase{"CrocSubSceneWithoutGuide", scenes::kCrocSubSceneIndex, {}, true}),
     testkit::ParamName());
+// clang-format on
 
 // ---- The upgrade zone ----
 

@@ -49,8 +49,8 @@ std::vector<PowerCase> PowerCases() {
         {"GiveWithoutWarning", kBearScene, 100, give(50, false), 50, true, false},
         {"GiveWithoutWarningWhenShort", kCrocScene, 49, give(50, false), 49, false, false},
         {"AddOne", kLionScene, 10, [](GameManagerCore& gm) { gm.AddOneToPowerAmount(); }, 11, false, false},
-        {"LionStepOfTwo", kLionScene, 10, [](GameManagerCore& gm) { dynamic_cast<GameManager&>(gm).AddFiveToPowerAmount(); },
-         12, false, false},
+        {"LionStepOfTwo", kLionScene, 10,
+         [](GameManagerCore& gm) { dynamic_cast<GameManager&>(gm).AddFiveToPowerAmount(); }, 12, false, false},
         {"CrocStepOfTwo", kCrocScene, 10,
          [](GameManagerCore& gm) { dynamic_cast<GameManagerCroc&>(gm).AddFiveToPowerAmount(); }, 12, false, false},
         {"BearStepOfTwo", kBearScene, 10,
@@ -61,12 +61,12 @@ std::vector<PowerCase> PowerCases() {
              gm.SavePower();
          },
          13, true, false},
-        {"SetForArrowIsAbsolute", kLionScene, 40, [](GameManagerCore& gm) { gm.SetPowerForArrow(175); }, 175, true, false},
+        {"SetForArrowIsAbsolute", kLionScene, 40, [](GameManagerCore& gm) { gm.SetPowerForArrow(175); }, 175, true,
+         false},
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PowerOperation, ::testing::ValuesIn(PowerCases()),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Table, PowerOperation, ::testing::ValuesIn(PowerCases()), testkit::ParamName());
 
 TEST_F(AnimalSceneTest, EachSceneKeepsItsOwnPower) {
     Open(kLionScene.index, {{"PowerAmount", 300}, {"PowerAmountCroc", 20}});
@@ -126,8 +126,7 @@ std::vector<TicketCase> TicketCases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TicketOperation, ::testing::ValuesIn(TicketCases()),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Table, TicketOperation, ::testing::ValuesIn(TicketCases()), testkit::ParamName());
 
 TEST_F(AnimalSceneTest, TicketsGrantedAndSpentPersistAcrossScenes) {
     Open(kCrocScene.index);
@@ -187,6 +186,7 @@ TEST_P(GemShop, SellsAtExactlyThePrice) {
     EXPECT_EQ(IsOn("NoGemPanel"), c.noGemMessage);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, GemShop,
                          ::testing::Values(ShopCase{"PackAExactly", kLionScene, "BuyMeatTypeAButton", 3, 0, false},
                                            ShopCase{"PackAOneShort", kLionScene, "BuyMeatTypeAButton", 2, 2, true},
@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GemShop,
                                            ShopCase{"PackBOneShort", kBearScene, "BuyMeatTypeBButton", 5, 5, true},
                                            ShopCase{"PackBOneShortCroc", kCrocScene, "BuyMeatTypeBButton", 5, 5, true}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- Experience ----
 
@@ -232,6 +233,7 @@ TEST_P(Experience, FiveMorePointsLevelUpAndCarryTheRest) {
 }
 
 // The scenes' table: 100, 150, 200, 300, 400, 500, 650, 800, 1000, 1200 (ten levels).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Experience,
                          ::testing::Values(XpCase{"WithinTheLevel", kLionScene, 1, 90, 1, 95, "95/100"},
                                            XpCase{"LevelUpCarries", kLionScene, 1, 98, 2, 3, "3/150"},
@@ -240,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Experience,
                                            XpCase{"LastLevelStaysFull", kLionScene, 10, 1198, 10, 1200, "1200/1200"},
                                            XpCase{"LastLevelAlreadyFull", kCrocScene, 10, 1200, 10, 1200, "1200/1200"}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(AnimalSceneTest, ExperienceIconsShowTheFirstNWithALightImpact) {
     Open(kCrocScene.index);
@@ -320,7 +323,8 @@ TEST_P(AmountsHeld, StayWithinZeroAndTheMaximumThroughReadsAndAdditions) {
         int stored;
         int held;  // what it reads as
     };
-    for (Edge e : {Edge{0, 0}, Edge{-1, 0}, Edge{kMaxAmount, kMaxAmount}, Edge{INT_MAX, kMaxAmount}, Edge{INT_MIN, 0}}) {
+    for (Edge e :
+         {Edge{0, 0}, Edge{-1, 0}, Edge{kMaxAmount, kMaxAmount}, Edge{INT_MAX, kMaxAmount}, Edge{INT_MIN, 0}}) {
         SCOPED_TRACE(e.stored);
         OpenFresh(scenes::kLionSceneIndex,
                   {{"PowerAmount", 50}, {"profileLevelLion", 1}, {"MeatCountZebra", 0}, {c.key, e.stored}});
@@ -332,6 +336,7 @@ TEST_P(AmountsHeld, StayWithinZeroAndTheMaximumThroughReadsAndAdditions) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lion, AmountsHeld,
     ::testing::Values(
@@ -366,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    30}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit
-

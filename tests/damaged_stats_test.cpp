@@ -76,6 +76,7 @@ TEST_P(StoredFloat, ThatIsNoUsableNumberReadsAsItsDefaultAndShowsFinitePoints) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lion, StoredFloat,
     ::testing::Values(FloatStat{"Health", 1, [](PlayerControllerCore& pc) { return pc.healthAmount; }},
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatStat{"MaxEnergy", 120, [](PlayerControllerCore& pc) { return pc.maxEnergy; }},
                       FloatStat{"PlayerScale", 1, [](PlayerControllerCore& pc) { return pc.playerScale; }}),
     [](const auto& info) { return std::string(info.param.key); });
+// clang-format on
 
 // ---- Levels and indices ----
 
@@ -124,6 +126,7 @@ TEST_P(StoredLevel, IsHeldInItsTableBeforeAnyArithmetic) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lion, StoredLevel,
     ::testing::Values(
@@ -144,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"ChildLevelCost", 1, [](StoredLevel&) { return kMaxAmount; },
                   [](StoredLevel& t) { return t.Manager().childLevelCost; }}),
     [](const auto& info) { return std::string(info.param.key); });
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

@@ -35,7 +35,6 @@ using plat::Vec3;
 
 namespace {
 
-
 // An animal scene saved past the shrine, its spawner held still so that only the test's dangers come.
 class Dangers : public GameTest {
 protected:
@@ -255,11 +254,13 @@ TEST_P(RaiderTheft, ARaiderStealsOneMeatAndTwentyFivePowerWhenHeldThenEatsAndLea
     EXPECT_EQ(sensor->meatCounts[0], c.meatAfter) << "one theft per raid";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, RaiderTheft,
                          ::testing::Values(RaidCase{"MeatAndPower", 2, 30, 1, 5},
                                            RaidCase{"MeatButLittlePower", 2, 20, 1, 20},
                                            RaidCase{"NoMeat", 0, 30, 0, 30}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Dangers, TheRemovalTakesARaiderBeyondTenAndChecksEveryFiveSecondsWithinIt) {
     Load(kLionScene);
@@ -393,11 +394,13 @@ TEST_P(Chase, APlayerWithinReachIsAttackedOnlyInFrontExceptByTheBear) {
     EXPECT_EQ(danger.attacking, c.attacks);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Chase,
                          ::testing::Values(ChaseCase{"LionInFront", kLionScene, false, true},
                                            ChaseCase{"LionBehind", kLionScene, true, false},
                                            ChaseCase{"BearBehind", kBearScene, true, true}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Dangers, AChaseLetsGoBeyondEightOrWhenThePlayerDiesAndTheRaiderRaidsAgain) {
     for (int way = 0; way < 2; ++way) {
@@ -618,7 +621,8 @@ TEST_F(Ally, AFightEndsWhenItsDangerIsSwitchedOff) {
     auto& ally = Fighter();
     const Vec3 home = ally.dangerFighterPlace->position();
     DangerControllerCore& danger = Standing(home + Vec3(0, 0, 9));
-    ASSERT_TRUE(StepUntil([&] { return ally.attacking && plat::Distance(ally.transform().position(), home) > 3; }, 3 * 60));
+    ASSERT_TRUE(
+        StepUntil([&] { return ally.attacking && plat::Distance(ally.transform().position(), home) > 3; }, 3 * 60));
     danger.gameObject().SetActive(false);  // the removal took it
     Step(2);
     EXPECT_FALSE(ally.attacking);
@@ -666,12 +670,14 @@ TEST_P(Revival, ThePayButtonRevivesForTwoHundredPowerAndThreeMeat) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Revival,
     ::testing::Values(ReviveCase{"ShortOfPower", 199, 10, 10, false, 199, 10, "NoPowerPanel"},
                       ReviveCase{"ShortOfTheAskedMeat", 200, 2, 10, false, 200, 2, "NotEnoughMeatPanel"},
                       ReviveCase{"Paid", 250, 3, 0, true, 50, 0, ""}),
     testkit::ParamName());
+// clang-format on
 
 struct AdCase {
     const char* name;
@@ -696,11 +702,13 @@ TEST_P(AdRevival, ARewardedAdRevivesAndTheBearAndCrocodileAlsoTakeAHundredWhenHe
     EXPECT_EQ(gm->powerAmount, c.powerAfter);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, AdRevival,
                          ::testing::Values(AdCase{"Lion", kLionScene, "DangerFighterIsDead", 40, 40},
                                            AdCase{"BearShort", kBearScene, "DangerFighterIsDeadBear", 40, 40},
                                            AdCase{"BearHeld", kBearScene, "DangerFighterIsDeadBear", 140, 40}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- Letting go, blows and deaths ----
 
@@ -758,7 +766,8 @@ TEST_F(Dangers, ARivalsDeathCountsDownItsGroup) {
     rivals.firstGroupIsAlive = true;
     rivals.numberOfFirstGroup = 2;
     rivals.lastGroupIndex = 1;
-    plat::GameObject& copy = scene().Instantiate(rivals.preyDangers[0], player->position() + Vec3(0, 0, -20), plat::Identity());
+    plat::GameObject& copy =
+        scene().Instantiate(rivals.preyDangers[0], player->position() + Vec3(0, 0, -20), plat::Identity());
     copy.SetActive(true);
     Step();
     auto& rival = *copy.GetComponent<DangerControllerCore>();
@@ -800,6 +809,7 @@ TEST_P(DangerMissions, AKilledDangerAdvancesTheMissionOfItsType) {
     EXPECT_EQ(danger.agent->enabled(), c.scene.index == kCrocScene.index) << "the crocodile's agent is only stopped";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DangerMissions,
                          ::testing::Values(MissionCase{"LionType1AtThree", kLionScene, false, 3, true, false, 3},
                                            MissionCase{"LionType2AtTen", kLionScene, false, 10, true, true, 10},
@@ -807,6 +817,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DangerMissions,
                                            MissionCase{"CrocType1AtThree", kCrocScene, false, 3, true, false, 3},
                                            MissionCase{"CrocInTheTutorial", kCrocScene, true, 3, true, false, 0}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Theft, ThePatrolAdvancesBelowTwoAndCorpsesAreIgnoredWhileCarrying) {
     Load(kLionScene, 100);
@@ -900,7 +911,8 @@ TEST_P(DenArrival, ARaiderStopsWithinItsSceneArrivalRadiusOfTheDen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DenArrival,
-                         ::testing::Values(ArrivalCase{"Lion", kLionScene, false}, ArrivalCase{"Bear", kBearScene, true},
+                         ::testing::Values(ArrivalCase{"Lion", kLionScene, false},
+                                           ArrivalCase{"Bear", kBearScene, true},
                                            ArrivalCase{"Croc", kCrocScene, false}),
                          testkit::ParamName());
 
@@ -941,11 +953,13 @@ TEST_P(CorpseReach, TheLionsZebraCorpseIsReachedAtOneAndAHalfTheOthersAtOne) {
     EXPECT_EQ(rival.chasingDeadPrey, !c.reached);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, CorpseReach,
                          ::testing::Values(CorpseReachCase{"Zebra", "ZebraCorpse", true},
                                            CorpseReachCase{"Ostrich", "OstrichCorpse", false},
                                            CorpseReachCase{"Buffalo", "BuffaloCorpse", false}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Dangers, TheRemovalCheckKeepsItsScheduleThroughAFight) {
     Load(kLionScene);

@@ -108,8 +108,7 @@ TEST_P(DenStock, AFullStockLetsPiecesVanishAndOnlyThePlayersOwnBodyLaysMeat) {
     EXPECT_FALSE(Body().givingMeat[static_cast<size_t>(c.kind)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(NineStocks, DenStock, ::testing::ValuesIn(kStocks),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(NineStocks, DenStock, ::testing::ValuesIn(kStocks), testkit::ParamName());
 
 class DenRaid : public FamilySceneTest, public ::testing::WithParamInterface<StockCase> {};
 
@@ -178,7 +177,8 @@ TEST_P(GrowPlace, LaysMeatDownAsThePlayerHoldsIt) {
     const char* zone = ZoneOf(c.scene, c.kind);
     Keys more;
     for (const StockCase& s : kStocks)
-        if (std::string(s.zone) == zone && std::string(s.scene.animal) == c.scene.animal) more.emplace_back(s.key, c.stock);
+        if (std::string(s.zone) == zone && std::string(s.scene.animal) == c.scene.animal)
+            more.emplace_back(s.key, c.stock);
     Open(c.scene, LaterRun(c.scene, counts, more));
     OpenMeatPlace();
     MeatCatcherCore& catcher = Catcher(zone);
@@ -219,6 +219,7 @@ TEST_P(GrowPlace, LaysMeatDownAsThePlayerHoldsIt) {
     EXPECT_FALSE(Body().givingMeat[static_cast<size_t>(c.kind)]) << "the routine has ended";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, GrowPlace,
     ::testing::Values(GrowCase{"FiveZebraOnTwo", kLionScene, 0, 5, 2, nullptr, false, 5, 5, 3},
@@ -229,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowCase{"CrocFishlessZebraOnNothing", kCrocScene, 0, 2, 0, nullptr, false, 2, 2, 2},
                       GrowCase{"CountBelowTheStock", kLionScene, 0, 3, 5, nullptr, false, 5, 3, 0}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(FamilySceneTest, OneIconInFlightAtATimeNeverFillsThePlacePastTheCount) {
     Open(kLionScene, LaterRun(kLionScene, {4, 0, 0}));

@@ -174,7 +174,6 @@ TEST_F(EffectsTest, SpineBenderKeepsItsTwoValuesAndEnabledFlag) {
     EXPECT_FALSE(spine.enabled());
 }
 
-
 TEST_F(EffectsTest, BrokenPropsPiecesBecomeDynamicAndFlyFromTheBlast) {
     Play([](plat::Scene& s) {
         auto& copy = s.CreateObject("RockBroken");

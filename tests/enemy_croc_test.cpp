@@ -103,12 +103,14 @@ TEST_P(GivingUp, ItGivesUpBeyondThirteenWalkingUpAndBeyondEightChasing) {
     EXPECT_EQ((c.chasing ? croc.playerAttacker : croc.walkTracker).Running(), !c.givesUp);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, GivingUp,
                          ::testing::Values(GiveUpCase{"WalkingUpAt12_9", false, 12.9f, false},
                                            GiveUpCase{"WalkingUpAt13_2", false, 13.2f, true},
                                            GiveUpCase{"ChasingAt7_9", true, 7.9f, false},
                                            GiveUpCase{"ChasingAt8_2", true, 8.2f, true}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(LionCrocodile, ABiteThatLandsOutOfReachDealsNothingAndTheNextBiteWaitsForRunAgain) {
     EnemyCrocController& croc = Croc();

@@ -60,11 +60,13 @@ TEST_P(Drain, ShowsTheLowEnergyPanelAtAQuarterAndExhaustsTheAnimalAtOneTwentieth
     EXPECT_GT(left, 0.049f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Animals, Drain,
                          ::testing::Values(DrainCase{"Lion", ::kLion, false, false, 60, 76},
                                            DrainCase{"Bear", ::kBear, false, true, 50, 63.33},
                                            DrainCase{"Croc", ::kCroc, true, true, 50, 63.33}),
                          testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

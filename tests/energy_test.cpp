@@ -32,7 +32,9 @@ protected:
     bool Armed(plat::GameObject& water) { return water.GetComponent<plat::Collider>()->enabled(); }
     bool Drinking() { return Get<plat::Animator>("Player").GetBool("Drink"); }
     // Steps until the body sensor has entered the water and switched it off.
-    void Enter(plat::GameObject& water) { ASSERT_TRUE(StepUntil([&] { return !Armed(water); }, 10)); }
+    void Enter(plat::GameObject& water) {
+        ASSERT_TRUE(StepUntil([&] { return !Armed(water); }, 10));
+    }
 };
 
 // ---- Drain ----
@@ -152,8 +154,7 @@ TEST_P(DrinkTimes, AnExhaustedLionRunsAgainAtOnceAndIsFullAfterTheRefill) {
     EXPECT_FALSE(Drinking());
 }
 
-INSTANTIATE_TEST_SUITE_P(Waters, DrinkTimes,
-                         ::testing::Values(DrinkCase{"Pond", 2.3}, DrinkCase{"LakeWater", 4.6}),
+INSTANTIATE_TEST_SUITE_P(Waters, DrinkTimes, ::testing::Values(DrinkCase{"Pond", 2.3}, DrinkCase{"LakeWater", 4.6}),
                          [](const auto& info) { return std::string(info.param.water); });
 
 TEST_F(Energy, MovingEndsADrinkWithTheEnergyReachedSoFar) {

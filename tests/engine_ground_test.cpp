@@ -35,7 +35,8 @@ TEST_F(EngineGroundTest, GroundRaysFromTheGridEqualTheMeshRay) {
         Box(Place(s, "Crate", Vec3(2.5f, 0.5f, -3.75f)), Vec3(1.5f, 1, 1.5f), false);
         Ball(Place(s, "Zone", Vec3(-4, 1, 5)), 1.0f, true);
     });
-    const Vec3 directions[] = {{0, -1, 0}, {0.3f, -1, 0.1f}, {-0.5f, -1, 0.7f}, {1, -0.2f, 0}, {0, -1, -1.3f}, {0, 1, 0}};
+    const Vec3 directions[] = {{0, -1, 0},    {0.3f, -1, 0.1f}, {-0.5f, -1, 0.7f},
+                               {1, -0.2f, 0}, {0, -1, -1.3f},   {0, 1, 0}};
     int hits = 0, misses = 0, crates = 0, border = 0;
     for (float x = -12.0f; x <= 12.0f; x += 0.5f) {
         for (float z = -12.5f; z <= 12.5f; z += 0.625f) {
@@ -53,7 +54,8 @@ TEST_F(EngineGroundTest, GroundRaysFromTheGridEqualTheMeshRay) {
                         // On the grid's far sides the mesh ray slips past the mesh's bounds; the
                         // grid answers there as the ground's own height does.
                         ASSERT_TRUE(g && (x == 10.0f || z == 10.0f));
-                        const float height = scene().FindObjectOfType<plat::Ground>()->HeightAt(grid.point.x, grid.point.z);
+                        const float height =
+                            scene().FindObjectOfType<plat::Ground>()->HeightAt(grid.point.x, grid.point.z);
                         EXPECT_NEAR(grid.point.y, height, 1e-4f);
                         ++border;
                         continue;

@@ -46,8 +46,9 @@ TEST_F(LifecycleTest, LoadPassCallsCreationThenEnablePerComponentInBuilderOrderB
     });
     EXPECT_EQ(Calls(), "a1.Awake a1.OnEnable a2.Awake a2.OnEnable b1.Awake b1.OnEnable c.Awake c.OnEnable");
     Step();
-    EXPECT_EQ(Calls(), "a1.Awake a1.OnEnable a2.Awake a2.OnEnable b1.Awake b1.OnEnable c.Awake c.OnEnable "
-                       "a1.Start a2.Start b1.Start c.Start");
+    EXPECT_EQ(Calls(),
+              "a1.Awake a1.OnEnable a2.Awake a2.OnEnable b1.Awake b1.OnEnable c.Awake c.OnEnable "
+              "a1.Start a2.Start b1.Start c.Start");
     journal->clear();
     Get("Hidden").SetActive(true);  // created at its first activation, inside the call
     EXPECT_EQ(Calls(), "h.Awake h.OnEnable");
@@ -190,12 +191,14 @@ TEST_P(MidFrameTest, NewComponentStartsBeforeItsFirstOtherCall) {
     EXPECT_EQ(Join(v), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Steps, MidFrameTest,
                          ::testing::Values(MidFrameCase{"FixedUpdate", "n.Start n.Update n.LateUpdate"},
                                            MidFrameCase{"Update", "n.Start n.LateUpdate"},
                                            MidFrameCase{"routine", "n.Start n.LateUpdate"},
                                            MidFrameCase{"LateUpdate", ""}),
                          [](const auto& info) { return std::string("MadeIn") + info.param.madeIn; });
+// clang-format on
 
 TEST_F(LifecycleTest, IdleComponentsAreOnNoCallListAndSearchesSeeOnlyActiveObjects) {
     Play([&](Scene& s) {
@@ -205,7 +208,8 @@ TEST_F(LifecycleTest, IdleComponentsAreOnNoCallListAndSearchesSeeOnlyActiveObjec
         off.SetActive(false);
     });
     EXPECT_EQ(plat::detail::CallMaskOf<Idle>(), 0u);
-    EXPECT_EQ(plat::detail::CallMaskOf<CallRecorder>(), plat::kCallUpdate | plat::kCallFixedUpdate | plat::kCallLateUpdate);
+    EXPECT_EQ(plat::detail::CallMaskOf<CallRecorder>(),
+              plat::kCallUpdate | plat::kCallFixedUpdate | plat::kCallLateUpdate);
     EXPECT_EQ(scene().FindObjectsOfType<Idle>().size(), 1u);
     EXPECT_EQ(&scene().FindObjectOfType<Idle>()->gameObject(), &Get("Quiet"));
     Get("Quiet").SetActive(false);
@@ -245,7 +249,8 @@ TEST_F(LifecycleTest, SceneLoadHappensInStepNineAndKeptObjectsGoOnWithTheirRouti
     EXPECT_EQ(game().sceneIndex(), 1);  // not before step 9
     Step();
     EXPECT_EQ(game().sceneIndex(), 2);
-    EXPECT_EQ(Calls(true), "old.FixedUpdate old.Update old.LateUpdate old.OnDisable old.OnDestroy new.Awake new.OnEnable");
+    EXPECT_EQ(Calls(true),
+              "old.FixedUpdate old.Update old.LateUpdate old.OnDisable old.OnDestroy new.Awake new.OnEnable");
     EXPECT_EQ(scene().FindObjectOfType<Keeper>(), keeper);
     Step(5);
     EXPECT_EQ(keeper->ticks, before + 6);

@@ -36,8 +36,10 @@ struct Churn {
         return objects[static_cast<size_t>(Roll(static_cast<int>(objects.size())))];
     }
     void Hold(GameObject& o) {
-        if (objects.size() < 400) objects.emplace_back(&o);
-        else objects[static_cast<size_t>(Roll(400))] = plat::Handle<GameObject>(&o);
+        if (objects.size() < 400)
+            objects.emplace_back(&o);
+        else
+            objects[static_cast<size_t>(Roll(400))] = plat::Handle<GameObject>(&o);
     }
     GameObject& Make(Scene& s, const std::string& name, GameObject* parent);
     void Act(Churner& self, const char* where);
@@ -60,17 +62,22 @@ public:
     }
     void OnTriggerEnter(plat::Collider& other) override {
         ++churn->contacts;
-        if (churn->Chance(10)) scene().Destroy(other.gameObject());
-        else if (churn->Chance(5)) gameObject().SetActive(false);
+        if (churn->Chance(10))
+            scene().Destroy(other.gameObject());
+        else if (churn->Chance(5))
+            gameObject().SetActive(false);
     }
     void Ping() { ++churn->pings; }
     plat::Routine Work(plat::Handle<GameObject> watched, int steps) {
         auto settled = [this, watched] { return !watched || churn->Chance(50); };
         for (int i = 0; i < steps; ++i) {
             ++churn->routineSteps;
-            if (i % 3 == 0) co_await plat::WaitSeconds(0.05);
-            else if (i % 3 == 1) co_await plat::WaitUntil(settled);
-            else co_await plat::WaitFrame{};
+            if (i % 3 == 0)
+                co_await plat::WaitSeconds(0.05);
+            else if (i % 3 == 1)
+                co_await plat::WaitUntil(settled);
+            else
+                co_await plat::WaitFrame{};
             if (watched && churn->Chance(5)) watched->SetActive(!watched->activeSelf());
         }
     }
@@ -123,8 +130,10 @@ void Churn::Act(Churner& self, const char* where) {
             break;
         case 8:
             if (target) {
-                if (Chance(50)) self.game().DontDestroyOnLoad(*target);
-                else if (auto* c = target->GetComponent<Churner>()) s.Destroy(*c);
+                if (Chance(50))
+                    self.game().DontDestroyOnLoad(*target);
+                else if (auto* c = target->GetComponent<Churner>())
+                    s.Destroy(*c);
             }
             break;
         case 9:
@@ -146,7 +155,9 @@ std::string LifetimeStress::RunChurn(uint32_t seed) {
     auto build = [&churn](Scene& s) {
         std::vector<GameObject*> made;
         for (int i = 0; i < 60; ++i) {
-            GameObject* parent = made.empty() || churn.Chance(50) ? nullptr : made[static_cast<size_t>(churn.Roll(static_cast<int>(made.size())))];
+            GameObject* parent = made.empty() || churn.Chance(50)
+                                     ? nullptr
+                                     : made[static_cast<size_t>(churn.Roll(static_cast<int>(made.size())))];
             made.push_back(&churn.Make(s, "Thing" + std::to_string(i), parent));
             if (churn.Chance(10)) made.back()->SetActive(false);
         }

@@ -63,12 +63,12 @@ class LifetimeProbe : public GameTest {
 public:
     // The probes are rows of a table: they drive the fixture from outside.
     using GameTest::Find;
-    using GameTest::Get;
-    using GameTest::Restart;
-    using GameTest::Step;
     using GameTest::game;
+    using GameTest::Get;
     using GameTest::log;
+    using GameTest::Restart;
     using GameTest::scene;
+    using GameTest::Step;
     using GameTest::store;
     Journal journal = std::make_shared<std::vector<std::string>>();
     std::function<void(Scene&)> first, second;
@@ -91,9 +91,12 @@ public:
         Step();
         journal->clear();
     }
-    int Count(const std::string& call) const { return static_cast<int>(std::count(journal->begin(), journal->end(), call)); }
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(journal->begin(), journal->end(), call));
+    }
     bool Called(const std::string& prefix) const {
-        return std::any_of(journal->begin(), journal->end(), [&](const std::string& s) { return s.starts_with(prefix); });
+        return std::any_of(journal->begin(), journal->end(),
+                           [&](const std::string& s) { return s.starts_with(prefix); });
     }
     size_t Warnings() { return log().Count(plat::LogType::Warning); }
     size_t Exceptions() { return log().Count(plat::LogType::Exception); }
@@ -110,6 +113,7 @@ class LifetimeTest : public LifetimeProbe, public ::testing::WithParamInterface<
 
 TEST_P(LifetimeTest, GameCodeCannotMakeTheEngineTouchWhatIsFreed) { GetParam().play(*this); }
 
+// clang-format off
 const Probe kProbes[] = {
     {"CreatingDuringAnUnloadLeavesNothingInTheNewScene",
      [](LifetimeProbe& t) {
@@ -367,8 +371,8 @@ const Probe kProbes[] = {
          EXPECT_EQ(part.live, 1);
      }},
 };
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Probes, LifetimeTest, ::testing::ValuesIn(kProbes),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Probes, LifetimeTest, ::testing::ValuesIn(kProbes), testkit::ParamName());
 
 }  // namespace

@@ -28,7 +28,7 @@ struct ContactCase {
     std::string name;
     Shape sensor;  // a trigger on a kinematic body
     Vec3 at;
-    Vec3 turn;  // degrees
+    Vec3 turn;   // degrees
     Shape zone;  // a trigger without a body, at the origin, or the ground when its kind is Mesh
     Vec3 zoneTurn;
     bool touches;
@@ -88,6 +88,7 @@ const Shape kCrate{ColliderKind::Box, {2, 2, 2}};
 const Shape kPill{ColliderKind::Capsule, {0.5f, 3, 0}};
 const Shape kGround{ColliderKind::Mesh, {}};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Engine, EngineOverlapTest,
     ::testing::Values(
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"CapsuleOnTheGround", kPill, {0, 1.45f, 0}, {}, kGround, {}, true},
         ContactCase{"LyingCapsuleAlongTheGround", kPill, {0, 0.45f, 0}, {0, 0, 90}, kGround, {}, true}),
     testkit::ParamName());
+// clang-format on
 
 // Random volumes of every kind, compared with the general convex search.
 class EngineOverlapAgreementTest : public ::testing::Test {

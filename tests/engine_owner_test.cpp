@@ -91,8 +91,10 @@ TEST_P(OwnerTest, CallbackRunsWhileItsOwnerLivesAndIsDroppedOnceItIsDestroyed) {
     // Destroyed before the callback is due: not one more call, nothing freed is read.
     Register(c.kind, target, host);
     plat::Handle<Target> watched(&target);
-    if (c.destroyObject) scene().Destroy(target.gameObject());
-    else scene().Destroy(target);
+    if (c.destroyObject)
+        scene().Destroy(target.gameObject());
+    else
+        scene().Destroy(target);
     const int before = target.calls;
     flag = true;
     if (c.kind == Kind::ServiceEvent) event.Raise();
@@ -103,6 +105,7 @@ TEST_P(OwnerTest, CallbackRunsWhileItsOwnerLivesAndIsDroppedOnceItIsDestroyed) {
     EXPECT_EQ(log().Count(plat::LogType::Exception), 0u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OwnerTest,
     ::testing::Values(OwnerCase{"PostedCall", Kind::Posted, false}, OwnerCase{"PostedCallObject", Kind::Posted, true},
@@ -113,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"ConditionOnOtherHost", Kind::ConditionOnOtherHost, true},
                       OwnerCase{"ButtonListener", Kind::ButtonListener, false}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(GameTest, CallbacksOfTheRunningGameAreNeverDropped) {
     Play([](Scene& s) { s.CreateObject("Nothing"); });

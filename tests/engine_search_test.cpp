@@ -107,8 +107,10 @@ TEST_F(EngineSearchTest, SearchesByTypeFindWhatAScanFindsAfterEveryKindOfChange)
     Play([](Scene& s) {
         for (int i = 0; i < 6; ++i) {
             auto& o = s.CreateObject("Start" + std::to_string(i));
-            if (i % 2) o.AddComponent<Marker>();
-            else o.AddComponent<Tracker>();
+            if (i % 2)
+                o.AddComponent<Marker>();
+            else
+                o.AddComponent<Tracker>();
             if (i % 3 == 0) o.AddComponent<Counter>();
         }
     });
@@ -120,7 +122,8 @@ TEST_F(EngineSearchTest, SearchesByTypeFindWhatAScanFindsAfterEveryKindOfChange)
         std::vector<GameObject*> objects;
         for (auto& o : s.objects())
             if (!o->destroyed()) objects.push_back(o.get());
-        GameObject* o = objects.empty() ? nullptr : objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
+        GameObject* o = objects.empty() ? nullptr
+                                        : objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
         std::string what;
         switch (pick(15)) {
             case 0:
@@ -135,8 +138,10 @@ TEST_F(EngineSearchTest, SearchesByTypeFindWhatAScanFindsAfterEveryKindOfChange)
             }
             case 2:
                 if (!o) break;
-                if (pick(2)) o->AddComponent<Tracker>();
-                else o->AddComponent<Counter>();
+                if (pick(2))
+                    o->AddComponent<Tracker>();
+                else
+                    o->AddComponent<Counter>();
                 what = "added a component to " + o->name();
                 break;
             case 3:

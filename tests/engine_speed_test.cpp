@@ -77,8 +77,10 @@ TEST_F(EngineSpeedTest, ARayOverAFewCandidatesHitsWhatTheBroadPhaseWalkHits) {
         for (int i = 0; i < 16; ++i) {
             auto& o = Place(s, "Near" + std::to_string(i), Vec3(6 * u(rng), 3 * u(rng), 6 * u(rng)));
             o.transform().SetRotation(plat::Euler(90 * u(rng), 180 * u(rng), 90 * u(rng)));
-            if (i % 3 == 0) Box(o, Vec3(1 + u(rng) * 0.5f, 0.6f, 1.4f), i % 2 == 0);
-            else if (i % 3 == 1) Ball(o, 0.8f + 0.3f * u(rng), i % 2 == 0);
+            if (i % 3 == 0)
+                Box(o, Vec3(1 + u(rng) * 0.5f, 0.6f, 1.4f), i % 2 == 0);
+            else if (i % 3 == 1)
+                Ball(o, 0.8f + 0.3f * u(rng), i % 2 == 0);
             else {
                 auto& c = o.AddComponent<plat::CapsuleCollider>();
                 c.SetRadius(0.4f);
@@ -96,11 +98,11 @@ TEST_F(EngineSpeedTest, ARayOverAFewCandidatesHitsWhatTheBroadPhaseWalkHits) {
         plat::QueryTriggers triggers;
     };
     std::vector<Cast> casts;
-    for (int i = 0; i < 600; ++i)
-    {
+    for (int i = 0; i < 600; ++i) {
         // From around the cluster (some from inside a collider) towards a point in it.
         const Vec3 from(10 * u(rng), 6 * u(rng), 10 * u(rng)), to(5 * u(rng), 3 * u(rng), 5 * u(rng));
-        casts.push_back({from, to - from, 4 + 8 * (u(rng) + 1), i % 2 ? plat::QueryTriggers::Collide : plat::QueryTriggers::Ignore});
+        casts.push_back({from, to - from, 4 + 8 * (u(rng) + 1),
+                         i % 2 ? plat::QueryTriggers::Collide : plat::QueryTriggers::Ignore});
     }
     auto castAll = [&] {
         std::vector<std::string> out;
@@ -195,9 +197,12 @@ TEST_F(EngineSpeedTest, TheLivePairPassGivesTheEventsOfAModelUnderChurn) {
         for (int i = 0; i < kCount; ++i)
             for (int j = i + 1; j < kCount; ++j) {
                 const bool now = on[i] && on[j] && touching(i, j);
-                if (began[i][j] >= 0 && now) stays.push_back({began[i][j], i, j});
-                else if (began[i][j] >= 0) exits.push_back({began[i][j], i, j}), began[i][j] = -1;
-                else if (now) enters.push_back({step, i, j}), began[i][j] = step;
+                if (began[i][j] >= 0 && now)
+                    stays.push_back({began[i][j], i, j});
+                else if (began[i][j] >= 0)
+                    exits.push_back({began[i][j], i, j}), began[i][j] = -1;
+                else if (now)
+                    enters.push_back({step, i, j}), began[i][j] = step;
             }
         auto byTurn = [](const Ev& x, const Ev& y) {
             return std::tie(x.began, x.i, x.j) < std::tie(y.began, y.i, y.j);

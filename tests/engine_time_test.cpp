@@ -97,6 +97,7 @@ TEST_P(WaitFrames, WaitOfSecondsEndsAfterTheStatedNumberOfFrames) {
     EXPECT_EQ(W().doneAt[1] - start, GetParam().frames);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, WaitFrames,
                          ::testing::Values(WaitCase{0, 1}, WaitCase{0.0006, 1}, WaitCase{0.002, 1}, WaitCase{0.01, 1},
                                            WaitCase{0.02, 2}, WaitCase{0.05, 3}, WaitCase{0.1, 6},
@@ -108,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WaitFrames,
                                  if (c == '.') c = '_';
                              return "s" + n;
                          });
+// clang-format on
 
 TEST_F(TimeTest, RepeatedWaitsDoNotDriftOverALongRun) {
     for (double s : {0.01, 0.02, 0.05, 1.0}) {

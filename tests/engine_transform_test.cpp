@@ -73,21 +73,24 @@ TEST_F(EngineTransformTest, CachedPosesEqualFreshOnesThroughASeededSequenceOfWri
         {"local rotation", [&] { any()->transform().SetLocalRotation(turn()); }},
         {"local scale", [&] { any()->transform().SetLocalScale(Vec3(0.5f) + glm::abs(vec(2))); }},
         // Keeping world poses through reparenting divides scales; this keeps them in range.
-        {"scales reset", [&] {
+        {"scales reset",
+         [&] {
              for (GameObject* o : objects) o->transform().SetLocalScale(Vec3(1.0f));
          }},
         {"local pose", [&] { any()->transform().SetLocalPose(vec(20), turn()); }},
         {"position", [&] { any()->transform().SetPosition(vec(300)); }},
         {"rotation", [&] { any()->transform().SetRotation(turn()); }},
         {"position and rotation", [&] { any()->transform().SetPositionAndRotation(vec(300), turn()); }},
-        {"translate and rotate", [&] {
+        {"translate and rotate",
+         [&] {
              any()->transform().Translate(vec(3));
              any()->transform().Rotate(vec(40));
          }},
         {"look at", [&] { any()->transform().LookAt(vec(50)); }},
         {"parent kept in place", [&] { any()->transform().SetParent(rng.Range(0, 4) ? any() : nullptr, true); }},
         {"parent as local", [&] { any()->transform().SetParent(rng.Range(0, 4) ? any() : nullptr, false); }},
-        {"reparent between reads", [&] {
+        {"reparent between reads",
+         [&] {
              GameObject* o = any();
              (void)o->transform().position();
              o->transform().SetParent(any(), true);

@@ -211,7 +211,8 @@ TEST_P(HoneyBonus, AnEmptiedHivePaysItsBonusOncePerName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoneyBonus,
-                         ::testing::Values(BonusCase{"FirstTime", false, 25, 1}, BonusCase{"SameNameAgain", true, 5, 0}),
+                         ::testing::Values(BonusCase{"FirstTime", false, 25, 1},
+                                           BonusCase{"SameNameAgain", true, 5, 0}),
                          testkit::ParamName());
 
 TEST_F(HoneyTest, HalfEatenTheHiveKeepsItsHealthAndTheBearStartsOverWithTheCircle) {
@@ -376,10 +377,10 @@ TEST_F(BeeTest, CalmBeesPauseTwoSecondsAtEachPoint) {
 
 struct RestockCase {
     const char* name;
-    int before;                   // fish counted before the catch
+    int before;  // fish counted before the catch
     std::vector<Vec3> zones;
     Vec3 player;
-    std::vector<Vec3> spawned;    // where the clones appear, in order
+    std::vector<Vec3> spawned;  // where the clones appear, in order
 };
 
 class Restock : public GameTest, public ::testing::WithParamInterface<RestockCase> {};
@@ -421,6 +422,7 @@ TEST_P(Restock, FiveSecondsAfterACatchTheStockIsToppedUpAtZonesAwayFromThePlayer
 
 const Vec3 kA{0, 0, 0}, kB{20, 0, 0}, kC{40, 0, 0}, kD{60, 0, 0};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Restock,
     ::testing::Values(
@@ -430,6 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{5, 0, 0}, kC, {5, 0, 0}, kC}},
         RestockCase{"OnlyXCounts", 4, {{0, 0, 90}, kB}, {0, 0, 0}, {kB, kB, kB, kB}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(GameTest, AStockWithoutZonesOrTemplateDoesNothingAndWarnsOnce) {
     FishesManager* manager = nullptr;

@@ -37,33 +37,76 @@ Keys Join(Keys a, const Keys& b) {
 
 std::vector<FirstRunCase> FirstRunCases() {
     return {
-        {kLionScene, 125,
-         Join({{"PowerAmount", 125}, {"ChildCount", 0}, {"ChildIndex", 0}, {"FirstChildEatenCount", 0},
-               {"ChildLevelCost", 1}, {"GrownChildCount", 0}, {"ExtendShrineLevel", 0}, {"GiraffeBigBonus", 0},
-               {"RhinoBigBonus", 0}, {"CrocodileBigBonus", 0}, {"ElephantBigBonus", 0}, {"profileLevelLion", 1},
+        {kLionScene,
+         125,
+         Join({{"PowerAmount", 125},
+               {"ChildCount", 0},
+               {"ChildIndex", 0},
+               {"FirstChildEatenCount", 0},
+               {"ChildLevelCost", 1},
+               {"GrownChildCount", 0},
+               {"ExtendShrineLevel", 0},
+               {"GiraffeBigBonus", 0},
+               {"RhinoBigBonus", 0},
+               {"CrocodileBigBonus", 0},
+               {"ElephantBigBonus", 0},
+               {"profileLevelLion", 1},
                {"xpAmountLion", 0}},
               Slots(6, "Lion")),
          {"ticketsCount", "gemAmount", "DangerManagerIsEnabled", "unlockAmounts0", "CrocLevelIsUnlocked"},
-         {{"PowerAmountText", "125"}, {"StoneAmountText", "0/50"}, {"PondAmountText", "0/300"},
-          {"TribeHouseAmountText", "0/400"}, {"GemAmountText", "0"}, {"ChildCostText", "50"}}},
-        {kBearScene, 0,
-         {{"PowerAmountBear", 0}, {"ChildCountBear", 0}, {"ChildIndexBear", 0}, {"FirstChildEatenCountBear", 0},
-          {"ChildLevelCostBear", 1}, {"GrownChildCountBear", 0}, {"StoneAmountBear", 0}, {"BreedAmountBear", 0},
-          {"ShrineAmountBear", 0}, {"ExtendShrineLevelBear", 0}, {"DangerFighterAmountBear", 0},
-          {"GiraffeBigBonusBear", 0}, {"RhinoBigBonusBear", 0}, {"CrocodileBigBonusBear", 0},
-          {"ElephantBigBonusBear", 0}, {"CrocLevelIsUnlocked", 0}},
+         {{"PowerAmountText", "125"},
+          {"StoneAmountText", "0/50"},
+          {"PondAmountText", "0/300"},
+          {"TribeHouseAmountText", "0/400"},
+          {"GemAmountText", "0"},
+          {"ChildCostText", "50"}}},
+        {kBearScene,
+         0,
+         {{"PowerAmountBear", 0},
+          {"ChildCountBear", 0},
+          {"ChildIndexBear", 0},
+          {"FirstChildEatenCountBear", 0},
+          {"ChildLevelCostBear", 1},
+          {"GrownChildCountBear", 0},
+          {"StoneAmountBear", 0},
+          {"BreedAmountBear", 0},
+          {"ShrineAmountBear", 0},
+          {"ExtendShrineLevelBear", 0},
+          {"DangerFighterAmountBear", 0},
+          {"GiraffeBigBonusBear", 0},
+          {"RhinoBigBonusBear", 0},
+          {"CrocodileBigBonusBear", 0},
+          {"ElephantBigBonusBear", 0},
+          {"CrocLevelIsUnlocked", 0}},
          {"ticketsCount", "gemAmount", "profileLevelLion", "profileLevelCroc", "PowerAmount"},
-         {{"PowerAmountText", "0"}, {"StoneAmountText", "0/50"}, {"BreedAmountText", "0/50"},
-          {"ShrineAmountText", "0/50"}, {"DangerFighterAmountText", "0/150"}, {"GemAmountText", "0"}}},
-        {kCrocScene, 150,
-         Join({{"PowerAmountCroc", 150}, {"ChildCountCroc", 0}, {"ChildIndexCroc", 0},
-               {"FirstChildEatenCountCroc", 0}, {"GrowManagerIsUnlockedCroc", 0}, {"ChildLevelCostCroc", 1},
-               {"GrownChildCountCroc", 0}, {"ExtendShrineLevelCroc", 0}, {"GiraffeBigBonusCroc", 0},
-               {"RhinoBigBonusCroc", 0}, {"ElephantBigBonusCroc", 0}, {"DangerManagerIsEnabled", 0},
-               {"ticketsCount", 0}, {"profileLevelCroc", 1}, {"xpAmountCroc", 0}},
+         {{"PowerAmountText", "0"},
+          {"StoneAmountText", "0/50"},
+          {"BreedAmountText", "0/50"},
+          {"ShrineAmountText", "0/50"},
+          {"DangerFighterAmountText", "0/150"},
+          {"GemAmountText", "0"}}},
+        {kCrocScene,
+         150,
+         Join({{"PowerAmountCroc", 150},
+               {"ChildCountCroc", 0},
+               {"ChildIndexCroc", 0},
+               {"FirstChildEatenCountCroc", 0},
+               {"GrowManagerIsUnlockedCroc", 0},
+               {"ChildLevelCostCroc", 1},
+               {"GrownChildCountCroc", 0},
+               {"ExtendShrineLevelCroc", 0},
+               {"GiraffeBigBonusCroc", 0},
+               {"RhinoBigBonusCroc", 0},
+               {"ElephantBigBonusCroc", 0},
+               {"DangerManagerIsEnabled", 0},
+               {"ticketsCount", 0},
+               {"profileLevelCroc", 1},
+               {"xpAmountCroc", 0}},
               Slots(10, "")),
          {"CrocodileBigBonusCroc", "gemAmount", "unlockAmounts0Lion", "PowerAmount"},
-         {{"PowerAmountText", "150"}, {"StoneAmountText", "0/50"}, {"MonkeyLandAmountText", "0/1500"},
+         {{"PowerAmountText", "150"},
+          {"StoneAmountText", "0/50"},
+          {"MonkeyLandAmountText", "0/1500"},
           {"GemAmountText", "0"}}},
     };
 }
@@ -99,8 +142,7 @@ TEST_P(FirstRun, WritesTheFirstRunValuesAndFlushesThemItself) {
     EXPECT_FALSE(IsOn("BreedTicketButton"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachAnimal, FirstRun, ::testing::ValuesIn(FirstRunCases()),
-                         AnimalName());
+INSTANTIATE_TEST_SUITE_P(EachAnimal, FirstRun, ::testing::ValuesIn(FirstRunCases()), AnimalName());
 
 TEST_F(AnimalSceneTest, FirstRunStartsTheTutorialAndTheProfile) {
     Open(kLionScene.index);
@@ -209,8 +251,12 @@ class UnreadablePower : public AnimalSceneTest, public ::testing::WithParamInter
 
 TEST_P(UnreadablePower, NeverStartsTheSceneAfreshOverTheRestOfItsSave) {
     const UnreadableCase& c = GetParam();
-    OpenFresh(kLionScene.index, {{"PowerAmount", 40}, {"unlockAmounts1Lion", 20}, {"unlockAmounts0Lion", 50},
-                            {"StoneUnlockedLion", 1}, {"gemAmount", 3}, {"ArrowTargetIndex", 4}});  // the guide brought the stone
+    OpenFresh(kLionScene.index, {{"PowerAmount", 40},
+                                 {"unlockAmounts1Lion", 20},
+                                 {"unlockAmounts0Lion", 50},
+                                 {"StoneUnlockedLion", 1},
+                                 {"gemAmount", 3},
+                                 {"ArrowTargetIndex", 4}});  // the guide brought the stone
     EndGame();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);
@@ -241,6 +287,7 @@ TEST_P(UnreadablePower, NeverStartsTheSceneAfreshOverTheRestOfItsSave) {
 constexpr const char* kCannotBeRead = "cannot be read";
 constexpr const char* kHoldsNone = "holds no \"PowerAmount\"";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lion, UnreadablePower,
     ::testing::Values(
@@ -253,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"UnknownType", "UPDATE kv SET type = 9 WHERE key = 'PowerAmount'", kCannotBeRead},
         UnreadableCase{"Missing", "DELETE FROM kv WHERE key = 'PowerAmount'", kHoldsNone}),
     testkit::ParamName());
+// clang-format on
 
 struct PriceCase {
     AnimalScene scene;
@@ -274,6 +322,7 @@ TEST_P(BreedingPrice, FollowsTheStoredBreedingLevel) {
     EXPECT_EQ(TextOf("ChildCostText"), std::to_string(c.price));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, BreedingPrice,
     ::testing::Values(PriceCase{kLionScene, "ChildLevelCost", 0, 50}, PriceCase{kLionScene, "ChildLevelCost", 1, 50},
@@ -291,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                  : std::to_string(info.param.level);
         return std::string(info.param.scene.animal) + "Level" + level;
     });
-
+// clang-format on
 
 // ---- The state of the map extensions ----
 
@@ -362,7 +411,8 @@ std::vector<ExtensionCase> ExtensionCases() {
 
 INSTANTIATE_TEST_SUITE_P(EachAnimal, ExtensionState, ::testing::ValuesIn(ExtensionCases()), [](const auto& info) {
     int stored = info.param.stored;
-    return std::string(info.param.scene.animal) + "Stored" + (stored < 0 ? "Minus" : "") + std::to_string(std::abs(stored));
+    return std::string(info.param.scene.animal) + "Stored" + (stored < 0 ? "Minus" : "") +
+           std::to_string(std::abs(stored));
 });
 
 // ---- The crocodile sub-scene ----
@@ -426,8 +476,11 @@ TEST_F(AnimalSceneTest, StoredBearKeyCountsAsBoughtWhateverItsValue) {
         bool stored;
         int value;
     };
-    for (const Case& c : std::vector<Case>{{kLionScene, true, 0}, {kLionScene, true, 1}, {kLionScene, false, 0},
-                                           {kCrocScene, true, 0}, {kCrocScene, false, 0}}) {
+    for (const Case& c : std::vector<Case>{{kLionScene, true, 0},
+                                           {kLionScene, true, 1},
+                                           {kLionScene, false, 0},
+                                           {kCrocScene, true, 0},
+                                           {kCrocScene, false, 0}}) {
         SCOPED_TRACE(std::string(c.scene.animal) + (c.stored ? " stored " + std::to_string(c.value) : " absent"));
         Keys saved{{c.scene.powerKey, 10}};
         if (c.stored) saved.push_back({"BearLevelIsUnlocked", c.value});
@@ -460,15 +513,22 @@ TEST_F(AnimalSceneTest, OutOfRangeSaveLoadsWithoutACrash) {
     struct Case {
         AnimalScene scene;
         Keys saved;
-        int level;          // the extension level it stands for
-        int profileLevel;   // 0: no profile in this scene
+        int level;         // the extension level it stands for
+        int profileLevel;  // 0: no profile in this scene
     };
     const int huge = 2000000000;
     std::vector<Case> cases{
         {kLionScene,
-         {{"PowerAmount", -40}, {"ChildLevelCost", huge}, {"ExtendShrineLevel", -1}, {"profileLevelLion", 0},
-          {"xpAmountLion", -7}, {"unlockAmounts2Lion", -3}, {"ticketsCount", -2}, {"gemAmount", -1}},
-         0, 1},
+         {{"PowerAmount", -40},
+          {"ChildLevelCost", huge},
+          {"ExtendShrineLevel", -1},
+          {"profileLevelLion", 0},
+          {"xpAmountLion", -7},
+          {"unlockAmounts2Lion", -3},
+          {"ticketsCount", -2},
+          {"gemAmount", -1}},
+         0,
+         1},
         {kLionScene, {{"PowerAmount", 5}, {"ExtendShrineLevel", 7}, {"profileLevelLion", 99}}, 3, 10},
         {kLionScene, {{"PowerAmount", 5}, {"profileLevelLion", -3}}, 0, 1},
         {kBearScene, {{"PowerAmountBear", -1}, {"ChildLevelCostBear", huge}, {"ExtendShrineLevelBear", 7}}, 3, 0},

@@ -131,8 +131,9 @@ TEST_F(GroundEnemy, AChaseStopsSteeringWithinTwoOfThePlayerAndRunsOnAtItsLastSpe
     PlayerNear(e.transform().position(), 10);
     e.HitThePlayer();
     EXPECT_FLOAT_EQ(Get<plat::SpineBender>("Enemy").returnToPoseSpeed, 1);
-    ASSERT_TRUE(StepUntil([&] { return plat::Distance(e.transform().position(), Player().transform().position()) <= 2; },
-                          60 * 20));
+    ASSERT_TRUE(
+        StepUntil([&] { return plat::Distance(e.transform().position(), Player().transform().position()) <= 2; },
+                  60 * 20));
     const float speed = e.currentSpeed;
     const float heading = e.RotationOffset;
     const Vec3 reached = e.transform().position();

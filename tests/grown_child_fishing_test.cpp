@@ -56,7 +56,8 @@ protected:
             catcher = &catcherObject.AddComponent<FishCatcherGchild>();
             catcher->grownChildControllerBear = bear;
             bear->fishCatcherObject = &catcherObject;
-            for (int i = 0; i < fishes; ++i) Trigger(s, "Fish" + std::to_string(i), "Fish", 0.2f, kAway + Vec3(3.0f * i, 0, 0));
+            for (int i = 0; i < fishes; ++i)
+                Trigger(s, "Fish" + std::to_string(i), "Fish", 0.2f, kAway + Vec3(3.0f * i, 0, 0));
         });
         StepSeconds(3.5);  // past the child's first wait and its first look for fish
     }

@@ -25,7 +25,8 @@ protected:
     // are the player's meat of the three kinds. `before` runs on the child before its first frame.
     GrownChildCore& OpenWithChild(const AnimalScene& s, int extension, std::array<int, 3> counts = {5, 5, 5}) {
         const std::string animal = s.animal;
-        Open(s, LaterRun(s, counts, {{s.extensionKey, extension}, {"GrownChildCount" + (animal == "Lion" ? "" : animal), 1}}));
+        Open(s, LaterRun(s, counts,
+                         {{s.extensionKey, extension}, {"GrownChildCount" + (animal == "Lion" ? "" : animal), 1}}));
         if (!scene().FindObjectOfType<GrownChildCore>()) Gm().SetChilds();  // as the guides do at load
         auto* child = scene().FindObjectOfType<GrownChildCore>();
         if (!child) throw std::runtime_error("the save's grown child is not in the scene");
@@ -41,11 +42,13 @@ protected:
         const plat::Vec3 at = c.transform().position();
         std::string out = "at " + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z);
         out += " tracking " + std::to_string(c.tracking) + " running " + std::to_string(c.running) + " corpse " +
-               std::to_string(c.trackingCorpse) + " meat " + std::to_string(c.hasMeat) + " hit " + std::to_string(c.hittedPrey) +
-               " hunted " + std::to_string(c.numberOfHunted) + " kind " + std::to_string(c.babyType);
+               std::to_string(c.trackingCorpse) + " meat " + std::to_string(c.hasMeat) + " hit " +
+               std::to_string(c.hittedPrey) + " hunted " + std::to_string(c.numberOfHunted) + " kind " +
+               std::to_string(c.babyType);
         if (const plat::GameObject* k = c.corpse.get()) {
             const plat::Vec3 p = k->transform().position();
-            out += " corpse " + k->tag() + " at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
+            out += " corpse " + k->tag() + " at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                   std::to_string(p.z);
         }
         if (const plat::GameObject* t = c.preyTarget.get()) out += " target " + t->name() + " " + t->tag();
         for (const plat::LogLine& line : log().Lines())
@@ -113,7 +116,8 @@ TEST_P(GrownChildLostCorpse, WalkingBackToAGoneCorpseStartsANewHunt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrownChildLostCorpse,
-                         ::testing::Values(LostCorpseRow{"EatenByAnother", true}, LostCorpseRow{"FallenThroughTheGround", false}),
+                         ::testing::Values(LostCorpseRow{"EatenByAnother", true},
+                                           LostCorpseRow{"FallenThroughTheGround", false}),
                          testkit::ParamName());
 
 // Another eater takes the last bite during the child's 2-s meal: the child still gets its piece.
@@ -187,6 +191,7 @@ TEST_P(GrownChildLoop, AKillFeedsThreeTripsThenTheKindIsChosenAgain) {
     EXPECT_EQ(Body().meatCounts[kind], counts[kind] + 3) << "an eaten corpse pays nothing more";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachScene, GrownChildLoop,
     ::testing::Values(LoopRow{"Lion", kLionScene, 0, {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"}, {25, 30, 35},
@@ -197,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopRow{"BearOnLand", kBearScene, 2, {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}, {25, 30, 35},
                               {"meatCountType1Bear", "meatCountType2Bear", "meatCountType3Bear"}}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit
@@ -377,11 +383,13 @@ TEST_P(GrownChildKind, TheFirstChoiceDrawsTheKindTheMapExtensionsAllow) {
     EXPECT_EQ(drawn, r.kinds);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ByLevel, GrownChildKind,
                          ::testing::Values(KindRow{"NoExtension", 0, {1}}, KindRow{"OneExtension", 1, {1, 2}},
                                            KindRow{"TwoExtensions", 2, {1, 2, 3}},
                                            KindRow{"ThreeExtensions", 3, {1, 2, 3}}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(GrownChildScene, TheTargetIsTheFirstLivingAnimalInChildOrder) {
     GrownChildCore& child = OpenWithChild(kLionScene, 0);

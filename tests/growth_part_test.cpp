@@ -63,11 +63,13 @@ TEST_P(StrengthLevels, RaiseDamageScaleAndTheDamageNumberWindowAndStoreThemFlush
     for (const std::string& step : receiver.calls) EXPECT_EQ(step, "SetMinHeight");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Animals, StrengthLevels,
                          ::testing::Values(StrengthCase{"Lion", ::kLion, 10, 25, 0.035f, 1.0f, {}},
                                            StrengthCase{"Bear", ::kBear, 5, 50, 0.075f, 1.45f, {"IncreaseLine"}},
                                            StrengthCase{"Croc", ::kCroc, 10, 25, 0.045f, 1.45f, {"SetMinHeight"}}),
                          testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

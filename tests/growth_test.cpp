@@ -44,18 +44,20 @@ TEST_P(SpeedLevels, RaiseTheTopSpeedUpToTheCapAndTheNextLoadRebuildsIt) {
     EXPECT_EQ(TextOf("SpeedLevelText"), "Lvl. Max");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Animals, SpeedLevels,
     ::testing::Values(SpeedCase{kLionScene, {5.3f, 5.55f, 5.8f, 6.05f, 6.3f, 6.55f, 6.8f, 7.05f, 7.3f, 7.55f}},
                       SpeedCase{kBearScene, {6.5f, 6.9f, 7.3f, 7.7f, 8.1f}},
                       SpeedCase{kCrocScene, {6.1f, 6.35f, 6.6f, 6.85f, 7.1f, 7.35f, 7.6f, 7.85f, 8.1f, 8.35f}}),
     AnimalName());
+// clang-format on
 
 // ---- Health and energy maxima ----
 
 struct MaximumCase {
     AnimalScene scene;
-    std::vector<int> perLevel;  // level 1 first
+    std::vector<int> perLevel;             // level 1 first
     std::vector<std::string> healthSteps;  // what the health upgrades call, in order
 };
 
@@ -106,6 +108,7 @@ TEST_P(Maxima, FollowTheTableToTheTopKeepTheFractionAndStoreTheBoughtMaximum) {
 
 std::vector<std::string> Repeat(const std::string& step, int n) { return std::vector<std::string>(n, step); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Animals, Maxima,
     ::testing::Values(
@@ -113,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaximumCase{kBearScene, {120, 240, 360, 480, 600}, Repeat("IncreaseLine", 4)},
         MaximumCase{kCrocScene, {120, 140, 160, 185, 210, 240, 280, 320, 370, 420}, {"ProgressInTask7", "ProgressInTask18"}}),
     AnimalName());
+// clang-format on
 
 // ---- Strength ----
 
@@ -176,6 +180,7 @@ TEST_P(RageAndUpgrades, StoreTheBoughtValuesAndTheEndOfRageReturnsToThem) {
     EXPECT_EQ(Pc().maxHealth, c.boughtHealth);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Animals, RageAndUpgrades,
     ::testing::Values(
@@ -186,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Bear: the boosted maximum health is not stored (240, not 360).
         RageCase{kBearScene, 0, 150, 8, 100, 4, 360, 240}),
     [](const auto& info) { return std::string(info.param.scene.animal) + std::to_string(info.param.strengthUpgrades); });
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

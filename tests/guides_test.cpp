@@ -68,13 +68,27 @@ TEST_F(Guide, TheLionsCourseStoresItsStepsInOrder) {
     auto& meat = scene().CreateObject("DroppedMeat");
     Arrow().SetTheMeat(&meat.transform());
     const CourseStep course[] = {
-        {"TargetIsHaven", 1, 0, 1},         {"TargetIsPrey", -1, 0, 2},           {"TargetIsHaven", 3, 0, 3},
-        {"TargetIsLake", -1, 2, 4},         {"TargetIsHaven", 5, 2, 5},           {"HideHavenArrow", -1, 2, 5},
-        {"TargetIsFirstDanger", -1, 2, 6},  {"TargetIsMeat", -1, 2, 7},           {"TargetIsHaven", 8, 2, 8},
-        {"TargetIsUpgradeStone", -1, 4, 9}, {"TargetIsUpgradeZone", -1, 5, 9},    {"ShowCloseHandTut", -1, 5, 9},
-        {"TargetIsMother", -1, 6, 10},      {"TargetIsBreedPlace", -1, 7, 11},    {"TargetIsMotherInFollowing", -1, 7, 17},
-        {"TargetIsBreedPlace", -1, 7, 11},  {"EnableStepText", 12, 7, 12},        {"TargetIsMeatPlace", -1, 8, 13},
-        {"TargetIsZebras", -1, 9, 14},      {"TargetIsMeatPlaceAgain", -1, 10, 15}, {"TargetIsShrine", -1, 11, 16},
+        {"TargetIsHaven", 1, 0, 1},
+        {"TargetIsPrey", -1, 0, 2},
+        {"TargetIsHaven", 3, 0, 3},
+        {"TargetIsLake", -1, 2, 4},
+        {"TargetIsHaven", 5, 2, 5},
+        {"HideHavenArrow", -1, 2, 5},
+        {"TargetIsFirstDanger", -1, 2, 6},
+        {"TargetIsMeat", -1, 2, 7},
+        {"TargetIsHaven", 8, 2, 8},
+        {"TargetIsUpgradeStone", -1, 4, 9},
+        {"TargetIsUpgradeZone", -1, 5, 9},
+        {"ShowCloseHandTut", -1, 5, 9},
+        {"TargetIsMother", -1, 6, 10},
+        {"TargetIsBreedPlace", -1, 7, 11},
+        {"TargetIsMotherInFollowing", -1, 7, 17},
+        {"TargetIsBreedPlace", -1, 7, 11},
+        {"EnableStepText", 12, 7, 12},
+        {"TargetIsMeatPlace", -1, 8, 13},
+        {"TargetIsZebras", -1, 9, 14},
+        {"TargetIsMeatPlaceAgain", -1, 10, 15},
+        {"TargetIsShrine", -1, 11, 16},
     };
     for (const CourseStep& s : course) {
         SCOPED_TRACE(s.op);
@@ -158,6 +172,7 @@ TEST_P(LionRestart, ReplaysTheFinishedStepsAndShowsTheStoredOne) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Steps, LionRestart,
     ::testing::Values(
@@ -175,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"Step10", 10, 15, {7}, {{"Zebras", true}, {"ShrinePlace", false}}, true, true, true, true},
         RestartCase{"Step11", 11, 16, {8}, {{"ShrinePlace", true}}, true, true, true, true}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Guide, AStoredStepTheCourseNeverStoresReadsAsTheOneBelowIt) {
     struct Case {
@@ -182,9 +198,10 @@ TEST_F(Guide, AStoredStepTheCourseNeverStoresReadsAsTheOneBelowIt) {
         const char* key;
         int stored, read;
     };
-    for (const Case& c : {Case{kLionScene, "ArrowTargetIndex", 1, 0}, Case{kLionScene, "ArrowTargetIndex", 3, 2},
-                          Case{kLionScene, "ArrowTargetIndex", -4, 0}, Case{kLionScene, "ArrowTargetIndex", 15, 11},
-                          Case{kCrocScene, "ArrowTargetIndexCroc", 1, 0}, Case{kCrocScene, "ArrowTargetIndexCroc", 12, 9}}) {
+    for (const Case& c :
+         {Case{kLionScene, "ArrowTargetIndex", 1, 0}, Case{kLionScene, "ArrowTargetIndex", 3, 2},
+          Case{kLionScene, "ArrowTargetIndex", -4, 0}, Case{kLionScene, "ArrowTargetIndex", 15, 11},
+          Case{kCrocScene, "ArrowTargetIndexCroc", 1, 0}, Case{kCrocScene, "ArrowTargetIndexCroc", 12, 9}}) {
         SCOPED_TRACE(std::string(c.scene.animal) + " " + std::to_string(c.stored));
         OpenFresh(c.scene.index, {{c.key, c.stored}, {c.scene.powerKey, 400}});
         EXPECT_EQ(Arrow().targetIndex, c.read);
@@ -193,7 +210,8 @@ TEST_F(Guide, AStoredStepTheCourseNeverStoresReadsAsTheOneBelowIt) {
 }
 
 TEST_F(Guide, TheShrinesKeyGivesTheFinishedStateWithTheMateAsleepAndTheFamilyBack) {
-    Open(kLionScene.index, {{"ShrineUnlockedLion", 1}, {"PowerAmount", 400}, {"ChildCount", 2}, {"GrownChildCount", 1}});
+    Open(kLionScene.index,
+         {{"ShrineUnlockedLion", 1}, {"PowerAmount", 400}, {"ChildCount", 2}, {"GrownChildCount", 1}});
     Step();
     EXPECT_FALSE(Arrow().gameObject().activeSelf());
     EXPECT_FALSE(GmAs<GameManager>().tutorial);
@@ -249,6 +267,7 @@ TEST_P(CrocRestart, ReplaysTheFinishedStepsAndShowsTheStoredOne) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Steps, CrocRestart,
     ::testing::Values(
@@ -261,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrocRestartCase{"Step8", 8, 10, {}, {{"BreedSensor", false}}, true},
         CrocRestartCase{"Step9", 9, 11, {6}, {{"BreedSensor", true}, {"ShrinePlace", true}}, true}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Guide, TheCrocodilesStoneAndShrineComeWithTheirSteps) {
     OpenFresh(kCrocScene.index);
@@ -380,8 +400,8 @@ TEST_F(Guide, TheChooserComesWithItsExtension) {
         int level;
         bool shown;
     };
-    for (const Case& c : {Case{kLionScene, 0, false}, Case{kLionScene, 1, true}, Case{kBearScene, 1, false}, Case{kBearScene, 2, true},
-                          Case{kCrocScene, 0, false}, Case{kCrocScene, 1, true}}) {
+    for (const Case& c : {Case{kLionScene, 0, false}, Case{kLionScene, 1, true}, Case{kBearScene, 1, false},
+                          Case{kBearScene, 2, true}, Case{kCrocScene, 0, false}, Case{kCrocScene, 1, true}}) {
         SCOPED_TRACE(std::string(c.scene.animal) + " " + std::to_string(c.level));
         OpenFresh(c.scene.index, {{c.scene.powerKey, 10}, {c.scene.extensionKey, c.level}});
         Step();

@@ -97,7 +97,8 @@ void GameTest::Tap(const plat::Vec2& p) {
     Step(1);
 }
 
-void GameTest::HoldJoystickToward(const plat::Vec3& from, const plat::Vec3& to, float pixels, const plat::Vec2& anchor) {
+void GameTest::HoldJoystickToward(const plat::Vec3& from, const plat::Vec3& to, float pixels,
+                                  const plat::Vec2& anchor) {
     if (!input().SourcePointerDown()) {
         Press(anchor);
         Step(1);

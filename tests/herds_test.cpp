@@ -126,6 +126,7 @@ TEST_P(HerdAlarmTag, OnlyHuntersTagsRaiseTheAlarm) {
     EXPECT_EQ(AllRunning(), GetParam().alarms);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, HerdAlarmTag,
     ::testing::Values(TagCase{"ZebrasPlayer", HerdType::Zebras, "PlayerAttacker", true},
@@ -140,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"PreysGrownChild", HerdType::Preys, "ChildAttacker", true},
                       TagCase{"PreysOnlyExactTags", HerdType::Preys, "Attacker", false}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(HerdTest, TheGenericHerdWatchesItsFirstMemberAndEndsTheAlarmWhenNoneIsLeft) {
     PlayHerd(StillHerd(HerdType::Preys, 2), [](plat::Scene& s) { MakeAttacker(s, "Lion", "PlayerAttacker"); });
@@ -207,9 +209,9 @@ TEST_P(HerdRefill, TheHerdSizeAgainstItsThresholdDecidesTheRefill) {
     if (c.playerNear) player->transform().SetPosition(firstLeft + Vec3(0, 0, 29.5f));
     herd->managerIsWarned = true;  // the herd was running from the hunter
     switch (c.type) {
-    case HerdType::Zebras: static_cast<ZebrasManager*>(herd)->ZebraRemover(); break;
-    case HerdType::Deers: static_cast<DeersManager*>(herd)->DeerRemover(); break;
-    default: FAIL() << "no such case";
+        case HerdType::Zebras: static_cast<ZebrasManager*>(herd)->ZebraRemover(); break;
+        case HerdType::Deers: static_cast<DeersManager*>(herd)->DeerRemover(); break;
+        default: FAIL() << "no such case";
     }
     EXPECT_EQ(static_cast<int>(herd->members.size()), left) << "every dead member is dropped at once";
 
@@ -217,29 +219,30 @@ TEST_P(HerdRefill, TheHerdSizeAgainstItsThresholdDecidesTheRefill) {
     EXPECT_EQ(static_cast<int>(herd->members.size()), left) << "the check comes 2 s after the removal";
     StepSeconds(0.1);
     switch (c.outcome) {
-    case Outcome::Nothing:
-        EXPECT_EQ(static_cast<int>(herd->members.size()), left);
-        EXPECT_FALSE(herd->IsInvoking(check));
-        EXPECT_FALSE(herd->IsInvoking("MakeThemWalk"));
-        break;
-    case Outcome::Refill:
-        if (c.atManager && c.type == HerdType::Zebras) {
-            EXPECT_FALSE(herd->managerIsWarned) << "an empty zebra herd ends its alarm at the refill";
-        }
-        ExpectClonesAt(c.atManager ? herd->transform().position() : firstLeft, left);
-        break;
-    case Outcome::Retry:
-        EXPECT_EQ(static_cast<int>(herd->members.size()), left);
-        EXPECT_TRUE(herd->IsInvoking(check));
-        StepSeconds(5);
-        EXPECT_EQ(static_cast<int>(herd->members.size()), left) << "the player is still near: another 5 s";
-        player->transform().SetPosition(firstLeft + Vec3(0, 0, 30.5f));
-        StepSeconds(5);
-        ExpectClonesAt(firstLeft, left);
-        break;
+        case Outcome::Nothing:
+            EXPECT_EQ(static_cast<int>(herd->members.size()), left);
+            EXPECT_FALSE(herd->IsInvoking(check));
+            EXPECT_FALSE(herd->IsInvoking("MakeThemWalk"));
+            break;
+        case Outcome::Refill:
+            if (c.atManager && c.type == HerdType::Zebras) {
+                EXPECT_FALSE(herd->managerIsWarned) << "an empty zebra herd ends its alarm at the refill";
+            }
+            ExpectClonesAt(c.atManager ? herd->transform().position() : firstLeft, left);
+            break;
+        case Outcome::Retry:
+            EXPECT_EQ(static_cast<int>(herd->members.size()), left);
+            EXPECT_TRUE(herd->IsInvoking(check));
+            StepSeconds(5);
+            EXPECT_EQ(static_cast<int>(herd->members.size()), left) << "the player is still near: another 5 s";
+            player->transform().SetPosition(firstLeft + Vec3(0, 0, 30.5f));
+            StepSeconds(5);
+            ExpectClonesAt(firstLeft, left);
+            break;
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, HerdRefill,
     ::testing::Values(RefillCase{"OneAboveThreshold", HerdType::Zebras, 5, 1, false, Outcome::Nothing, false},
@@ -251,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"DeerNoneLeftPlayerNear", HerdType::Deers, 2, 2, true, Outcome::Refill, true},
                       RefillCase{"DeerTwoLeftPlayerNear", HerdType::Deers, 3, 1, true, Outcome::Retry, false}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(HerdTest, ARefillEndsAnAlarmAndItsWatch) {
     PlayHerd(StillHerd(HerdType::Zebras, 4), [](plat::Scene& s) { MakeAttacker(s, "Lion", "PlayerAttacker"); });
@@ -309,6 +313,7 @@ TEST_P(SceneHerds, EachAnimalSceneHasItsThreeHerdsTheFirstRoamingOnTheGround) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneHerds,
     ::testing::Values(SceneHerdsCase{"Lion", scenes::kLionSceneIndex, {&kZebraHerd, &kOstrichHerd, &kBuffaloHerd},
@@ -318,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneHerdsCase{"Bear", scenes::kBearSceneIndex, {&kPreyHerd, &kZebraHerd, &kBuffaloHerd},
                                      {"Meat1Corpse", "Meat2Corpse", "Meat3Corpse"}}),
     testkit::ParamName());
+// clang-format on
 
 // ---- The rival spawner ----
 

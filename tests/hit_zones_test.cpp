@@ -51,8 +51,10 @@ protected:
                 box.SetSize(Vec3(3));
                 box.SetTrigger(true);
                 zone.AddComponent<plat::Rigidbody>().SetKinematic(true);
-                if (name[0] == 'T') zone.AddComponent<CrocTailDamager>();
-                else zone.AddComponent<SpikeDamager>().burstTime = 10;
+                if (name[0] == 'T')
+                    zone.AddComponent<CrocTailDamager>();
+                else
+                    zone.AddComponent<SpikeDamager>().burstTime = 10;
             }
             Mover(s, "Enemy", "Enemy", true).AddComponent<StandInEnemy>();
             Mover(s, "BodilessEnemy", "Enemy", false).AddComponent<StandInEnemy>();
@@ -71,8 +73,10 @@ protected:
         StepSeconds(0.1);
     }
     void SwitchOn(const std::string& zone, int storedDamage) {
-        if (storedDamage >= 0) store().SetInt("PlayerDamageCroc", storedDamage);
-        else store().DeleteKey("PlayerDamageCroc");
+        if (storedDamage >= 0)
+            store().SetInt("PlayerDamageCroc", storedDamage);
+        else
+            store().DeleteKey("PlayerDamageCroc");
         Get(zone).SetActive(false);
         Get(zone).SetActive(true);
     }
@@ -103,11 +107,13 @@ TEST_P(HitZoneDamage, EveryEnemyAndDangerEnteringTakesFiveTimesTheStoredDamage) 
     EXPECT_TRUE(Blows("Other").empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, HitZoneDamage,
                          ::testing::Values(DamageCase{"TailSeven", "Tail", 7, 35}, DamageCase{"SpikeSeven", "Spike", 7, 35},
                                            DamageCase{"TailNothingStored", "Tail", -1, 0},
                                            DamageCase{"SpikeNothingStored", "Spike", -1, 0}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(HitZones, TheDamageIsReadAgainAtEachSwitchOn) {
     Build();

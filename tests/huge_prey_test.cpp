@@ -150,6 +150,7 @@ TEST_P(Strikes, EachStrikePushesThePlayerTwentyAwayAndTakesItsSpeciesDamage) {
     EXPECT_NEAR(health - Pc().healthAmount, c.damage / Pc().maxHealth, 1e-5f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Strikes,
     ::testing::Values(StrikeCase{"LionGiraffe", kLionSceneIndex, 1, "Giraffe", "HitAttacker", true, 2, 30},
@@ -160,14 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StrikeCase{"BearOutOfReach", kBearSceneIndex, 2, "Rhino", "HitPlayer", false, 5, 0},
                       StrikeCase{"BearHasNoGiraffeStrike", kBearSceneIndex, 1, "Giraffe", "HitAttacker", true, 2, 0}),
     testkit::ParamName());
+// clang-format on
 
 // ---- Standing at the player ----
 
 struct StandCase {
     const char* name;
     int scene;
-    bool standsBehind;   // strikes a player within reach behind it
-    float maxTurn;       // degrees in one second standing ahead (0: turns freely)
+    bool standsBehind;  // strikes a player within reach behind it
+    float maxTurn;      // degrees in one second standing ahead (0: turns freely)
 };
 
 void PrintTo(const StandCase& c, std::ostream* os) { *os << c.name; }
@@ -202,11 +204,13 @@ TEST_P(Standing, ItStandsAtAPlayerWithinReachAheadTurningSlowlyAndRunsAtOneBehin
     EXPECT_TRUE(prey.attack.Running());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Standing,
                          ::testing::Values(StandCase{"Lion", kLionSceneIndex, false, 1},
                                            StandCase{"Croc", kCrocSceneIndex, false, 1},
                                            StandCase{"Bear", kBearSceneIndex, true, 0}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(HugePreyScene, ThePlayersDeathSendsTheChargingAnimalBackToItsRoute) {
     OpenWith(kLionSceneIndex, 1, "Giraffe");
@@ -229,9 +233,11 @@ TEST_P(HugePreyDeaths, AtDeathTheControllerGoesOrStaysInertAndTheBodyLiesWhereIt
     OpenWith(c.scene, c.number, c.species);
     PlayerAt(5);
     ASSERT_TRUE(Prey().attack.Running());
-    plat::GameObject& hit = *Get(body_).FindChild(std::string(c.species) + (c.scene == kCrocSceneIndex ? "Health" : "DangerSensor"));
+    plat::GameObject& hit =
+        *Get(body_).FindChild(std::string(c.species) + (c.scene == kCrocSceneIndex ? "Health" : "DangerSensor"));
     if (auto* enemy = hit.GetComponent<HealthControllerEnemyCore>()) enemy->ReduceHealth(&Player().transform(), 5000);
-    if (auto* danger = hit.GetComponent<DangerSensorCore>()) danger->DangerTakesDamage(&Player().transform(), 5000, false);
+    if (auto* danger = hit.GetComponent<DangerSensorCore>())
+        danger->DangerTakesDamage(&Player().transform(), 5000, false);
     Step(2);
     EXPECT_FALSE(Agent().enabled());
     auto* controller = Get(body_).GetComponent<HugePreyControllerCore>();
@@ -257,11 +263,13 @@ TEST_P(HugePreyDeaths, AtDeathTheControllerGoesOrStaysInertAndTheBodyLiesWhereIt
     EXPECT_TRUE(Get(body_).activeInHierarchy()) << "the body stays";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, HugePreyDeaths,
                          ::testing::Values(PreyCase{"Lion", kLionSceneIndex, 1, "Giraffe"},
                                            PreyCase{"Bear", kBearSceneIndex, 3, "Elephant"},
                                            PreyCase{"Croc", kCrocSceneIndex, 3, "Elephant"}),
                          testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

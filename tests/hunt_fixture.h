@@ -85,7 +85,8 @@ public:
 // The mission bar: its current mission and the advances it was called with.
 class StandInMissions : public testkit::MissionRecorder {
 public:
-    StandInMissions() : MissionRecorder({"ProgressInTask1", "ProgressInTask8", "ProgressInTask14", "ProgressInTask17"}) {}
+    StandInMissions()
+        : MissionRecorder({"ProgressInTask1", "ProgressInTask8", "ProgressInTask14", "ProgressInTask17"}) {}
 };
 
 // A first-run guide with its flags, recording the steps it is asked for under their names (those of
@@ -106,8 +107,8 @@ public:
 class StandInGuide : public RecordingGuide {
 public:
     StandInGuide()
-        : RecordingGuide({"TargetIsLake", "TargetIsUpgradeStone", "TargetIsPrey", "TargetIsMeat", "TargetIsMeatPlaceAgain",
-                          "TargetIsHaven"}) {}
+        : RecordingGuide({"TargetIsLake", "TargetIsUpgradeStone", "TargetIsPrey", "TargetIsMeat",
+                          "TargetIsMeatPlaceAgain", "TargetIsHaven"}) {}
 };
 
 class HuntTest : public testkit::GameTest {

@@ -23,12 +23,12 @@ using plat::Vec3;
 struct HuntCase {
     const char* name;
     AnimalScene scene;
-    const char* prey;       // the animals' object name
+    const char* prey;  // the animals' object name
     const char* corpseTag;
-    int kind;               // the meat kind the corpse yields
+    int kind;  // the meat kind the corpse yields
     int capacity;
-    int extensions;         // map extensions bought (the second and third herds need them)
-    int power;              // what the delivery pays
+    int extensions;  // map extensions bought (the second and third herds need them)
+    int power;       // what the delivery pays
 };
 
 void PrintTo(const HuntCase& c, std::ostream* os) { *os << c.name; }
@@ -113,7 +113,8 @@ TEST_P(Hunt, JoystickToAPreyKillEatCarryHomeAndCountThePowerIn) {
     plat::Handle<plat::GameObject> corpseObject(&corpse->gameObject());
 
     // The meal: standing in the corpse once it has settled.
-    ASSERT_TRUE(SteerUntil([&] { return corpseObject->transform().position(); }, [&] { return sensor_->hasMeat; }, 20, 0.6f))
+    ASSERT_TRUE(
+        SteerUntil([&] { return corpseObject->transform().position(); }, [&] { return sensor_->hasMeat; }, 20, 0.6f))
         << "the meal did not end with meat";
     EXPECT_EQ(corpse->numberOfRemainMeat, 2);
     EXPECT_FALSE(sensor_->isEating);
@@ -125,7 +126,8 @@ TEST_P(Hunt, JoystickToAPreyKillEatCarryHomeAndCountThePowerIn) {
     store().Flush();
     const int before = gm_->powerAmount;
     const Vec3 hole = sensor_->meatHole->position();
-    ASSERT_TRUE(SteerUntil([&] { return hole; }, [&] { return !sensor_->hasMeat; }, 40)) << "the piece never reached the den";
+    ASSERT_TRUE(SteerUntil([&] { return hole; }, [&] { return !sensor_->hasMeat; }, 40))
+        << "the piece never reached the den";
     Release();
     EXPECT_EQ(sensor_->meatCounts[c.kind], c.capacity);
 
@@ -148,6 +150,7 @@ TEST_P(Hunt, JoystickToAPreyKillEatCarryHomeAndCountThePowerIn) {
     EXPECT_EQ(flushed->GetInt(sensor_->traits.kinds[c.kind].countKey), c.capacity);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Scenes, Hunt,
     ::testing::Values(
@@ -156,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         HuntCase{"LionBuffalo", kLionScene, "Buffalo", "BuffaloCorpse", 2, 3, 2, 45},
         HuntCase{"CrocZebraMeatFromADeer", kCrocScene, "Deer", "DeerCorpse", 0, 1, 0, 25}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

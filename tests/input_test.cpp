@@ -56,10 +56,34 @@ TEST_F(InputTest, ScriptedDragGivesPhasesAndPixelPositionsFrameByFrame) {
     };
     using P = plat::TouchPhase;
     const std::vector<FrameCase> frames = {
-        {[](plat::Input& in) { in.TouchDown(0, {400, 600}); }, P::Began, {400, 600}, {0, 0}, true, true, false},
-        {[](plat::Input& in) { in.TouchMove(0, {400, 650}); }, P::Moved, {400, 650}, {0, 50}, false, true, false},
+        {[](plat::Input& in) {
+             in.TouchDown(0, {400, 600});
+         },
+         P::Began,
+         {400, 600},
+         {0, 0},
+         true,
+         true,
+         false},
+        {[](plat::Input& in) {
+             in.TouchMove(0, {400, 650});
+         },
+         P::Moved,
+         {400, 650},
+         {0, 50},
+         false,
+         true,
+         false},
         {[](plat::Input&) {}, P::Stationary, {400, 650}, {0, 0}, false, true, false},
-        {[](plat::Input& in) { in.TouchMove(0, {700, 650}); }, P::Moved, {700, 650}, {300, 0}, false, true, false},
+        {[](plat::Input& in) {
+             in.TouchMove(0, {700, 650});
+         },
+         P::Moved,
+         {700, 650},
+         {300, 0},
+         false,
+         true,
+         false},
         {[](plat::Input& in) { in.TouchUp(0); }, P::Ended, {700, 650}, {0, 0}, false, false, true},
     };
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -206,11 +230,8 @@ TEST_F(CameraTest, ProjectionOfKnownPoints) {
     };
     const float halfW = 1080.0f / 1920.0f;  // the view's half width at depth 1
     const std::vector<Case> cases = {
-        {{0, 0, 10}, {540, 960, 10}},
-        {{0, 10, 10}, {540, 1920, 10}},
-        {{0, -5, 10}, {540, 480, 10}},
-        {{halfW * 10, 0, 10}, {1080, 960, 10}},
-        {{0, 0, -10}, {540, 960, -10}},
+        {{0, 0, 10}, {540, 960, 10}},           {{0, 10, 10}, {540, 1920, 10}}, {{0, -5, 10}, {540, 480, 10}},
+        {{halfW * 10, 0, 10}, {1080, 960, 10}}, {{0, 0, -10}, {540, 960, -10}},
     };
     for (const auto& c : cases) {
         Vec3 s = cam->WorldToScreenPoint(c.world);
@@ -260,7 +281,7 @@ TEST_F(CameraTest, NaNScreenPointGivesTheCentreRayAndALogLine) {
 }
 
 TEST_F(CameraTest, JoystickHelperDragsInTheCamerasGroundFrame) {
-    PlayCamera({0, 10, -10}, {50, 90, 0});  // looking along +x
+    PlayCamera({0, 10, -10}, {50, 90, 0});          // looking along +x
     HoldJoystickToward({0, 0, 0}, {10, 0, 0}, 80);  // straight ahead: screen up
     Step(1);
     EXPECT_EQ(input().GetTouch(0).position, Vec2(540, 580));
@@ -269,7 +290,6 @@ TEST_F(CameraTest, JoystickHelperDragsInTheCamerasGroundFrame) {
     EXPECT_NEAR(input().GetTouch(0).position.x, 620, 1e-3f);
     EXPECT_NEAR(input().GetTouch(0).position.y, 500, 1e-3f);
 }
-
 
 // ---- A tap on a world-space button: a ray from the main camera on the button's layer ----
 

@@ -97,6 +97,7 @@ TEST_P(JoystickDrag, DragGivesTheDirectionAndClampsTheKnob) {
     EXPECT_EQ(Knob(), Vec3(0));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Drags, JoystickDrag,
     ::testing::Values(DragCase{"Up50", {0, 50}, {0, 0, 0.5f}, {0, 50}},
@@ -104,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"Right80", {80, 0}, {0.8f, 0, 0}, {80, 0}},
                       DragCase{"DownLeft300", {-300, -300}, {-0.70710678f, 0, -0.70710678f}, {-70.710678f, -70.710678f}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(JoystickTest, TheDragRadiusFollowsTheObjectsScale) {
     Build();
@@ -119,8 +121,8 @@ TEST_F(JoystickTest, TheDragRadiusFollowsTheObjectsScale) {
 struct SteerCase {
     const char* name;
     float cameraYaw;
-    Vec2 drag;      // screen pixels
-    Vec3 heading;   // where the animal goes on the ground
+    Vec2 drag;     // screen pixels
+    Vec3 heading;  // where the animal goes on the ground
 };
 
 class SteerRelativeToCamera : public JoystickTest, public ::testing::WithParamInterface<SteerCase> {};
@@ -140,6 +142,7 @@ TEST_P(SteerRelativeToCamera, ScreenDirectionsTurnWithTheCamerasYaw) {
     EXPECT_NEAR(plat::Dot(plat::Normalize(Vec3(moved.x, 0, moved.z)), c.heading), 1, 0.01f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Views, SteerRelativeToCamera,
                          ::testing::Values(SteerCase{"UpAlongTheView", 0, {0, 100}, {0, 0, 1}},
                                            SteerCase{"RightIsPlusX", 0, {100, 0}, {1, 0, 0}},
@@ -147,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Views, SteerRelativeToCamera,
                                            SteerCase{"RightWithTheViewTurned", 90, {100, 0}, {0, 0, -1}},
                                            SteerCase{"DownWithTheViewBehind", 180, {0, -100}, {0, 0, 1}}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(JoystickTest, APressOnAWorldButtonClicksItOnceAndDoesNotSteer) {
     Build();

@@ -19,23 +19,45 @@ namespace {
 struct ExtensionScene {
     const AnimalScene* scene;
     std::array<int, 3> prices;
-    const char* shrineKey;  // opens the shrine at load (null: the bear's, paid by slot)
+    const char* shrineKey;             // opens the shrine at load (null: the bear's, paid by slot)
     std::vector<std::string> watched;  // objects whose state the extensions change
 };
 
-const ExtensionScene kLionExt{&kLionScene, {150, 500, 1100}, "ShrineUnlockedLion",
-                              {"Pond", "Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager", "Ostriches",
-                               "AnimalChooser", "HUD/OstrichMeatUI", "DangerFighter", "BuffaloGrowManager", "Buffalos",
-                               "HUD/BuffaloMeatUI", "HugePrey/HugePrey1", "HugePrey/HugePrey2", "HugePrey/HugePrey3",
-                               "Shrine/ShrineZone", "Shrine/ExtendShrineArc", "HUD/PanelForLevel0", "HUD/PanelForLevel1",
+const ExtensionScene kLionExt{&kLionScene,
+                              {150, 500, 1100},
+                              "ShrineUnlockedLion",
+                              {"Pond",
+                               "Huntermans",
+                               "PreyDangers",
+                               "Vultures",
+                               "OstrichGrowManager",
+                               "Ostriches",
+                               "AnimalChooser",
+                               "HUD/OstrichMeatUI",
+                               "DangerFighter",
+                               "BuffaloGrowManager",
+                               "Buffalos",
+                               "HUD/BuffaloMeatUI",
+                               "HugePrey/HugePrey1",
+                               "HugePrey/HugePrey2",
+                               "HugePrey/HugePrey3",
+                               "Shrine/ShrineZone",
+                               "Shrine/ExtendShrineArc",
+                               "HUD/PanelForLevel0",
+                               "HUD/PanelForLevel1",
                                "HUD/PanelForLevel2"}};
-const ExtensionScene kBearExt{&kBearScene, {150, 600, 1000}, nullptr,
-                              {"Huntermans", "PreyDangers", "Vultures", "SecondPreyGrowManager", "SecondPreyGroup",
-                               "HUD/MeatType2UI", "DangerFighter", "Tribes", "ThirdPreyGrowManager", "ThirdPreyGroup",
-                               "AnimalChooser", "HUD/MeatType3UI", "HugePrey/HugePrey1", "HugePrey/HugePrey2",
-                               "HugePrey/HugePrey3", "Shrine/ShrineZone", "HUD/ExtendMapButton", "HUD/PanelForLevel0",
-                               "HUD/PanelForLevel1", "HUD/PanelForLevel2"}};
-const ExtensionScene kCrocExt{&kCrocScene, {50, 350, 750}, "ShrineUnlockedCroc",
+const ExtensionScene kBearExt{
+    &kBearScene,
+    {150, 600, 1000},
+    nullptr,
+    {"Huntermans",           "PreyDangers",        "Vultures",           "SecondPreyGrowManager",
+     "SecondPreyGroup",      "HUD/MeatType2UI",    "DangerFighter",      "Tribes",
+     "ThirdPreyGrowManager", "ThirdPreyGroup",     "AnimalChooser",      "HUD/MeatType3UI",
+     "HugePrey/HugePrey1",   "HugePrey/HugePrey2", "HugePrey/HugePrey3", "Shrine/ShrineZone",
+     "HUD/ExtendMapButton",  "HUD/PanelForLevel0", "HUD/PanelForLevel1", "HUD/PanelForLevel2"}};
+const ExtensionScene kCrocExt{&kCrocScene,
+                              {50, 350, 750},
+                              "ShrineUnlockedCroc",
                               {"Huntermans", "PreyDangers", "Vultures", "OstrichGrowManager", "Ostriches",
                                "HUD/OstrichMeatUI", "DangerFighter", "Tribes", "BuffaloGrowManager", "Buffalos",
                                "HUD/BuffaloMeatUI", "HugePrey/HugePrey1", "HugePrey/HugePrey2", "HugePrey/HugePrey3",
@@ -112,8 +134,8 @@ TEST_P(MapExtension, TheLoadStateOfEachLevelIsWhatTheSequencesLeft) {
             Gm().CallByName("ExtendMap");
             PlayOut();
         }
-        EXPECT_EQ(Gm().powerAmount, 5000 - (level > 0 ? prices[0] : 0) - (level > 1 ? prices[1] : 0) -
-                                        (level > 2 ? prices[2] : 0));
+        EXPECT_EQ(Gm().powerAmount,
+                  5000 - (level > 0 ? prices[0] : 0) - (level > 1 ? prices[1] : 0) - (level > 2 ? prices[2] : 0));
         const auto played = Watched();
         Reopen(GetParam().scene->index);
         Step();
@@ -181,10 +203,11 @@ class ExtensionMission : public AnimalSceneTest, public ::testing::WithParamInte
 protected:
     void OpenCase() {
         const MissionCase& c = GetParam();
-        Open(c.index, {{c.levelKey, c.mission},
-                       {c.powerKey, 5000},
-                       {c.shrineKey, 1},
-                       {c.index == kLionScene.index ? "ExtendShrineLevel" : "ExtendShrineLevelCroc", c.extensionLevel}});
+        Open(c.index,
+             {{c.levelKey, c.mission},
+              {c.powerKey, 5000},
+              {c.shrineKey, 1},
+              {c.index == kLionScene.index ? "ExtendShrineLevel" : "ExtendShrineLevelCroc", c.extensionLevel}});
         Step();
     }
     TaskbarManagerCore& Bar() { return Get<TaskbarManagerCore>("HUD/Taskbar"); }
@@ -209,6 +232,7 @@ TEST_P(ExtensionMission, ARestartMidFlightStillAdvancesTheMissionOnce) {
     EXPECT_EQ(Bar().CurrentMission(), GetParam().mission + 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Missions, ExtensionMission,
     ::testing::Values(MissionCase{"LionFirst", kLionScene.index, "taskLevelLion", "PowerAmount", "ShrineUnlockedLion", 0, 4},
@@ -218,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissionCase{"CrocSecond", kCrocScene.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 1, 16},
                       MissionCase{"CrocThird", kCrocScene.index, "taskLevelCroc", "PowerAmountCroc", "ShrineUnlockedCroc", 2, 23}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(AnimalSceneTest, TheCrocodilesFirstExtensionEndsWithTheReviewOffer) {
     Open(kCrocScene.index, {{"PowerAmountCroc", 50}, {"ShrineUnlockedCroc", 1}});

@@ -17,9 +17,8 @@ constexpr float kTol = 1e-4f;
 
 ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tol = kTol) {
     if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), Vec3(tol)))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 ::testing::AssertionResult SameRotation(const Quat& actual, const Quat& expected, float degrees = 0.01f) {
@@ -34,17 +33,19 @@ constexpr float kTol = 1e-4f;
 const Vec3 kRight{1, 0, 0}, kUp{0, 1, 0}, kForward{0, 0, 1};
 
 TEST(MathEuler, ComposesYawAfterPitchAfterRoll) {
-    struct Case { Vec3 euler, local, world; };
+    struct Case {
+        Vec3 euler, local, world;
+    };
     const float h = std::sqrt(0.5f);
     for (const Case& c : std::vector<Case>{
-             {{0, 90, 0}, kForward, {1, 0, 0}},     // yaw 90 turns +z to +x
-             {{90, 0, 0}, kForward, {0, -1, 0}},    // pitch +90 looks down
+             {{0, 90, 0}, kForward, {1, 0, 0}},   // yaw 90 turns +z to +x
+             {{90, 0, 0}, kForward, {0, -1, 0}},  // pitch +90 looks down
              {{-90, 0, 0}, kForward, {0, 1, 0}},
              {{0, 0, 90}, kUp, {-1, 0, 0}},
              {{0, 180, 0}, kRight, {-1, 0, 0}},
-             {{0, 90, 90}, kUp, {0, 0, 1}},         // roll, then yaw
-             {{90, 90, 0}, kRight, {0, 0, -1}},     // pitch, then yaw
-             {{90, 0, 90}, kForward, {0, -1, 0}},   // roll first leaves forward alone
+             {{0, 90, 90}, kUp, {0, 0, 1}},        // roll, then yaw
+             {{90, 90, 0}, kRight, {0, 0, -1}},    // pitch, then yaw
+             {{90, 0, 90}, kForward, {0, -1, 0}},  // roll first leaves forward alone
              {{90, 0, 90}, kUp, {-1, 0, 0}},
              {{45, 90, 0}, kForward, {h, -h, 0}},
          })
@@ -55,14 +56,16 @@ TEST(MathEuler, ComposesYawAfterPitchAfterRoll) {
 }
 
 TEST(MathEuler, ToEulerGivesAnglesInZeroTo360) {
-    struct Case { Vec3 in, out; };
+    struct Case {
+        Vec3 in, out;
+    };
     for (const Case& c : std::vector<Case>{
              {{10, 20, 30}, {10, 20, 30}},
              {{-10, -20, -30}, {350, 340, 330}},
              {{0, 370, 0}, {0, 10, 0}},
              {{0, 0, 0}, {0, 0, 0}},
-             {{100, 0, 0}, {80, 180, 180}},   // the same rotation with the pitch inside +-90
-             {{90, 30, 0}, {90, 30, 0}},      // straight down: all the turn in yaw
+             {{100, 0, 0}, {80, 180, 180}},  // the same rotation with the pitch inside +-90
+             {{90, 30, 0}, {90, 30, 0}},     // straight down: all the turn in yaw
              {{90, 30, 20}, {90, 10, 0}},
              {{-90, 30, 20}, {270, 50, 0}},
          }) {
@@ -80,7 +83,10 @@ TEST(MathEuler, ToEulerGivesAnglesInZeroTo360) {
 }
 
 TEST(MathRotation, LookRotationIsRobust) {
-    struct Case { const char* what; Vec3 forward, up, wantForward, wantUp; };
+    struct Case {
+        const char* what;
+        Vec3 forward, up, wantForward, wantUp;
+    };
     const float h = std::sqrt(0.5f);
     for (const Case& c : std::vector<Case>{
              {"identity", kForward, kUp, kForward, kUp},
@@ -103,11 +109,19 @@ TEST(MathRotation, LookRotationIsRobust) {
 }
 
 TEST(MathRotation, FromToRotationTakesTheShortestArc) {
-    struct Case { Vec3 from, to; };
-    for (const Case& c : std::vector<Case>{
-             {kUp, {0, 0.2f, 1}}, {kUp, {1, 1, 0}}, {{1, 2, 3}, {-3, 1, 0.5f}},
-             {kForward, -kForward}, {kUp, -kUp}, {kRight, -kRight}, {{1, 2, 3}, {-1, -2, -3}},
-             {kForward, {2e-3f, 0, -1}}, {kUp, kUp}, {{0, 5, 0}, kUp}}) {
+    struct Case {
+        Vec3 from, to;
+    };
+    for (const Case& c : std::vector<Case>{{kUp, {0, 0.2f, 1}},
+                                           {kUp, {1, 1, 0}},
+                                           {{1, 2, 3}, {-3, 1, 0.5f}},
+                                           {kForward, -kForward},
+                                           {kUp, -kUp},
+                                           {kRight, -kRight},
+                                           {{1, 2, 3}, {-1, -2, -3}},
+                                           {kForward, {2e-3f, 0, -1}},
+                                           {kUp, kUp},
+                                           {{0, 5, 0}, kUp}}) {
         const Quat q = plat::FromToRotation(c.from, c.to);
         EXPECT_TRUE(SameRotation(q, q));
         EXPECT_TRUE(Near(q * plat::Normalize(c.from), plat::Normalize(c.to)));
@@ -120,11 +134,18 @@ TEST(MathRotation, FromToRotationTakesTheShortestArc) {
 }
 
 TEST(MathAngle, SignedAngleFollowsTheAxis) {
-    struct Case { Vec3 from, to, axis; float degrees; };
-    for (const Case& c : std::vector<Case>{
-             {kForward, kRight, kUp, 90}, {kForward, -kRight, kUp, -90}, {kForward, kRight, -kUp, -90},
-             {kForward, kForward, kUp, 0}, {kForward, -kForward, kUp, 180}, {kForward, {1, 0, -1}, kUp, 135},
-             {kForward, {0, 0, 0}, kUp, 0}, {kUp, kForward, kRight, 90}}) {
+    struct Case {
+        Vec3 from, to, axis;
+        float degrees;
+    };
+    for (const Case& c : std::vector<Case>{{kForward, kRight, kUp, 90},
+                                           {kForward, -kRight, kUp, -90},
+                                           {kForward, kRight, -kUp, -90},
+                                           {kForward, kForward, kUp, 0},
+                                           {kForward, -kForward, kUp, 180},
+                                           {kForward, {1, 0, -1}, kUp, 135},
+                                           {kForward, {0, 0, 0}, kUp, 0},
+                                           {kUp, kForward, kRight, 90}}) {
         EXPECT_NEAR(plat::SignedAngle(c.from, c.to, c.axis), c.degrees, 1e-3f);
         // The signed angle turns from onto to about the axis.
         if (c.degrees != 0 && c.degrees != 180) {
@@ -138,28 +159,49 @@ TEST(MathAngle, SignedAngleFollowsTheAxis) {
 }
 
 TEST(MathAngle, AngleBlendsTakeTheShorterArc) {
-    struct Case { float a, b, t, result; };
-    for (const Case& c : std::vector<Case>{
-             {350, 10, 0.25f, 355}, {350, 10, 0.5f, 360}, {350, 10, 0.75f, 365}, {10, 350, 0.5f, 0},
-             {0, 190, 0.5f, -85}, {0, 170, 0.5f, 85}, {350, 10, 2, 370}, {350, 10, -1, 350}, {720, 10, 1, 730}}) {
+    struct Case {
+        float a, b, t, result;
+    };
+    for (const Case& c : std::vector<Case>{{350, 10, 0.25f, 355},
+                                           {350, 10, 0.5f, 360},
+                                           {350, 10, 0.75f, 365},
+                                           {10, 350, 0.5f, 0},
+                                           {0, 190, 0.5f, -85},
+                                           {0, 170, 0.5f, 85},
+                                           {350, 10, 2, 370},
+                                           {350, 10, -1, 350},
+                                           {720, 10, 1, 730}}) {
         EXPECT_NEAR(plat::LerpAngle(c.a, c.b, c.t), c.result, 1e-3f) << c.a << " -> " << c.b << " at " << c.t;
     }
     EXPECT_NEAR(plat::Repeat(plat::LerpAngle(350, 10, 0.5f), 360), 0, 1e-3f);
-    struct Delta { float from, to, d; };
-    for (const Delta& c : std::vector<Delta>{{0, 270, -90}, {720, 10, 10}, {0, -180, 180}, {0, 180, 180},
-                                             {-170, 170, -20}, {30, 30, 0}})
+    struct Delta {
+        float from, to, d;
+    };
+    for (const Delta& c :
+         std::vector<Delta>{{0, 270, -90}, {720, 10, 10}, {0, -180, 180}, {0, 180, 180}, {-170, 170, -20}, {30, 30, 0}})
         EXPECT_NEAR(plat::DeltaAngle(c.from, c.to), c.d, 1e-3f) << c.from << " -> " << c.to;
 }
 
 TEST(MathScalar, ClampedBlendsAndSteps) {
-    struct Case { float got, want; };
-    for (const Case& c : std::vector<Case>{
-             {plat::Lerp(0, 10, 0.3f), 3}, {plat::Lerp(0, 10, 1.5f), 10}, {plat::Lerp(0, 10, -1), 0},
-             {plat::LerpUnclamped(0, 10, 1.5f), 15}, {plat::InverseLerp(0, 10, 2.5f), 0.25f},
-             {plat::InverseLerp(0, 10, 15), 1}, {plat::InverseLerp(2, 2, 5), 0}, {plat::InverseLerp(10, 0, 2.5f), 0.75f},
-             {plat::MoveTowards(0, 10, 3), 3}, {plat::MoveTowards(0, 10, 30), 10}, {plat::MoveTowards(10, 0, 3), 7},
-             {plat::Clamp01(-2), 0}, {plat::Clamp01(0.4f), 0.4f}, {plat::Clamp(5.0f, -1.0f, 1.0f), 1},
-             {static_cast<float>(plat::Clamp(-5, 0, 3)), 0}, {plat::Repeat(-30, 360), 330}})
+    struct Case {
+        float got, want;
+    };
+    for (const Case& c : std::vector<Case>{{plat::Lerp(0, 10, 0.3f), 3},
+                                           {plat::Lerp(0, 10, 1.5f), 10},
+                                           {plat::Lerp(0, 10, -1), 0},
+                                           {plat::LerpUnclamped(0, 10, 1.5f), 15},
+                                           {plat::InverseLerp(0, 10, 2.5f), 0.25f},
+                                           {plat::InverseLerp(0, 10, 15), 1},
+                                           {plat::InverseLerp(2, 2, 5), 0},
+                                           {plat::InverseLerp(10, 0, 2.5f), 0.75f},
+                                           {plat::MoveTowards(0, 10, 3), 3},
+                                           {plat::MoveTowards(0, 10, 30), 10},
+                                           {plat::MoveTowards(10, 0, 3), 7},
+                                           {plat::Clamp01(-2), 0},
+                                           {plat::Clamp01(0.4f), 0.4f},
+                                           {plat::Clamp(5.0f, -1.0f, 1.0f), 1},
+                                           {static_cast<float>(plat::Clamp(-5, 0, 3)), 0},
+                                           {plat::Repeat(-30, 360), 330}})
         EXPECT_NEAR(c.got, c.want, 1e-5f);
 
     EXPECT_TRUE(Near(plat::Lerp(Vec3(0), Vec3(2, 4, 6), 2), {2, 4, 6}));

@@ -69,6 +69,7 @@ TEST_P(MeatWalletCases, LeavesTheCountsTheDenStockAndTheSaveInStep) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeatWalletCases,
     ::testing::Values(
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The seven-fold offer at capacity 1 adds six, for the offer's own save.
         WalletCase{"SevenFoldUnsaved", {1, 0, 0}, 0, [](MeatWallet& w) { w.Multiply(0); }, {7, 0, 0}, 0, {1, 0, 0}, {1, 0, 0}}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

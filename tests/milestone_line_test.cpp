@@ -64,6 +64,7 @@ TEST_P(MilestoneLine, ShowsTheSameLineLiveAndReloaded) {
     ExpectShows(c, "reloaded");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sequences, MilestoneLine,
     ::testing::Values(LineCase{"OneUpgrade", "U", 1, 0.11f, 0.16f, 0, false, 0, true, true},
@@ -85,13 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"RepeatedFirst", "UUUUU11", 5, 0.22f, 0.42f, 0.13f, true, 2, false, false},
                       LineCase{"RepeatedSecond", "UU1UU22", 4, 0.22f, 0.58f, 0, true, 0, true, false}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(AnimalSceneTest, TheBearsFirstRunStoresZerosAndLeavesTheLineAlone) {
     OpenFresh(kBearScene.index);
     Step();
     auto flushed = Flushed();
-    for (const char* key : {"taskbarLevelBear", "firstHugePreyIsKilledBear", "secondHugePreyIsKilledBear",
-                            "thirdHugePreyIsKilledBear"}) {
+    for (const char* key :
+         {"taskbarLevelBear", "firstHugePreyIsKilledBear", "secondHugePreyIsKilledBear", "thirdHugePreyIsKilledBear"}) {
         EXPECT_TRUE(flushed->HasKey(key)) << key;
         EXPECT_EQ(flushed->GetInt(key, -1), 0) << key;
     }

@@ -321,6 +321,7 @@ TEST_P(Restore, OpensThePlacesSpawnsTheEnemiesAndShowsTheHandOfTheLevel) {
 
 const std::string E1 = kCreateEnemyType1, E2 = kCreateEnemyType2, Tribes = kCreateTribesForMission;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Levels, Restore,
     ::testing::Values(RestoreCase{"Lion1", &kLionBar, 1, {}, {}, {}},
@@ -340,13 +341,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreCase{"Croc29", &kCrocBar, 29, {0, 1, 2, 3, 4, 5}, {}, {"AnimalButton"}},
                       RestoreCase{"Croc30", &kCrocBar, 30, {0, 1, 2, 3, 4, 5}, {}, {}}),
     testkit::ParamName());
+// clang-format on
 
 // ---- Stored values out of range ----
 
 struct BadStoreCase {
     const char* name;
-    int level;        // stored
-    float amount;     // stored for the current mission, with its target
+    int level;     // stored
+    float amount;  // stored for the current mission, with its target
     int target;
     int readLevel;
     std::string label;  // of the current row
@@ -372,6 +374,7 @@ TEST_P(BadStore, ReadsTheNearestValidValueWithOneWarning) {
     EXPECT_EQ(warnings, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, BadStore,
                          ::testing::Values(BadStoreCase{"LevelZero", 0, 1, 3, 1, "1 / 3"},
                                            BadStoreCase{"LevelNegative", -4, 2, 3, 1, "2 / 3"},
@@ -380,6 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadStore,
                                            BadStoreCase{"TargetUnlikeTheTable", 1, 2, 5, 1, "2 / 3"},
                                            BadStoreCase{"AmountNegative", 2, -3, 1, 2, "0 / 1"}),
                          testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

@@ -15,7 +15,8 @@ namespace {
 // The first-run guide's steps that the mate asks for, recorded under their names.
 class MateGuide : public NameRecorder, public GuideSteps {
 public:
-    MateGuide() : NameRecorder({"TargetIsBreedPlace", "TargetIsMotherInFollowing", "TargetIsMother", "EnableStepText"}) {}
+    MateGuide()
+        : NameRecorder({"TargetIsBreedPlace", "TargetIsMotherInFollowing", "TargetIsMother", "EnableStepText"}) {}
     void EnableStepText(int n) override { CallByName(kEnableStepText, n); }
     void TargetIsMother() override { CallByName(kTargetIsMother); }
     void TargetIsMotherInFollowing() override { CallByName(kTargetIsMotherInFollowing); }
@@ -120,8 +121,8 @@ TEST_F(Mate, SheFollowsThePlayerInHerBand) {
         const char* call;  // the guide's call on this change, or null
     };
     const Row rows[] = {
-        {2, 0, true, nullptr},        // too near: she stands
-        {3.5f, 0, true, nullptr},     // 3 to 4: nothing changes
+        {2, 0, true, nullptr},     // too near: she stands
+        {3.5f, 0, true, nullptr},  // 3 to 4: nothing changes
         {6, 1, true, "TargetIsBreedPlace"},
         {10, 0, false, "TargetIsMotherInFollowing"},
         {3.5f, 0, false, nullptr},
@@ -175,12 +176,14 @@ TEST_P(MateSleep, FallingAsleepAtTheBreedingPlaceShowsItAndStoresHerScenesKeys) 
     EXPECT_EQ(dangers && dangers->activeSelf(), c.dangers);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, MateSleep,
     ::testing::Values(SleepRow{"Lion", kLionScene, {}, "EnableStepText12", false},
                       SleepRow{"Croc", kCrocScene, {"MotherIsInSleepPlaceCroc"}, nullptr, false},
                       SleepRow{"Bear", kBearScene, {"MotherIsInSleepPlaceBear", "motherTutBear"}, nullptr, true}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Mate, HerKeyWithValueZeroStillPutsHerAsleepAtOnce) {
     Open(kCrocScene, LaterRun(kCrocScene, {0, 0, 0}, {{"MotherIsInSleepPlaceCroc", 0}}));

@@ -39,12 +39,14 @@ TEST_P(TopSpeed, IsHalvedWhileExhaustedAndEveryLevelBoughtMeanwhileComesBackWhol
     EXPECT_NEAR(movement.baseMaxSpeed, c.restedSpeed, 1e-4f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Animals, TopSpeed,
                          ::testing::Values(SpeedCase{"LionFresh", ::kLion, 0, 0, 5.3f / 2, 5.3f},
                                            SpeedCase{"LionBoughtTired", ::kLion, 0, 1, 5.55f / 2, 5.55f},
                                            SpeedCase{"BearBoughtBothWays", ::kBear, 2, 2, 8.1f / 2, 8.1f},
                                            SpeedCase{"CrocBoughtBefore", ::kCroc, 3, 0, 6.85f / 2, 6.85f}),
                          testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

@@ -97,7 +97,7 @@ TEST_F(NavigationTest, MovesAtFullSpeedFromTheFirstFrameAndSpeedZeroStandsAtOnce
 
 TEST_F(NavigationTest, TurnsTowardItsMotionAtItsAngularSpeed) {
     auto& agent = Play(Vec3(-10, 0, -10), 1);  // faces +z
-    agent.SetDestination(Vec3(10, 0, -10));     // along +x: a quarter turn
+    agent.SetDestination(Vec3(10, 0, -10));    // along +x: a quarter turn
     Step();
     EXPECT_NEAR(Yaw(), 6.0f, 1e-3f);
     Step(14);
@@ -107,7 +107,7 @@ TEST_F(NavigationTest, TurnsTowardItsMotionAtItsAngularSpeed) {
     agent.SetAngularSpeed(90);
     agent.SetDestination(Vec3(-14, 0, -10));  // back again
     Step(30);
-    EXPECT_NEAR(plat::DeltaAngle(Yaw(), 90.0f + 45.0f) , 0.0f, 0.5f);  // half a second at 90 per second
+    EXPECT_NEAR(plat::DeltaAngle(Yaw(), 90.0f + 45.0f), 0.0f, 0.5f);  // half a second at 90 per second
 }
 
 TEST_F(NavigationTest, AStoppedAgentLetsCodeMoveItsObjectAndWarpsWhenResumed) {
@@ -163,7 +163,8 @@ TEST_F(NavigationTest, SwitchingOffForgetsThePathAndSwitchingOnPlacesItOnTheMesh
 }
 
 TEST_F(NavigationTest, TheBaseOffsetLiftsTheObjectAboveTheMeshPoint) {
-    auto& agent = Play(Vec3(-10, 0.8f, -10), 3, [](GameObject& o) { o.GetComponent<NavMeshAgent>()->SetBaseOffset(0.8f); });
+    auto& agent =
+        Play(Vec3(-10, 0.8f, -10), 3, [](GameObject& o) { o.GetComponent<NavMeshAgent>()->SetBaseOffset(0.8f); });
     EXPECT_EQ(At(), Vec3(-10, 0.8f, -10));
     agent.SetDestination(Vec3(-10, 0, -12));
     ASSERT_TRUE(StepUntil([&] { return agent.hasArrived(); }, 300));

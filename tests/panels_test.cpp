@@ -36,6 +36,7 @@ TEST_P(Message, ShowsOnceForTwoSecondsOfGameTime) {
     EXPECT_FALSE(IsOn(c.panel));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, Message,
     ::testing::Values(MessageCase{kLionScene, "NoPowerPanelAppear", "NoPowerPanel"},
@@ -48,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{kCrocScene, "NoGemPanelAppear", "NoGemPanel"},
                       MessageCase{kCrocScene, "NeedsLionPowerPanelAppear", "NeedsLionPowerPanel"}),
     [](const auto& info) { return std::string(info.param.scene.animal) + info.param.message; });
+// clang-format on
 
 TEST_F(AnimalSceneTest, MessageTimeIsGameTime) {
     Open(kBearScene.index);

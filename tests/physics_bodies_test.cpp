@@ -46,6 +46,7 @@ TEST_P(PhysicsPushTest, ChangesVelocityByTheModesRule) {
     EXPECT_NEAR(b.velocity().y, c.afterStep.y, 1e-5f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsPushTest,
     ::testing::Values(
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         PushCase{"NothingOnAKinematicBody", ForceMode::Impulse, {4, 1, 0}, true, true, {0, 0, 0}, {0, 0, 0}},
         PushCase{"NothingOnAnInactiveObject", ForceMode::Impulse, {4, 1, 0}, false, false, {0, 0, 0}, {0, 0, 0}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(PhysicsBodyTest, GravityPullsDynamicBodiesOnly) {
     Play([&](Scene& s) {
@@ -233,8 +235,10 @@ protected:
             Box(Place(s, "Floor", Vec3(0, -3, 0)), Vec3(40, 1, 40), false);
             for (int i = 0; i < 8; ++i) {
                 auto& o = Place(s, "Piece" + std::to_string(i), Vec3(-3.0f + 0.8f * i, 3.0f + 0.7f * i, 0.3f * i));
-                if (i % 2) Ball(o, 0.3f, false);
-                else Box(o, Vec3(0.5f), false);
+                if (i % 2)
+                    Ball(o, 0.3f, false);
+                else
+                    Box(o, Vec3(0.5f), false);
                 Body(o, false).SetMass(1.0f + 0.25f * i);
                 Record(o);
             }

@@ -101,6 +101,7 @@ TEST_P(PhysicsSwitchTest, JudgesOverlapsAfreshAfterASwitch) {
 
 const char* kEnterAgain = "A.TriggerEnter(M) M.TriggerEnter(A)";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsSwitchTest,
     ::testing::Values(
@@ -125,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"ColliderDestroyed", [](GameObject& m) { m.scene().Destroy(*m.GetComponent<plat::Collider>()); },
                    ""}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(PhysicsContactTest, SwitchedOnThenOffBeforeTheStepGivesNothing) {
     TwoZonesAndMover(Vec3(-0.5f, 0, 0));

@@ -89,6 +89,7 @@ const float kRampY = (0.1f + 0.5f) / std::sqrt(0.75f);  // the slab's top above 
 const Vec3 kRampNormal(-0.5f, std::sqrt(0.75f), 0);
 const Vec3 kGroundNormal = plat::Normalize(Vec3(-0.1f, 1, 0));
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsRayTest,
     ::testing::Values(
@@ -113,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"LongDirectionIsNormalised", {-3, 2, 0}, {0, -10, 0}, 5, kAll, QueryTriggers::Collide, "Plane",
                 {-3, 0, 0}, kUp}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(PhysicsQueryTest, BadRaysLogAndHitNothing) {
     plat::RaycastHit hit;

@@ -42,11 +42,13 @@ protected:
 
 TEST_F(PhysicsSleepTest, ASettledBodyTakesNoStepWorkAndKeepsItsContacts) {
     Play([&](Scene& s) { Crates(s); });
-    ASSERT_TRUE(StepUntil([&] {
-        for (int i = 0; i < 3; ++i)
-            if (!Get<plat::Rigidbody>("Crate" + std::to_string(i)).IsSleeping()) return false;
-        return true;
-    }, 60 * 20));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (int i = 0; i < 3; ++i)
+                if (!Get<plat::Rigidbody>("Crate" + std::to_string(i)).IsSleeping()) return false;
+            return true;
+        },
+        60 * 20));
     const std::string pose = Pose("Crate1");
     const size_t stepped = Stepped();
     Events();

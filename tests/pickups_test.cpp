@@ -49,7 +49,8 @@ TEST_P(GemFlight, WaitsTwoSecondsPaysOnceAndStartsAgainFromItsFirstPlaceAndScale
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GemFlight,
-                         ::testing::Values(GemCase{"Lion", scenes::kLionSceneIndex}, GemCase{"Bear", scenes::kBearSceneIndex},
+                         ::testing::Values(GemCase{"Lion", scenes::kLionSceneIndex},
+                                           GemCase{"Bear", scenes::kBearSceneIndex},
                                            GemCase{"Croc", scenes::kCrocSceneIndex}),
                          testkit::ParamName());
 
@@ -74,7 +75,8 @@ TEST_P(ExperienceSparks, EachPaysFivePointsOnArrivalAndWaitsAtItsFirstPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ExperienceSparks,
-                         ::testing::Values(XpCase{"Lion", scenes::kLionSceneIndex}, XpCase{"Croc", scenes::kCrocSceneIndex}),
+                         ::testing::Values(XpCase{"Lion", scenes::kLionSceneIndex},
+                                           XpCase{"Croc", scenes::kCrocSceneIndex}),
                          testkit::ParamName());
 
 class CardPickup : public GameTest {};

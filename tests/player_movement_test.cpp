@@ -136,8 +136,7 @@ TEST_P(GroundFitting, StandsAtTheHitPlusOffsetAndTiltsAtTheFittingRate) {
     EXPECT_FALSE(pc().inAir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Floors, GroundFitting, ::testing::ValuesIn(GroundCases()),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Floors, GroundFitting, ::testing::ValuesIn(GroundCases()), testkit::ParamName());
 
 TEST_F(PlayerMovementTest, GroundBeyondTheRayFallsAndLandsWhereItIsFound) {
     // 4.6 below is past the ray's reach of 4.5 (0.5 above, 5 long): the player falls onto it.
@@ -153,10 +152,12 @@ TEST_F(PlayerMovementTest, GroundBeyondTheRayFallsAndLandsWhereItIsFound) {
 }
 
 TEST_F(PlayerMovementTest, RunningOffALedgeFallsUnderGravityAndLandsOnTheFloorBelow) {
-    Build([](plat::Scene& s) {
-        Slab(s, "Ledge", Vec3(0, 0, -45), Vec3(40, 1, 100));  // its edge at z = 5
-        Slab(s, "Below", Vec3(0, -10, 0), Vec3(200, 1, 200));
-    }, kLion, Vec3(0, 0, 3));
+    Build(
+        [](plat::Scene& s) {
+            Slab(s, "Ledge", Vec3(0, 0, -45), Vec3(40, 1, 100));  // its edge at z = 5
+            Slab(s, "Below", Vec3(0, -10, 0), Vec3(200, 1, 200));
+        },
+        kLion, Vec3(0, 0, 3));
     Hold(300);  // screen up: the camera looks along +z
 
     ASSERT_TRUE(StepUntil([&] { return pc().inAir; }, 600));
@@ -254,6 +255,7 @@ TEST_P(Gait, DeflectionChoosesStandingWalkingOrRunningAndItsEffects) {
     EXPECT_EQ(spine->returnToPoseSpeed > 0.5f, c.running);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Thresholds, Gait,
                          ::testing::Values(GaitCase{5, false, false}, GaitCase{50, true, false},
                                            GaitCase{84.9f, true, false}, GaitCase{85, true, true},
@@ -261,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, Gait,
                          [](const auto& info) {
                              return "Drag" + std::to_string(static_cast<int>(info.param.pixels * 10)) + "Tenths";
                          });
+// clang-format on
 
 TEST_F(PlayerMovementTest, RunEffectsStopWhenTheFingerLiftsButNotWhenItRestsAtTheCentre) {
     Build(Plane);
@@ -284,8 +287,8 @@ TEST_F(PlayerMovementTest, RunEffectsStopWhenTheFingerLiftsButNotWhenItRestsAtTh
 
 TEST_F(PlayerMovementTest, StoppedAnimalNeitherSteersNorFallsButItsFightStillEnds) {
     plat::GameObject* enemy = nullptr;
-    Build([](plat::Scene& s) { Slab(s, "FarBelow", Vec3(0, -40, 0), Vec3(60, 1, 60)); },
-          kLion, Vec3(0), 0, [&](plat::Scene& s, scenes::PlayerRig& rig) {
+    Build([](plat::Scene& s) { Slab(s, "FarBelow", Vec3(0, -40, 0), Vec3(60, 1, 60)); }, kLion, Vec3(0), 0,
+          [&](plat::Scene& s, scenes::PlayerRig& rig) {
               enemy = &s.CreateObject("Enemy");
               enemy->SetTag("Enemy");
               enemy->transform().SetPosition(Vec3(5, 0, 0));
@@ -363,11 +366,13 @@ struct AnimalCase {
     float baseSpeed, speedStep;
 };
 
+// clang-format off
 const AnimalCase kAnimals[] = {
     {&kLionScene, 1, 10, 10, 5.3f, 0.25f},
     {&kBearScene, 1.45f, 5, 5, 6.5f, 0.4f},
     {&kCrocScene, 1.45f, 10, 10, 6.1f, 0.25f},
 };
+// clang-format on
 
 class Vitals : public PlayerMovementTest, public ::testing::WithParamInterface<AnimalCase> {
 protected:
@@ -443,7 +448,8 @@ TEST_P(Vitals, SavedValuesLoadAndADeadPlayerComesBackWhole) {
     struct HealthCase {
         float stored, loaded;
     };
-    for (const HealthCase& h : {HealthCase{0, 1}, HealthCase{0.04f, 1}, HealthCase{0.05f, 0.05f}, HealthCase{0.5f, 0.5f}}) {
+    for (const HealthCase& h :
+         {HealthCase{0, 1}, HealthCase{0.04f, 1}, HealthCase{0.05f, 0.05f}, HealthCase{0.5f, 0.5f}}) {
         SCOPED_TRACE(h.stored);
         SaveLevels(3, 2, 3, h.stored);
         BuildWithLabels();
@@ -522,7 +528,7 @@ TEST_P(AnimalScenes, ControlComesBackAfterTheBirthCutScene) {
     ASSERT_TRUE(game().LoadFirstScene(GetParam().index));
     Step(1);
     ClickButton("StartButton");
-    auto* gm = Get(GetParam().index == scenes::kLionSceneIndex ? "GameManager"
+    auto* gm = Get(GetParam().index == scenes::kLionSceneIndex   ? "GameManager"
                    : GetParam().index == scenes::kBearSceneIndex ? "GameManagerBear"
                                                                  : "GameManagerCroc")
                    .GetComponent<GameManagerCore>();

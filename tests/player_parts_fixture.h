@@ -63,8 +63,8 @@ protected:
             Fill(s, "EnergyRing", *s.Find("Hud/EnergyCanvas"));
             Off(s, "FullEnergyCanvas", hud);
             Off(s, "LowEnergyParticle", player);
-            for (const char* text : {"HealthNumberText", "EnergyNumberText", "SpeedLevelText", "HealthLevelText",
-                                     "EnergyLevelText"})
+            for (const char* text :
+                 {"HealthNumberText", "EnergyNumberText", "SpeedLevelText", "HealthLevelText", "EnergyLevelText"})
                 s.CreateObject(text, &hud).AddComponent<plat::Text>();
             s.CreateObject("Model", &player).AddComponent<plat::Renderer>();
             s.CreateObject("HealParticle", &player).AddComponent<plat::ParticleSystem>().playOnAwake = false;

@@ -134,7 +134,8 @@ TEST_P(PondDrink, DrinkingAtThePondIsTwiceAsQuick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PondDrink,
-                         ::testing::Values(DrinkCase{"Water", "Water", 1}, DrinkCase{"Pond", "Pond/PondBasin/PondWater", 2}),
+                         ::testing::Values(DrinkCase{"Water", "Water", 1},
+                                           DrinkCase{"Pond", "Pond/PondBasin/PondWater", 2}),
                          testkit::ParamName());
 
 // ---- Bending plants ----

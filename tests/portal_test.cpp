@@ -189,7 +189,8 @@ struct DamagedCase {
 class PortalDamagedEnd : public Portal, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(PortalDamagedEnd, CountsAsRunOutWithOneWarning) {
-    if (GetParam().expiry) StoreCooldown(GetParam().expiry);
+    if (GetParam().expiry)
+        StoreCooldown(GetParam().expiry);
     else {
         StoreCooldown("");
         store().DeleteKey("expirydate");
@@ -202,6 +203,7 @@ TEST_P(PortalDamagedEnd, CountsAsRunOutWithOneWarning) {
     EXPECT_EQ(Warnings(), 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ends, PortalDamagedEnd,
     ::testing::Values(DamagedCase{"Missing", nullptr}, DamagedCase{"Empty", ""}, DamagedCase{"NotANumber", "soon"},
@@ -211,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"BeyondTheLastDate", "-4611686018427387905"},  // every tick bit set
                       DamagedCase{"Overflow", "-99999999999999999999"}),
     testkit::ParamName());
+// clang-format on
 
 TEST(PortalEnd, TheStoredFormIsNegativeAndReadsBackInItsZoneAndAsTheSameInstantInAnother) {
     const auto utc = plat::DateTime::Make(2026, 12, 26, 23, 30, 0);

@@ -30,13 +30,13 @@ public:
     int FlushedInt(const char* key) { return Flushed()->GetInt(key, -1); }
     using UnlockSceneTest::Enter;
     using UnlockSceneTest::IsOn;
-    using UnlockSceneTest::TextOf;
+    using UnlockSceneTest::Leave;
     using UnlockSceneTest::Place;
     using UnlockSceneTest::Power;
-    using UnlockSceneTest::Leave;
     using UnlockSceneTest::PowerDrops;
     using UnlockSceneTest::Step;
     using UnlockSceneTest::StepSeconds;
+    using UnlockSceneTest::TextOf;
 };
 
 struct LedgerCase {
@@ -74,6 +74,7 @@ TEST_P(PowerLedgerCases, EndsWithTheTotalThePlaceAndTheSaveInStep) {
     EXPECT_EQ(Ledger().paid[0], c.savedPaid);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PowerLedgerCases,
     ::testing::Values(
@@ -147,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    9, 50, false, 9, 50, 1}),
     testkit::ParamName());
+// clang-format on
 
 // Leaving writes the place's progress and the power once each, in one flush.
 TEST_F(LedgerTest, LeavingStoresEachKeyOnceInOneFlush) {

@@ -69,7 +69,9 @@ protected:
         if (!o) throw std::runtime_error("no part " + path);
         return *o;
     }
-    PreySensor& Sensor(PreyController* p = nullptr) { return *Part("Armature/Pelvis/HitBox", p).GetComponent<PreySensor>(); }
+    PreySensor& Sensor(PreyController* p = nullptr) {
+        return *Part("Armature/Pelvis/HitBox", p).GetComponent<PreySensor>();
+    }
     RagdollMaker& Ragdoll(PreyController* p = nullptr) { return *Part("Armature", p).GetComponent<RagdollMaker>(); }
     plat::Rigidbody& Pelvis(PreyController* p = nullptr) {
         return *Part("Armature/Pelvis", p).GetComponent<plat::Rigidbody>();
@@ -193,12 +195,14 @@ TEST_P(PreyReach, ReachesAWaypointWithinTwoUnitsWalkingAndThreeRunning) {
     EXPECT_EQ(Prey().pointIndex, c.reached ? 1 : 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PreyReach,
                          ::testing::Values(ReachCase{"WalkingInside", false, 1.95f, true},
                                            ReachCase{"WalkingOutside", false, 2.05f, false},
                                            ReachCase{"RunningInside", true, 2.95f, true},
                                            ReachCase{"RunningOutside", true, 3.05f, false}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(PreyTest, GrazingStopsAtOnceAndAStaleCallAfterRunningAwayDoesNothing) {
     PlayHerd(OneZebra({{"eatPoint0", Vec3(0, 0, 3)}, {"Point1", Vec3(0, 0, 40)}, {"Point2", Vec3(20, 0, 20)}}),
@@ -323,12 +327,14 @@ TEST_P(PreyPush, TheKillPushesTheBodyAwayFromTheAttackerInTheGroundPlane) {
     EXPECT_NEAR(plat::Distance(Sensor().transform().position(), pelvis), 0.2f, 1e-3f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, PreyPush,
     ::testing::Values(PushCase{"AttackerAbove", Vec3(0, 8, -1), Vec3(0, 0, 1)},
                       PushCase{"AttackerBelow", Vec3(-1, -5, 0), Vec3(1, 0, 0)},
                       PushCase{"AttackerLevel", Vec3(1, 0.5f, 1), plat::Normalize(Vec3(-1, 0, -1))}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(PreyTest, CorpseTagsGoFromSensorToCorpseToUntaggedAndEachBiteHalvesTheHeight) {
     PlayHerd(OneZebra({{"Point0", Vec3(0, 0, 30)}}), MakeFlatGround);
@@ -408,6 +414,7 @@ TEST_P(PreyBiteCharge, AWarningBiteChargesTheMeatPowerOnlyWhenThePowerCoversIt) 
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, PreyBiteCharge,
     ::testing::Values(ChargeCase{"LionCovered", SceneManager::Lion, &kLion, 100, true, 70},
@@ -421,6 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChargeCase{"CrocPreyWithNoFlag", SceneManager::Croc, nullptr, 100, true, 70},
                       ChargeCase{"NoManagerAtAll", SceneManager::None, &kLion, 0, true, 0}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(PreyTest, TheHerdDropsTheCorpseOnceAtTheEndOfTheSpinPlusHalfASecond) {
     HerdSpec plan = OneZebra({{"Point0", Vec3(0, 0, 30)}});

@@ -44,7 +44,8 @@ TEST_P(LoadRetries, AtTheBackupLevelWaitLongerAfterEachFailureInARow) {
     for (const char* c = GetParam().loads; *c; ++c) outcomes.push_back(*c == 'S');
     mediation().QueueLoads(Kind::Rewarded, outcomes);
     ads().Initialize(game());
-    AdsManager::OnRewardedAdLoaded(game()).Add(plat::Owner::RunningGame(), [this] { AdsManager::ShowRewarded(game(), [] {}); });
+    AdsManager::OnRewardedAdLoaded(game()).Add(plat::Owner::RunningGame(),
+                                               [this] { AdsManager::ShowRewarded(game(), [] {}); });
     AdsManager::Initialize(game());
     StepSeconds(500);
 
@@ -60,12 +61,14 @@ TEST_P(LoadRetries, AtTheBackupLevelWaitLongerAfterEachFailureInARow) {
     EXPECT_EQ(CountLines("Createing Rewarded Ad"), 1);  // never replaced at this level
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, LoadRetries,
                          ::testing::Values(RetryCase{"FourFailures", "FFFF", {25, 50, 75, 75}},
                                            RetryCase{"SixFailures", "FFFFFF", {25, 50, 75, 75, 75, 75}},
                                            RetryCase{"ASuccessResetsTheCount", "FFSF", {25, 50, 25}},
                                            RetryCase{"ASuccessAfterTheFirst", "FSFF", {25, 25, 50}}),
                          testkit::ParamName());
+// clang-format on
 
 struct SwitchCase {
     const char* name;
@@ -119,12 +122,14 @@ TEST_P(DefaultLevelFailure, SwitchesOnceToTheMainIdWithoutATimerAndDropsThePendi
     EXPECT_EQ(mediation().OnInterstitialHidden.Count(), 2u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultLevelFailure,
     ::testing::Values(SwitchCase{"Rewarded", Kind::Rewarded, "Createing Rewarded Ad", "Disposing Rewarded Ad", "rv-backup", "rv-main"},
                       SwitchCase{"Interstitial", Kind::Interstitial, "Createing Interstitial Ad", "Disposing Interstitial Ad",
                                  "is-backup", "is-main"}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(FullscreenAds, ARetryDoesNotRunAfterItsAdIsDisposed) {
     lastLaunchDaysAgo = 5;
@@ -144,9 +149,9 @@ TEST_F(FullscreenAds, ARetryDoesNotRunAfterItsAdIsDisposed) {
 
 struct RewardCase {
     const char* name;
-    bool shown;         // the game asked for a rewarded ad (so a reward is pending)
-    bool leaveScene;    // the owner's scene is unloaded before the ad pays
-    int extraEvents;    // reward events the service sends after the ad closed
+    bool shown;       // the game asked for a rewarded ad (so a reward is pending)
+    bool leaveScene;  // the owner's scene is unloaded before the ad pays
+    int extraEvents;  // reward events the service sends after the ad closed
     int expectedRuns;
 };
 
@@ -171,17 +176,20 @@ TEST_P(RewardEvents, PayThePendingRewardOnceAndOnlyWhileItsOwnerLives) {
     EXPECT_FALSE(AdsManager::RewardedAd(game())->HasPendingReward());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, RewardEvents,
                          ::testing::Values(RewardCase{"OneEvent", true, false, 0, 1},
                                            RewardCase{"ASecondEventPaysNothing", true, false, 1, 1},
                                            RewardCase{"NoPendingReward", false, false, 2, 0},
                                            RewardCase{"OwnerSceneUnloaded", true, true, 0, 0}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(FullscreenAds, ADisplayFailureKeepsThePendingReward) {
     StartAdsManager();
     int before = 0, after = 0, paid = 0;
-    AdsManager::OnBeforeInterstitial(game()).Add(plat::Owner::RunningGame(), [&before] { ++before; });  // one event for both kinds
+    AdsManager::OnBeforeInterstitial(game()).Add(plat::Owner::RunningGame(),
+                                                 [&before] { ++before; });  // one event for both kinds
     AdsManager::OnAfterInterstitial(game()).Add(plat::Owner::RunningGame(), [&after] { ++after; });
     mediation().QueueShows(Kind::Rewarded, {{.displayFails = true}});
     StepSeconds(kRewardedCreated + 1.5);
@@ -240,6 +248,7 @@ TEST_P(IntervalRestart, FollowsClosedInterstitialsAndRewardedAdsWhenAsked) {
     EXPECT_NEAR(AdsManager::GetTimeUntilNextInterstitial(game()), expected, 1e-4);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, IntervalRestart,
                          ::testing::Values(IntervalCase{"InterstitialClosed", true, 0, true},
                                            IntervalCase{"RewardedClosed", true, 1, true},
@@ -248,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntervalRestart,
                                            IntervalCase{"RewardedClosedWithoutReset", false, 1, false},
                                            IntervalCase{"RewardedPaidWithoutReset", false, 2, false}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- header bidding ----
 

@@ -23,8 +23,8 @@ protected:
 struct StagedCase {
     const char* name;
     int order;
-    bool banner;             // the banner's maker is installed
-    const char* emptyId;     // a unit id left empty, or nullptr
+    bool banner;                                                 // the banner's maker is installed
+    const char* emptyId;                                         // a unit id left empty, or nullptr
     double bannerAt, interstitialAt, rewardedAt, initializedAt;  // -1: never
 };
 
@@ -63,6 +63,7 @@ TEST_P(StagedCreation, CreatesTheTypesInOrderWithAPauseAfterEachMadeOne) {
     EXPECT_EQ(CountLines("Interstitial is already initialized!!"), c.interstitialAt >= 0 ? 1 : 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, StagedCreation,
     ::testing::Values(StagedCase{"DefaultOrderWithoutBanner", 84, false, nullptr, -1, 0, 2, 4},
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StagedCase{"RewardedIdEmpty", 84, true, "RV", 0, 2, -1, 4},
                       StagedCase{"InterstitialIdEmpty", 273, true, "IS", 2, -1, 0, 4}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(AdsManagerTest, AStagedCreationWithoutSettingsCompletesThroughPrepareManager) {
     withSettings = false;
@@ -98,7 +100,8 @@ TEST_F(AdsManagerTest, ASecondInitializeIsRefusedAndTheFirstTypesStay) {
     AdsManager::Initialize(game(), AdType::Interstitial);
     AdsManager::Initialize(game(), AdType::All);
     StepSeconds(10);
-    EXPECT_TRUE(log().Contains(plat::LogType::Warning, "[AMBREL][WARN] AdsManager is already initializing or initialized!"));
+    EXPECT_TRUE(
+        log().Contains(plat::LogType::Warning, "[AMBREL][WARN] AdsManager is already initializing or initialized!"));
     EXPECT_EQ(CountLines("Initializing AdsManager.."), 1);
     EXPECT_NE(AdsManager::InterstitialAd(game()), nullptr);
     EXPECT_EQ(AdsManager::RewardedAd(game()), nullptr);
@@ -111,7 +114,7 @@ TEST_F(AdsManagerTest, ASecondInitializeIsRefusedAndTheFirstTypesStay) {
 struct ShowCase {
     const char* name;
     AdType types;
-    double at;      // seconds after the staged creation began
+    double at;  // seconds after the staged creation began
     bool reward;
     bool result;
     bool interTimer;
@@ -139,12 +142,14 @@ TEST_P(ShowRewardedCases, ShowsStoresTheRewardAndSkipsTheNextCountdown) {
     EXPECT_EQ(journal().Count("mediation", "LoadRewarded") - loadsBefore, c.newLoads);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ShowRewardedCases,
                          ::testing::Values(ShowCase{"NoRewardedAd", AdType::Interstitial, 5, true, false, false, false, 0},
                                            ShowCase{"NoReward", AdType::All, 5, false, false, false, false, 0},
                                            ShowCase{"NotLoaded", AdType::All, 2.5, true, false, true, true, 1},
                                            ShowCase{"Loaded", AdType::All, 3.5, true, true, true, true, 0}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(AdsManagerTest, MissingObjectsAnswerWithTheirInfoLine) {
     StartAdsManager(AdType::Interstitial);
@@ -154,12 +159,14 @@ TEST_F(AdsManagerTest, MissingObjectsAnswerWithTheirInfoLine) {
     EXPECT_FALSE(AdsManager::IsRewardedReady(game()));
     EXPECT_FALSE(AdsManager::IsBannerReady(game()));
     EXPECT_FALSE(AdsManager::ShowPlayOn(game()));
-    EXPECT_TRUE(log().Contains(
-        "[AMBREL][INFO] ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD UNIT ID: rv-backup"));
+    EXPECT_TRUE(
+        log().Contains("[AMBREL][INFO] ShowRewarded is called but rewarded ad is not created or has been destroyed! - "
+                       "AD UNIT ID: rv-backup"));
     EXPECT_FALSE(log().Contains("Rewarding callback is not set properly!"));
     EXPECT_TRUE(log().Contains(
         "IsRewardedReady is called but rewarded ad is not created or has been destroyed - AD UNIT ID: rv-backup"));
-    EXPECT_TRUE(log().Contains("IsBannerReady is called but banner ad is not created or has been destroyed - AD UNIT ID: bn-backup"));
+    EXPECT_TRUE(log().Contains(
+        "IsBannerReady is called but banner ad is not created or has been destroyed - AD UNIT ID: bn-backup"));
     EXPECT_TRUE(log().Contains("ShowPlayOn is called but PlayOn is not created or has been destroyed"));
 }
 
@@ -169,7 +176,9 @@ TEST_F(AdsManagerTest, BannerCallsBeforeTheBannerExistsDecideHowItStarts) {
     EXPECT_FALSE(ads().showBannerOnLoad);
     AdsManager::ShowBanner(game());
     EXPECT_TRUE(ads().showBannerOnLoad);
-    EXPECT_EQ(CountLines("ShowBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: bn-backup"), 1);
+    EXPECT_EQ(CountLines(
+                  "ShowBanner is called but banner ad is not created or has been destroyed - AD UNIT ID: bn-backup"),
+              1);
 }
 
 TEST_F(AdsManagerTest, EachLoadedRewardedAdIsAnnounced) {
@@ -261,6 +270,7 @@ TEST_P(InitializeAdverty, ReportsSuccessOnlyWhenAnObjectWasMade) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, InitializeAdverty,
     ::testing::Values(AdvertyCase{"StartedWithTheAds", true, true, true, false, "Use ChangeAdvertyCamera"},
@@ -268,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AdvertyCase{"NothingMakesIt", false, true, false, false, nullptr},
                       AdvertyCase{"Made", false, true, true, true, "Adverty was already initialized!"}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(AdsManagerTest, TheStagedCreationLogsCreatingAdvertyOnlyWhenItMadeOne) {
     settings["adSettings"]["AOS_AdvertyApiKey"] = "in-world-key";

@@ -6,9 +6,9 @@
 
 namespace {
 
+using plat::ReviewErrorCode;
 using Quorvel::EventTracker;
 using Quorvel::Review;
-using plat::ReviewErrorCode;
 
 class ReviewRun : public pubtest::PublisherTest {
 protected:
@@ -56,6 +56,7 @@ TEST_P(ReviewOutcomes, RequestsThenLaunchesAndEndsIdle) {
     EXPECT_EQ(CountLines("Review is already working"), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReviewOutcomes,
     ::testing::Values(
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReviewCase{"TwoPollsBeforeDone", ReviewErrorCode::NoError, ReviewErrorCode::NoError, 3, false, 1, nullptr, 2},
         ReviewCase{"TheStoreThrows", ReviewErrorCode::NoError, ReviewErrorCode::NoError, 0, true, 0, nullptr, 0}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(ReviewRun, ASecondRequestWhileOneRunsOnlyWarns) {
     Start(false);
@@ -116,6 +118,7 @@ TEST_P(EventTrackerStages, LogTheStageAndSendTheTenthsToAttribution) {
     EXPECT_EQ(CountLines("Default Event Tracker"), c.initialized ? 1 : 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventTrackerStages,
     ::testing::Values(StageCase{"Clear20", true, true, 20, {"Stage20"}, "[AMBREL][INFO] Default Event Tracker: Cleared Stage 20"},
@@ -125,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{"Try10", true, false, 10, {}, "Default Event Tracker: Trying Stage 10"},
                       StageCase{"TryBeforeInitialisation", false, false, 20, {}, "Event Tracker is NOT initialized!"}),
     testkit::ParamName());
+// clang-format on
 
 struct CustomEventCase {
     const char* name;
@@ -141,6 +145,7 @@ TEST_P(CustomEvents, ListTheParametersInOrder) {
     EXPECT_TRUE(log().Contains(c.line)) << c.line;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, CustomEvents,
     ::testing::Values(
@@ -149,5 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
         CustomEventCase{"EmptyMap", EventTracker::Parameters{}, "Default Event Tracker: Hunt logged with parameters: \n"},
         CustomEventCase{"NoMap", std::nullopt, "Default Event Tracker: Hunt logged without any parameters"}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace

@@ -29,7 +29,8 @@ TEST_P(RetentionDays, CountsDaysSinceThePreviousLaunchAndPicksTheUnitIds) {
     Start(false, [&] {
         if (c.storedText) store().SetString(Quorvel::Retention::LAST_LAUNCH_DATE, c.storedText);
         if (c.storedDaysAgo)
-            store().SetString(Quorvel::Retention::LAST_LAUNCH_DATE, pubtest::DaysAgo(clock().NowLocal(), *c.storedDaysAgo));
+            store().SetString(Quorvel::Retention::LAST_LAUNCH_DATE,
+                              pubtest::DaysAgo(clock().NowLocal(), *c.storedDaysAgo));
     });
     ads().Initialize(game());
 
@@ -49,6 +50,7 @@ TEST_P(RetentionDays, CountsDaysSinceThePreviousLaunchAndPicksTheUnitIds) {
     EXPECT_EQ(ads().bannerAdUnitId(), backup ? "bn-main" : "bn-backup");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RetentionDays,
     ::testing::Values(RetentionCase{"NoStoredDate", std::nullopt, nullptr, 0, AdUnitLevel::Default},
@@ -60,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RetentionCase{"TenDaysAgo", 10, nullptr, 10, AdUnitLevel::Backup},
                       RetentionCase{"InTheFuture", -3, nullptr, 0, AdUnitLevel::Default}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(PublisherSettings, RetentionIsFixedByTheFirstQueryOfARun) {
     lastLaunchDaysAgo = 2;
@@ -107,6 +110,7 @@ TEST_P(HeaderBiddingKeys, NeedTheAppIdAndTheSlotOfExactlyOneType) {
     EXPECT_EQ(ads().HasAPSKey(), GetParam().appId);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, HeaderBiddingKeys,
                          ::testing::Values(ApsCase{"Banner", true, Quorvel::AdType::Banner, true},
                                            ApsCase{"Interstitial", true, Quorvel::AdType::Interstitial, true},
@@ -115,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderBiddingKeys,
                                            ApsCase{"Combined", true, Quorvel::AdType::Banner | Quorvel::AdType::Rewarded, false},
                                            ApsCase{"NoAppId", false, Quorvel::AdType::Interstitial, false}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- the lookup ----
 
@@ -147,6 +152,7 @@ TEST_P(SettingsLookup, FindsExactlyOneRecordOrLogsTheError) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsLookup,
     ::testing::Values(LookupCase{"NoRecord", {}, false, true, true},
@@ -156,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"TwoUnderTheName", {"AmbrelSettings", "AmbrelSettings/Other"}, false, false, true},
                       LookupCase{"TwoElsewhere", {"A/Config", "B/Config"}, false, true, true}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(PublisherSettings, ASecondRecordLeavesTheOneFoundBefore) {
     Start(false);
@@ -238,9 +245,10 @@ TEST_P(LoggerLevels, PrintsLinesAtOrBelowTheLevelWithTheirPrefix) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoggerLevels,
-                         ::testing::Combine(::testing::Values(LogLevel::None, LogLevel::Error, LogLevel::Warning, LogLevel::Info),
-                                            ::testing::Values(LineKind::Info, LineKind::Warn, LineKind::Error)),
-                         [](const auto& info) { return LoggerCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoggerLevels,
+    ::testing::Combine(::testing::Values(LogLevel::None, LogLevel::Error, LogLevel::Warning, LogLevel::Info),
+                       ::testing::Values(LineKind::Info, LineKind::Warn, LineKind::Error)),
+    [](const auto& info) { return LoggerCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 }  // namespace

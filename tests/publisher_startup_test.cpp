@@ -13,7 +13,8 @@ protected:
     // Starts with the hooks; log lines go into the service journal too, to show the order across both.
     void StartWithHooks(const std::function<void()>& script = {}) {
         Start(true, [&] {
-            game().log().Subscribe(plat::Owner::RunningGame(), [this](const plat::LogLine& l) { journal().Note("log", l.text); });
+            game().log().Subscribe(plat::Owner::RunningGame(),
+                                   [this](const plat::LogLine& l) { journal().Note("log", l.text); });
             if (script) script();
         });
     }
@@ -35,7 +36,8 @@ protected:
 };
 
 constexpr const char* kBanner =
-    "\n================== Ambrel 3.0.24 ==================\n    Log Level: Info\n    Test Mode: False\n    Retention: 0\n"
+    "\n================== Ambrel 3.0.24 ==================\n    Log Level: Info\n    Test Mode: False\n    Retention: "
+    "0\n"
     "========================================================";
 
 TEST_F(Startup, RunsConsentThenSocialAttributionAndMediationAndMakesAdsOnlyWhenMediationIsReady) {
@@ -121,11 +123,13 @@ TEST_P(StartupConsent, PassesTheTrackingAnswerOnAndStartsOnce) {
     EXPECT_EQ(scene().FindObjectsOfType<plat::AttributionComponent>().size(), 1u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, StartupConsent,
                          ::testing::Values(ConsentCase{"Allowed", {true}, true},
                                            ConsentCase{"Refused", {false}, false},
                                            ConsentCase{"AnsweredTwice", {true, true}, true}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- revenue ----
 
@@ -157,6 +161,7 @@ TEST_P(RevenueForwarding, ReportsEveryRevenueAndMarksTheFifthAndTenthOfAKind) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RevenueForwarding,
     ::testing::Values(RevenueCase{"ElevenRewarded", "RRRRRRRRRRR", {"RV_5", "RV_10"}},
@@ -165,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RevenueCase{"BannersSendNoEvent", "BBBBBBBBBBBB", {}},
                       RevenueCase{"BannersBetween", "RRRRBBBBBR", {"RV_5"}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Startup, EachRunCountsItsRevenuesAfresh) {
     StartWithHooks();
@@ -238,7 +244,8 @@ TEST_F(Startup, FailingNativeCallsAreLoggedAndStartUpGoesOn) {
     EXPECT_TRUE(log().Contains(plat::LogType::Exception, "ClassNotFoundException: net.pubnative.lite.sdk.HyBid"));
     EXPECT_FALSE(log().Contains("[FIX]"));
     EXPECT_EQ(journal().Count("androidRuntime", "CallStatic"), 2);  // the first offset failed; the second was not tried
-    EXPECT_TRUE(log().Contains("SetDataProcessingOptions: java.lang.ClassNotFoundException: com.audiencenetwork.ads.AdSettings"));
+    EXPECT_TRUE(log().Contains(
+        "SetDataProcessingOptions: java.lang.ClassNotFoundException: com.audiencenetwork.ads.AdSettings"));
     EXPECT_EQ(journal().Count("mediation", "InitializeSdk"), 1);
 }
 
@@ -266,11 +273,13 @@ TEST_P(SocialStart, ReportsTheAppActivationOrWarnsAndStartUpGoesOn) {
     EXPECT_TRUE(Ambrel::isInitialized(game()));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, SocialStart,
                          ::testing::Values(SocialCase{"Works", false, true, nullptr},
                                            SocialCase{"Fails", false, false, "Failed to initialize the social service"},
                                            SocialCase{"Throws", true, true, "The social service failed to initialize"}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Startup, WithoutInitializeOnLoadTheAdsWaitForACaller) {
     withBanner = false;
@@ -287,10 +296,11 @@ TEST_F(Startup, WithoutInitializeOnLoadTheAdsWaitForACaller) {
 
 TEST_F(Startup, TheShippedSettingsGiveWorkingRewardedAndInterstitialAds) {
     withSettings = false;
-    StartWithHooks([&] {
-        game().Get<plat::Resources>().AddFolder(std::string(VANTARO_SOURCE_DIR) + "/app/resources");
-    });
-    ASSERT_TRUE(StepUntil([this] { return AdsManager::IsRewardedReady(game()) && AdsManager::IsInterstitialReady(game()); }, 600));
+    StartWithHooks(
+        [&] { game().Get<plat::Resources>().AddFolder(std::string(VANTARO_SOURCE_DIR) + "/app/resources"); });
+    ASSERT_TRUE(
+        StepUntil([this] { return AdsManager::IsRewardedReady(game()) && AdsManager::IsInterstitialReady(game()); },
+                  600));
     plat::GameObject& shop = scene().CreateObject("Shop");
     plat::Component& owner = shop.AddComponent<plat::Component>();
     scene().Spawn(shop);

@@ -59,6 +59,7 @@ TEST_P(AudioLogoAfterInterstitials, ShowsTheLogoByTheCountAndTriesAgainWhenNoneI
               c.refusals);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AudioLogoAfterInterstitials,
     ::testing::Values(LogoCase{"EveryOtherFromTheFirst", 2, {true, true, true, true, true, true}, {1, 3, 5}, 3},
@@ -66,11 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LogoCase{"CountZeroOnlyTheStartUpsRequests", 0, {true, true, true, true, true, true}, {2, 4, 6}, 0},
                       LogoCase{"CountOneAfterEvery", 1, {true, true, true, true, true, true}, {1, 2, 3, 4, 5, 6}, 3}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(AdSurfaces, AFailedAudioServiceStartLeavesTheLogoUnavailable) {
     StartWithAudioLogo([&] { audio().startFails = true; });
-    EXPECT_TRUE(log().Contains(plat::LogType::Error,
-                               "[AMBREL][ERROR] PlayOn initialization failed with error code 3 and message invalid key"));
+    EXPECT_TRUE(
+        log().Contains(plat::LogType::Error,
+                       "[AMBREL][ERROR] PlayOn initialization failed with error code 3 and message invalid key"));
     ads().playOnInterstitialCount = 0;
     EXPECT_FALSE(AdsManager::ShowPlayOn(game()));
     EXPECT_EQ(CountLines("PlayOn is not initialized"), 1);
@@ -132,10 +135,10 @@ TEST_F(AdSurfaces, AnImpressionReportsItsRevenuePerAdAndThePauseReachesTheServic
 struct BannerCase {
     const char* name;
     bool showOnLoad;
-    int daysAgo;           // the previous launch; 2 or more picks the main unit ids
+    int daysAgo;              // the previous launch; 2 or more picks the main unit ids
     std::vector<bool> loads;  // outcomes of the banner loads
-    int creates;           // banners created
-    std::string lastUnit;  // the unit id of the last one
+    int creates;              // banners created
+    std::string lastUnit;     // the unit id of the last one
     bool displayed;
 };
 
@@ -157,6 +160,7 @@ TEST_P(BannerStart, CreatesShowsAndReplacesOnlyAtTheDefaultLevel) {
               static_cast<int>(std::count(c.loads.begin(), c.loads.end(), false)));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerStart,
     ::testing::Values(BannerCase{"ShownOnLoad", true, -1, {true}, 1, "bn-backup", true},
@@ -164,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{"FailureAtDefaultIsReplacedAndShown", true, -1, {false}, 2, "bn-main", true},
                       BannerCase{"FailureAtBackupDoesNothingMore", true, 2, {false}, 1, "bn-main", true}),
     testkit::ParamName());
+// clang-format on
 
 class BannerBid : public AdSurfaces, public ::testing::WithParamInterface<bool> {};
 
@@ -266,7 +271,8 @@ TEST_F(LogoAnchor, AnAnchorWhoseSceneUnloadsBeforeTheServiceStartsLeavesNoHandle
     MakeAnchor(true);
     Step();
     EXPECT_EQ(audio().OnInitializationFinished.Count(), 1u);
-    game().scenes().Register(kTestScene + 1, "next", [](plat::Scene& s) { s.CreateObject("Main Camera").SetTag("MainCamera"); });
+    game().scenes().Register(kTestScene + 1, "next",
+                             [](plat::Scene& s) { s.CreateObject("Main Camera").SetTag("MainCamera"); });
     game().LoadScene(kTestScene + 1);
     Step();
     StepSeconds(8);  // the service starts; only the audio logo's own handler ran

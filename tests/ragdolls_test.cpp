@@ -92,6 +92,7 @@ TEST_P(Ragdolls, InertAliveThenPushedSpunSettledAndFrozenByTheVariantsRules) {
     EXPECT_EQ(body.armature->tag(), c.untagsAtFreeze ? "Untagged" : "Enemy");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Variants, Ragdolls,
     ::testing::Values(
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](RagdollCore& r) { static_cast<HuntermanRagdoll&>(r).RagdollToDisappear(); },
                     true, false, 0.5, false, true, true}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(BigGameTest, AStrikerStandingWhereTheBodyStandsPushesNowhereAndTheBodyStillFalls) {
     RagdollCore* ragdoll = nullptr;

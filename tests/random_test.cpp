@@ -44,7 +44,9 @@ TEST(Random, SameSeedSameDrawsAndEachLoadItsOwn) {
 
 TEST(Random, IntegerRangesExcludeTheUpperBound) {
     Random r(99);
-    struct Case { int lo, hi; };
+    struct Case {
+        int lo, hi;
+    };
     for (const Case& c : std::vector<Case>{{0, 1}, {-3, 3}, {1, 4}, {INT_MIN, INT_MAX}, {INT_MAX - 2, INT_MAX}}) {
         std::map<int, int> counts;
         for (int i = 0; i < 3000; ++i) {
@@ -83,7 +85,9 @@ TEST(Random, DrawsAreRoughlyUniform) {
 
 TEST(Random, FloatRangesIncludeBothEnds) {
     Random r(5);
-    struct Case { float lo, hi; };
+    struct Case {
+        float lo, hi;
+    };
     for (const Case& c : std::vector<Case>{{8, 10}, {10, 8}, {-1, 1}, {1, 1}, {-FLT_MAX, FLT_MAX}, {0, 1e-30f}}) {
         for (int i = 0; i < 2000; ++i) {
             const float v = r.Range(c.lo, c.hi);

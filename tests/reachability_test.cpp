@@ -72,6 +72,7 @@ std::vector<Feature> With(std::vector<Feature> own) {
     return own;
 }
 
+// clang-format off
 const ReachCase kCases[] = {
     {"Croc", scenes::kCrocSceneIndex,
      With({{"deers", "Deers"},
@@ -146,6 +147,7 @@ const ReachCase kCases[] = {
       {"the village boss", "VillageEnv/VillageBoss"},
       {"the way back", "Portal/PortalEntrance"}}},
 };
+// clang-format on
 
 class Reachability : public AnimalSceneTest, public ::testing::WithParamInterface<ReachCase> {
 protected:
@@ -194,8 +196,7 @@ TEST_P(Reachability, EveryFeatureHasAWayFromThePlayersStart) {
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Reachability, ::testing::ValuesIn(kCases),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Scenes, Reachability, ::testing::ValuesIn(kCases), testkit::ParamName());
 
 }  // namespace
 }  // namespace testkit

@@ -17,7 +17,9 @@ namespace {
 class SceneFlow : public GameTest {
 protected:
     void SetUp() override { StartGame(scenes::GameScenes()); }
-    int Flushed(const std::string& key) { return plat::KeyValueStore::OpenFlushedView(savePath(), log())->GetInt(key, -99); }
+    int Flushed(const std::string& key) {
+        return plat::KeyValueStore::OpenFlushedView(savePath(), log())->GetInt(key, -99);
+    }
     GameManagerCore& Manager() { return *scene().FindObjectOfType<GameManagerCore>(); }
     void OpenChooser() { Get("HUD/AnimalChooserPanel").SetActive(true); }
 };
@@ -26,7 +28,7 @@ constexpr int kNoKey = std::numeric_limits<int>::min();
 
 struct LoaderCase {
     const char* name;
-    int stored;       // kNoKey: no key
+    int stored;  // kNoKey: no key
     int opens;
     int storedAfter;
 };
@@ -45,12 +47,14 @@ TEST_P(Loader, OpensTheStoredSceneAndResetsTheAdCount) {
     EXPECT_EQ(Flushed("adcount"), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, Loader,
                          ::testing::Values(LoaderCase{"FirstRun", kNoKey, 1, 1}, LoaderCase{"Lion", 2, 2, 2},
                                            LoaderCase{"Bear", 3, 3, 3}, LoaderCase{"SubScene", 4, 4, 4},
                                            LoaderCase{"LoaderItself", 0, 1, 1}, LoaderCase{"Unknown", 7, 1, 1},
                                            LoaderCase{"Negative", -5, 1, 1}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(SceneFlow, ChooseLevelToTheRunningSceneDoesNothingAndToAnotherStoresAndLoads) {
     ASSERT_TRUE(game().LoadFirstScene(scenes::kLionSceneIndex));
@@ -103,6 +107,7 @@ TEST_P(Purchase, AnAnimalCostsExactlyItsPrice) {
     EXPECT_EQ(IsActive(std::string("HUD/AnimalChooserPanel/") + c.play), c.bought);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Prices, Purchase,
     ::testing::Values(PurchaseCase{"CrocBuysLion", 1, "PowerAmountCroc", "LionPayButton", 2000, "LionLevelIsUnlocked", true, "LionPlayButton"},
@@ -110,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PurchaseCase{"LionBuysCroc", 2, "PowerAmount", "CrocPayButton", 2500, "CrocLevelIsUnlocked", true, "CrocPlayButton"},
                       PurchaseCase{"LionShortOfBear", 2, "PowerAmount", "BearPayButton", 1999, "BearLevelIsUnlocked", false, "BearPlayButton"}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(SceneFlow, TheCrocodileBuysTheBearWithARewardedAd) {
     game().Get<plat::Resources>().AddFolder(std::string(VANTARO_SOURCE_DIR) + "/app/resources");

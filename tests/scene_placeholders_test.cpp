@@ -33,12 +33,28 @@ bool HoldsSomething(const plat::GameObject& o) {
 // What every animal scene fills: the huge prey, the dangers and fighters, the family's dangers, and
 // what the unlock places show once open.
 const std::vector<const char*> kShared{
-    "HugePrey1",        "HugePrey2",         "HugePrey3",        "Huntermans",
-    "PreyDangers",      "Vultures",          "DangerFighter",    "AnimalChooser",
-    "FamilyDangers",    "UpgradeZoneGlow",   "StoneUnlockBurst", "ShrineZoneGlow",
-    "ShrineUnlockBurst", "ShrineRealModel",  "AlliedFighter",    "DangerFighterUnlockBurst",
-    "BreedSensor",      "BreedZoneGlow",     "BreedUnlockBurst", "BreedRealModel",
-    "MeatPlaceUnlockBurst", "MeatPlaceRealModel",
+    "HugePrey1",
+    "HugePrey2",
+    "HugePrey3",
+    "Huntermans",
+    "PreyDangers",
+    "Vultures",
+    "DangerFighter",
+    "AnimalChooser",
+    "FamilyDangers",
+    "UpgradeZoneGlow",
+    "StoneUnlockBurst",
+    "ShrineZoneGlow",
+    "ShrineUnlockBurst",
+    "ShrineRealModel",
+    "AlliedFighter",
+    "DangerFighterUnlockBurst",
+    "BreedSensor",
+    "BreedZoneGlow",
+    "BreedUnlockBurst",
+    "BreedRealModel",
+    "MeatPlaceUnlockBurst",
+    "MeatPlaceRealModel",
 };
 
 std::vector<const char*> With(std::vector<const char*> own) {
@@ -49,6 +65,7 @@ std::vector<const char*> With(std::vector<const char*> own) {
 // Left out: the dungeon's content ("DungeonEnv"), the shrine's shop button ("HUD/ShopButton") and the
 // bear's upgrade button ("HUD/UpgradeButton") are switched by the places, and nothing in the game
 // gives them content yet.
+// clang-format off
 const PlaceholderCase kCases[] = {
     {"Lion", scenes::kLionSceneIndex,
      With({"Ostriches", "Buffalos", "OstrichGrowManager", "BuffaloGrowManager", "Pond", "Crocodiles", "FirstDanger",
@@ -62,6 +79,7 @@ const PlaceholderCase kCases[] = {
            "RoamingDangers", "RageManager"})},
     {"CrocSub", scenes::kCrocSubSceneIndex, {"VillageEnv"}},
 };
+// clang-format on
 
 class ScenePlaceholders : public AnimalSceneTest, public ::testing::WithParamInterface<PlaceholderCase> {};
 
@@ -71,8 +89,10 @@ TEST_P(ScenePlaceholders, NoneHoldsNothingOnceTheSceneHasLoaded) {
     std::vector<std::string> empty;
     for (const char* name : GetParam().objects) {
         const plat::GameObject* o = Find(name);
-        if (!o) empty.push_back(std::string(name) + " (missing)");
-        else if (!HoldsSomething(*o)) empty.push_back(name);
+        if (!o)
+            empty.push_back(std::string(name) + " (missing)");
+        else if (!HoldsSomething(*o))
+            empty.push_back(name);
     }
     EXPECT_EQ(empty, std::vector<std::string>{});
 }

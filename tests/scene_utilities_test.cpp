@@ -64,6 +64,7 @@ TEST_P(Utilities, BehaveAsPlaced) {
     GetParam().play(*this);
 }
 
+// clang-format off
 const UtilityCase kUtilities[] = {
     {"DisableItHidesAt25AndShowsWhileThePlayerIsIn",
      [](plat::Scene& s) {
@@ -213,9 +214,9 @@ const UtilityCase kUtilities[] = {
          EXPECT_TRUE(t.Get("Pit").activeSelf());
      }},
 };
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Table, Utilities, ::testing::ValuesIn(kUtilities),
-                         testkit::ParamName());
+INSTANTIATE_TEST_SUITE_P(Table, Utilities, ::testing::ValuesIn(kUtilities), testkit::ParamName());
 
 // ---- Breakable props ----
 
@@ -253,7 +254,8 @@ TEST_F(Props, PiecesFartherFromTheBlastPointFlyHarderAndTheIntactPropGoesAway) {
     EXPECT_TRUE(Get("Broken").activeSelf());
     EXPECT_FALSE(Get("AdditionalObject").activeSelf());
     float speeds[3];
-    for (int i = 0; i < 3; ++i) speeds[i] = plat::Magnitude(Get<plat::Rigidbody>("Piece" + std::to_string(i)).velocity());
+    for (int i = 0; i < 3; ++i)
+        speeds[i] = plat::Magnitude(Get<plat::Rigidbody>("Piece" + std::to_string(i)).velocity());
     EXPECT_GT(speeds[0], 0);
     EXPECT_GT(speeds[1], speeds[0] * 1.5f);
     EXPECT_GT(speeds[2], speeds[1] * 1.5f);
@@ -282,9 +284,8 @@ TEST_F(Props, APieceSleepsFiveSecondsAfterItsFirstFrameAndAgainFiveAfterAContact
     body.WakeUp();
     body.SetVelocity(Vec3(3, 0, 0));
     Get("Other").transform().SetPosition(body.transform().position() + Vec3(0, 0.4f, 0));
-    ASSERT_TRUE(StepUntil([&] {
-        return plat::Distance(body.transform().position(), Get("Other").transform().position()) > 0.55f;
-    }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] { return plat::Distance(body.transform().position(), Get("Other").transform().position()) > 0.55f; }, 60));
     StepSeconds(4.8);
     EXPECT_FALSE(body.IsSleeping());
     StepSeconds(0.4);
@@ -313,7 +314,8 @@ protected:
     void LoadCroc(bool overlaysOn) {
         StartGame(scenes::GameScenes());
         if (overlaysOn)
-            game().Get<plat::Resources>().AddJson("DeveloperSettings", R"({"type": "DeveloperSettings", "overlays": true})");
+            game().Get<plat::Resources>().AddJson("DeveloperSettings",
+                                                  R"({"type": "DeveloperSettings", "overlays": true})");
         ASSERT_TRUE(game().LoadFirstScene(scenes::kCrocSceneIndex));
         Step();
     }

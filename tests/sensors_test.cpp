@@ -18,10 +18,8 @@ namespace {
 
 // Table cases print as their names.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Sensors : public HuntTest {};
 
@@ -45,6 +43,7 @@ TEST_P(AttackRange, PreyAndVulturesInReachStartASwingOtherThingsDoNot) {
     EXPECT_EQ(pc().canHit, c.swings);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, AttackRange,
                          ::testing::Values(RangeCase{"LionPrey", kLion, "PreySensor", true},
                                            RangeCase{"LionVulture", kLion, "Vulture", true},
@@ -56,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttackRange,
                                            RangeCase{"CrocPrey", kCroc, "PreySensor", true},
                                            RangeCase{"CrocDanger", kCroc, "DangerSensor", false}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Sensors, TheBearsRangeMarksAFishOnlyWhileNoAttackRuns) {
     Build(kBear, [&](plat::Scene& s) {
@@ -148,11 +148,13 @@ TEST_P(FightCount, TheInterstitialMomentComesTheCountsLengthAfterTheLastTouch) {
     EXPECT_NEAR(game().time().time - lastTouch, c.countSeconds, 0.1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, FightCount,
                          ::testing::Values(FightCountCase{"Lion", kLion, false, 3},
                                            FightCountCase{"Bear", kBear, false, 3},
                                            FightCountCase{"LionWhileTheCameraShowsAFight", kLion, true, 0}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Sensors, ACountCutShortByADeathOnlyResetsAtTheNextTouch) {
     Build(kLion, [&](plat::Scene& s) { Thing(s, "Danger", "DangerSensor").AddComponent<StandInDanger>(); });
@@ -275,6 +277,7 @@ TEST_P(GroundMeat, TheBodyTakesALoosePieceIntoTheMouthWhenItIsFree) {
     EXPECT_NEAR(piece.transform().localScale().x, 0.7f, 1e-5f);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroundMeat,
     ::testing::Values(GroundMeatCase{"Lion", kLion, false, false, true, {}},
@@ -284,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroundMeatCase{"Croc", kCroc, false, false, true, {}},
                       GroundMeatCase{"CrocInTheTutorial", kCroc, true, false, true, {}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(GroundMeat, TheLionLeavesGroundMeatAfterADeathUntilItsNextMeal) {
     BuildWithGuide(kLion);
@@ -377,6 +381,7 @@ TEST_P(SensorFirstRun, WritesTheWalletAndLevelsWithoutAFlush) {
     EXPECT_EQ(TextOf("HUD/UpgradeLevels/CapacityLevelText"), "Lvl. 1");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, SensorFirstRun,
     ::testing::Values(CreationCase{"Lion", kLion,
@@ -388,6 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"MeatCountZebraCroc", "MeatCountOstrichCroc", "MeatCountBuffaloCroc", "CapacityLevelCroc",
                                     "StrengthLevelCroc"}}),
     testkit::ParamName());
+// clang-format on
 
 struct LevelCase {
     const char* name;
@@ -422,12 +428,14 @@ TEST_P(SavedLevels, ShowLvlMaxAtTheCap) {
     EXPECT_EQ(IsActive("StrengthButton"), std::string(c.strengthLabel) != "Lvl. Max");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, SavedLevels,
                          ::testing::Values(LevelCase{"LionBelowTheCaps", kLion, 4, 9, "Lvl. 4", "Lvl. 9"},
                                            LevelCase{"LionAtTheCaps", kLion, 5, 10, "Lvl. Max", "Lvl. Max"},
                                            LevelCase{"BearStrengthCapIsFive", kBear, 2, 5, "Lvl. 2", "Lvl. Max"},
                                            LevelCase{"CrocBeyondTheCap", kCroc, 7, 3, "Lvl. Max", "Lvl. 3"}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Sensors, TheBearsFirstFishAtLoadSendsTheCameraToTheMate) {
     StartGame();
@@ -507,10 +515,15 @@ TEST_P(ReceiverAtLoad, TakesItsPlaceAsSoonAsTheSavedCrocodileIsLoaded) {
     const ReceiverCase& c = GetParam();
     StartGame();
     if (c.saved) {
-        const std::pair<const char*, float> floats[] = {
-            {"HealthCroc", 1}, {"MaxHealthCroc", 120}, {"MaxEnergyCroc", 120}, {"PlayerScaleCroc", 1.45f}};
-        const std::pair<const char*, int> ints[] = {{"HealthLevelCroc", 1}, {"EnergyLevelCroc", 1}, {"SpeedLevelCroc", 1},
-                                                    {"PlayerDamageCroc", 50}, {"DamageParticleMinIdexCroc", 0}};
+        const std::pair<const char*, float> floats[] = {{"HealthCroc", 1},
+                                                        {"MaxHealthCroc", 120},
+                                                        {"MaxEnergyCroc", 120},
+                                                        {"PlayerScaleCroc", 1.45f}};
+        const std::pair<const char*, int> ints[] = {{"HealthLevelCroc", 1},
+                                                    {"EnergyLevelCroc", 1},
+                                                    {"SpeedLevelCroc", 1},
+                                                    {"PlayerDamageCroc", 50},
+                                                    {"DamageParticleMinIdexCroc", 0}};
         for (auto [key, value] : floats) store().SetFloat(key, value);
         for (auto [key, value] : ints) store().SetInt(key, value);
     }

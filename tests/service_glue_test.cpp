@@ -65,11 +65,13 @@ TEST_P(RevenueToAnalytics, SendsPurchaseWithFiveParametersInOrderUnlessTheRevenu
     EXPECT_EQ(std::get<std::string>(p[4].value), "US");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, RevenueToAnalytics,
                          ::testing::Values(RevenueCase{"Interstitial", 'I', 0.0123, 1}, RevenueCase{"Rewarded", 'R', 0.02, 1},
                                            RevenueCase{"Banner", 'B', 0.001, 1}, RevenueCase{"MediumRectangle", 'M', 0.5, 1},
                                            RevenueCase{"Unknown", 'I', -1, 0}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(ServiceGlue, AReloadedLoaderAddsNoSecondReport) {
     StartWith([](plat::Scene& s) { scenes::AddServiceGlue(s); });
@@ -151,12 +153,14 @@ TEST_P(AnalyticsCheck, TheAnswerReachesTheComponentAtTheNextFrame) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnalyticsCheck,
     ::testing::Values(DependencyCase{"Available", plat::DependencyStatus::Available, true, nullptr},
                       DependencyCase{"Missing", plat::DependencyStatus::UnavailableMissing, false,
                                      "Could not resolve all Firebase dependencies: UnavailableMissing"}),
     testkit::ParamName());
+// clang-format on
 
 // ---- the reminders ----
 
@@ -173,9 +177,10 @@ class Reminders : public ServiceGlue, public ::testing::WithParamInterface<Permi
 TEST_P(Reminders, AskForThePermissionOnlyWhenMissingAndOnlyOnAndroid) {
     const PermissionCase& c = GetParam();
     setup.platform = c.platform;
-    StartWith([](plat::Scene& s) { s.CreateObject("Services").AddComponent<notifManager>(); }, false, [&] {
-        if (c.held) notifications().granted.insert(notifManager::kPermission);
-    });
+    StartWith([](plat::Scene& s) { s.CreateObject("Services").AddComponent<notifManager>(); }, false,
+              [&] {
+                  if (c.held) notifications().granted.insert(notifManager::kPermission);
+              });
     Step();
     EXPECT_EQ(static_cast<int>(notifications().requests.size()), c.requests);
     EXPECT_EQ(static_cast<int>(notifications().pending.size()), c.reminders);
@@ -190,12 +195,14 @@ TEST_P(Reminders, AskForThePermissionOnlyWhenMissingAndOnlyOnAndroid) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Reminders,
     ::testing::Values(PermissionCase{"PermissionHeld", plat::RuntimePlatform::Android, true, 0, 2},
                       PermissionCase{"PermissionMissing", plat::RuntimePlatform::Android, false, 1, 2},
                       PermissionCase{"IPhone", plat::RuntimePlatform::IPhone, false, 0, 0}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(ServiceGlue, ASecondStartHalfAnHourLaterLeavesExactlyItsTwoReminders) {
     auto glue = [](plat::Scene& s) { scenes::AddServiceGlue(s); };
@@ -261,8 +268,10 @@ TEST_P(InWorldStarters, StartWithTheConfiguredKeyRestrictedWithoutConsentAndTheM
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InWorldStarters,
-                         ::testing::Values(StarterCase{"InitConsent", false, true}, StarterCase{"InitNoConsent", false, false},
-                                           StarterCase{"SdkConsent", true, true}, StarterCase{"SdkNoConsent", true, false}),
+                         ::testing::Values(StarterCase{"InitConsent", false, true},
+                                           StarterCase{"InitNoConsent", false, false},
+                                           StarterCase{"SdkConsent", true, true},
+                                           StarterCase{"SdkNoConsent", true, false}),
                          testkit::ParamName());
 
 TEST_F(ServiceGlue, ASecondInWorldStartIsRefusedAndAGoneCameraIsIgnored) {
@@ -320,12 +329,14 @@ TEST_P(RateUs, ThePanelsButtonAsksTheStoreForItsReview) {
     EXPECT_EQ(log().Count(plat::LogType::Error), 0u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RateUs,
     ::testing::Values(RateCase{"Succeeds", plat::RuntimePlatform::Android, plat::ReviewErrorCode::NoError, 1, 1},
                       RateCase{"RequestFails", plat::RuntimePlatform::Android, plat::ReviewErrorCode::ErrorNoInternet, 1, 0},
                       RateCase{"NotAndroid", plat::RuntimePlatform::IPhone, plat::ReviewErrorCode::NoError, 0, 0}),
     testkit::ParamName());
+// clang-format on
 
 // ---- the audio logo's anchor in an animal scene ----
 
@@ -351,11 +362,13 @@ TEST_F(ServiceGlue, EachAnimalScenePinsTheAudioLogoToItsHud) {
 class RewardedSample : public ServiceGlue {
 protected:
     void StartSample() {
-        StartWith([](plat::Scene& s) {
-            auto& host = s.CreateObject("RewardVideoManager");
-            auto& button = s.CreateObject("RewardedAdButton").AddComponent<plat::Button>();
-            host.AddComponent<RewardVideoManager>().rewardedAdButton = &button;
-        }, true);
+        StartWith(
+            [](plat::Scene& s) {
+                auto& host = s.CreateObject("RewardVideoManager");
+                auto& button = s.CreateObject("RewardedAdButton").AddComponent<plat::Button>();
+                host.AddComponent<RewardVideoManager>().rewardedAdButton = &button;
+            },
+            true);
     }
 };
 

@@ -106,7 +106,8 @@ TEST_F(ServicesTest, ARealTimeDelayGoesOnAtTimeScaleZeroAndCanBeCancelled) {
 TEST_F(ServicesTest, MediationAnswersInStepOneAfterTheCall) {
     auto& m = plat::LocalMediationOf(game());
     std::vector<std::string> events;
-    m.OnSdkInitialized.Add(plat::Owner::RunningGame(), [&](const plat::SdkConfiguration& c) { events.push_back("ready " + c.countryCode); });
+    m.OnSdkInitialized.Add(plat::Owner::RunningGame(),
+                           [&](const plat::SdkConfiguration& c) { events.push_back("ready " + c.countryCode); });
     m.OnRewardedLoaded.Add(plat::Owner::RunningGame(), [&](auto& unit, auto&) { events.push_back("loaded " + unit); });
     m.InitializeSdk();
     m.LoadRewarded("rv");
@@ -152,15 +153,17 @@ TEST_F(ServicesTest, NetworkReachabilityIsWhatTheTestSwitchesItTo) {
 
 TEST_F(ServicesTest, AnalyticsRecordsEachEventWithItsTypedParameters) {
     plat::ServicesOf(game()).analytics().LogEvent("LevelComplete", {{"taskLevelCroc", int64_t{4}}});
-    plat::ServicesOf(game()).analytics().LogEvent(
-        "purchase", {{"currency", std::string("USD")}, {"value", 0.25}, {"location", std::string("US")}});
+    plat::ServicesOf(game()).analytics().LogEvent("purchase", {{"currency", std::string("USD")},
+                                                               {"value", 0.25},
+                                                               {"location", std::string("US")}});
     auto& a = plat::LocalAnalyticsOf(game());
     ASSERT_EQ(a.events.size(), 2u);
     EXPECT_EQ(a.Count("LevelComplete"), 1);
     EXPECT_EQ(std::get<int64_t>(a.events[0].parameters.at(0).value), 4);
     EXPECT_EQ(std::get<double>(a.events[1].parameters.at(1).value), 0.25);
     EXPECT_EQ(plat::JournalOf(game()).Details("analytics", "LogEvent"),
-              (std::vector<std::string>{"LevelComplete taskLevelCroc=4", "purchase currency=USD value=0.25 location=US"}));
+              (std::vector<std::string>{"LevelComplete taskLevelCroc=4",
+                                        "purchase currency=USD value=0.25 location=US"}));
 }
 
 // ---- resources ----

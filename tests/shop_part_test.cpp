@@ -72,8 +72,9 @@ protected:
         Build(c.animal, [&](plat::Scene& s) {
             s.CreateObject("Shop").AddComponent<plat::Component>();
             guide = &s.CreateObject("Guide").AddComponent<RecordingGuide>(Calls{"ShowCloseHandTut"});
-            taskbar = &s.CreateObject("Missions").AddComponent<testkit::MissionRecorder>(
-                Calls{"ProgressInTask2", "ProgressInTask12", "ProgressInTask15"});
+            taskbar = &s.CreateObject("Missions")
+                           .AddComponent<testkit::MissionRecorder>(
+                               Calls{"ProgressInTask2", "ProgressInTask12", "ProgressInTask15"});
             for (int stat = 0; stat < kShopStats; ++stat)
                 for (int i = 1; i <= Sets(stat); ++i) s.CreateObject(SetName(stat, i)).SetActive(false);
             for (const char* name : {"NoMeat", "NoPower"}) s.CreateObject(name).SetActive(false);
@@ -174,6 +175,7 @@ TEST_P(ShopCases, TakeThePriceRaiseOneLevelAndMoveTheShownSetOn) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShopCases,
     ::testing::Values(
@@ -233,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShopCase{"BearEnergyByRewardAtTheFourthSet", kBear, kShopEnergy, Pay::Reward, 0, 0, 4, {0, 0, 0}, 0, 0,
                  true, {0, 0, 0}, 0, 0, {4}, 4, false, false, false, {}, {}}),
     testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace hunttest

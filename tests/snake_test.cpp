@@ -72,11 +72,13 @@ TEST_P(Aims, EachKindAimsOneOverItsRateThenBitesWithItsOwnTrigger) {
     EXPECT_TRUE(s.isCasting) << "a player still within reach is aimed at again at once";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Kinds, Aims,
                          ::testing::Values(AimCase{"NestSnake", "NestSnake1", 1 / 0.6, "Attack"},
                                            AimCase{"SecondSnake", "Snake2", 2, "bite"},
                                            AimCase{"King", "SnakeKing", 2.5, "bite"}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Snakes, ABiteHurtsFiveOnlyWhileThePlayerIsCloserThanThreeAtItsHitEvent) {
     SnakeCore& s = Snake("Snake2");

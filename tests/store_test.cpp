@@ -169,9 +169,9 @@ const std::vector<Entry>& Entries() {
         {"_", -0.0f},
         {"a", std::numeric_limits<float>::infinity()},
         {std::string("a\0b", 3), -std::numeric_limits<float>::infinity()},  // not the same key as "a"
-        {"A", FromBits(0x7fc12345)},   // NaN with a payload
-        {"ключ", FromBits(0xffa00001)},  // negative signalling NaN
-        {"🐊 croc", FromBits(0x00000001)},  // smallest denormal
+        {"A", FromBits(0x7fc12345)},                                        // NaN with a payload
+        {"ключ", FromBits(0xffa00001)},                                     // negative signalling NaN
+        {"🐊 croc", FromBits(0x00000001)},                                   // smallest denormal
         {"line\nbreak", std::numeric_limits<float>::max()},
         {" spaced ", std::string()},
         {"?1", std::string("'; DELETE FROM kv; --")},
@@ -396,7 +396,11 @@ std::function<std::string(const fs::path&)> ForeignSchema(std::string schema) {
 
 const std::vector<Damage>& Damages() {
     static const std::vector<Damage> damages = {
-        {"random bytes", [](const fs::path& p) { WriteBytes(p, RandomBytes(7, 10000)); return ReadBytes(p); },
+        {"random bytes",
+         [](const fs::path& p) {
+             WriteBytes(p, RandomBytes(7, 10000));
+             return ReadBytes(p);
+         },
          ReadBytes},
         {"store header over random bytes",
          [](const fs::path& p) {
@@ -412,7 +416,8 @@ const std::vector<Damage>& Damages() {
         {"kv without a primary key", ForeignSchema("CREATE TABLE kv (key TEXT NOT NULL, type INTEGER NOT NULL, value)"),
          ReadBytes},
         {"kv with a trigger that drops writes",
-         ForeignSchema(std::string(kStoreTable) + "; CREATE TRIGGER drop_all AFTER INSERT ON kv BEGIN DELETE FROM kv; END"),
+         ForeignSchema(std::string(kStoreTable) +
+                       "; CREATE TRIGGER drop_all AFTER INSERT ON kv BEGIN DELETE FROM kv; END"),
          ReadBytes},
         {"kv as a view",
          ForeignSchema("CREATE TABLE rows (key TEXT, type INTEGER, value); CREATE VIEW kv AS SELECT * FROM rows; "

@@ -36,10 +36,10 @@ protected:
     }
     plat::GameObject& Player() { return Get("PlayerAndCamera/Player"); }
     PlayerControllerCore& Pc() { return Get<PlayerControllerCore>("PlayerAndCamera/Player"); }
-    void WaitForPair() { ASSERT_TRUE(StepUntil([&] { return Men().size() == 2; }, 60 * 2)); }
-    void Kill(TribeControllerCore& man) {
-        man.healthControllerEnemy->ReduceHealth(&Player().transform(), 1000);
+    void WaitForPair() {
+        ASSERT_TRUE(StepUntil([&] { return Men().size() == 2; }, 60 * 2));
     }
+    void Kill(TribeControllerCore& man) { man.healthControllerEnemy->ReduceHealth(&Player().transform(), 1000); }
 };
 
 TEST_F(Tribes, TheFirstPairComesOutAfterHalfASecondAndTheNextTenSecondsAfterBothDied) {
@@ -112,6 +112,7 @@ TEST_P(TribeBands, BelowThreeFightsUpToThreeAndAHalfKeepsBeyondRunsAndBeyondTenG
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TribeBands,
                          ::testing::Values(BandCase{"RunningTo2_9Fights", false, 2.9f, true, false, true},
                                            BandCase{"RunningTo3_3Keeps", false, 3.3f, false, true, true},
@@ -120,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TribeBands,
                                            BandCase{"At9_9StaysEngaged", false, 9.9f, false, true, true},
                                            BandCase{"At10_3GivesUp", false, 10.3f, false, false, false}),
                          testkit::ParamName());
+// clang-format on
 
 TEST_F(Tribes, AStoppedGameSendsThemHomeAndARunningOneBackAtThePlayer) {
     OpenWithTribes();
@@ -163,6 +165,7 @@ TEST_P(TribeMissions, EachDeathCountsOnceOnlyWhileItsMissionIsCurrent) {
     EXPECT_EQ(Spawner().aliveCount, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, TribeMissions,
                          ::testing::Values(MissionCase{"LionAt17", scenes::kLionSceneIndex, 17, 1},
                                            MissionCase{"LionAt16", scenes::kLionSceneIndex, 16, 0},
@@ -170,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TribeMissions,
                                            MissionCase{"CrocAt19", scenes::kCrocSceneIndex, 19, 0},
                                            MissionCase{"Bear", scenes::kBearSceneIndex, 1, 0}),
                          testkit::ParamName());
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

@@ -46,9 +46,15 @@ TEST_F(TweenTest, EaseValuesAtKnownPoints) {
         float t, value;
     };
     const std::vector<Case> cases = {
-        {plat::Ease::OutQuad, 0, 0},     {plat::Ease::OutQuad, 0.5f, 0.75f}, {plat::Ease::OutQuad, 1, 1},
-        {plat::Ease::Linear, 0.3f, 0.3f}, {plat::Ease::InQuad, 0.5f, 0.25f}, {plat::Ease::InOutQuad, 0.25f, 0.125f},
-        {plat::Ease::InOutQuad, 0.75f, 0.875f}, {plat::Ease::OutQuad, 2, 1}, {plat::Ease::OutQuad, -1, 0},
+        {plat::Ease::OutQuad, 0, 0},
+        {plat::Ease::OutQuad, 0.5f, 0.75f},
+        {plat::Ease::OutQuad, 1, 1},
+        {plat::Ease::Linear, 0.3f, 0.3f},
+        {plat::Ease::InQuad, 0.5f, 0.25f},
+        {plat::Ease::InOutQuad, 0.25f, 0.125f},
+        {plat::Ease::InOutQuad, 0.75f, 0.875f},
+        {plat::Ease::OutQuad, 2, 1},
+        {plat::Ease::OutQuad, -1, 0},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(plat::Evaluate(c.ease, c.t), c.value) << c.t;
 }
@@ -111,7 +117,8 @@ TEST_F(TweenTest, NewTweenOnTheSamePropertyKillsTheOldOneOtherPropertiesRunOn) {
     auto first = Tweens::Move(T("Meat"), {10, 0, 0}, 1).OnComplete(plat::Owner::RunningGame(), [&] { ++firstDone; });
     Tweens::LocalMoveY(T("Water"), 5, 0.5f).OnComplete(plat::Owner::RunningGame(), [&] { ++axisDone; });
     Step(10);
-    auto second = Tweens::Move(T("Meat"), {0, 0, 10}, 0.5f).OnComplete(plat::Owner::RunningGame(), [&] { ++secondDone; });
+    auto second =
+        Tweens::Move(T("Meat"), {0, 0, 10}, 0.5f).OnComplete(plat::Owner::RunningGame(), [&] { ++secondDone; });
     EXPECT_FALSE(first.IsActive());
     EXPECT_TRUE(second.IsActive());
     Step(60);

@@ -38,7 +38,9 @@ public:
 class SelectionProbe : public plat::Component {
 public:
     std::vector<bool> seen;
-    void Update() override { seen.push_back(scene().System<plat::EventSystem>().currentSelectedGameObject() != nullptr); }
+    void Update() override {
+        seen.push_back(scene().System<plat::EventSystem>().currentSelectedGameObject() != nullptr);
+    }
 };
 
 class UiTest : public testkit::GameTest {
@@ -149,8 +151,10 @@ TEST_F(UiTest, SelectionIsDroppedWhenTheButtonIsSwitchedOffOrStopsBeingInteracta
         events().SetSelectedGameObject(&Get("CloseButton"));
         Step(1);
         ASSERT_NE(events().currentSelectedGameObject(), nullptr);
-        if (variant == 0) Get("ShopPanel").SetActive(false);
-        else Get<plat::Button>("CloseButton").SetInteractable(false);
+        if (variant == 0)
+            Get("ShopPanel").SetActive(false);
+        else
+            Get<plat::Button>("CloseButton").SetInteractable(false);
         Step(1);
         EXPECT_EQ(events().currentSelectedGameObject(), nullptr) << variant;
         Get("ShopPanel").SetActive(true);

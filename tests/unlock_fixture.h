@@ -30,8 +30,8 @@ public:
 class TestMissionBar : public MissionRecorder {
 public:
     TestMissionBar()
-        : MissionRecorder({"InvokeMission", "ProgressInTask9", "ProgressInTask11", "ProgressInTask14", "ProgressInTask21",
-                           "ProgressInTask25", "ProgressInTask27"}) {}
+        : MissionRecorder({"InvokeMission", "ProgressInTask9", "ProgressInTask11", "ProgressInTask14",
+                           "ProgressInTask21", "ProgressInTask25", "ProgressInTask27"}) {}
     // Whether the camera was already on a shot when each advance came.
     std::vector<bool> cameraBusyAtAdvance;
 

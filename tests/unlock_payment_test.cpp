@@ -84,7 +84,8 @@ public:
         finished = true;
     }
     const plat::MethodTable* Methods() const override {
-        static const plat::MethodTable t = plat::MethodTable().AddRoutine("PlaceGetsUnlocked", &TestPond::PlaceGetsUnlocked);
+        static const plat::MethodTable t =
+            plat::MethodTable().AddRoutine("PlaceGetsUnlocked", &TestPond::PlaceGetsUnlocked);
         return &t;
     }
 };
@@ -157,6 +158,7 @@ TEST_P(RunningDry, EndsThePaymentWithOrWithoutAMessage) {
     EXPECT_EQ(IsOn("NoPowerPanel"), c.message);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Places, RunningDry,
     ::testing::Values(DryCase{"LionStone", kLionScene, "UpgradeStonePlace", "", 0, false},
@@ -166,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DryCase{"CrocTribeHouse", kCrocScene, "TribeHousePlace", "TribeHouseGate", 0, true},
                       DryCase{"CrocDungeon", kCrocScene, "DungeonUnlocker", "DungeonGate", 0, true}),
     testkit::ParamName());
+// clang-format on
 
 // ---- A kill after any flush ----
 
@@ -239,6 +242,7 @@ TEST_P(KilledAfterAFlush, LeavesEveryPlacePaidInFullOpenAndNoPowerLost) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Places, KilledAfterAFlush,
     ::testing::Values(
@@ -250,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"BearAlly", kBearScene, "DangerFighterPlace", "", 2, "DangerFighterAmountBear", 150,
                  "DangerFighterUnlockedBear"}),
     testkit::ParamName());
+// clang-format on
 
 // ---- The bear ----
 

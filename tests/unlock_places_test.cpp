@@ -64,8 +64,10 @@ const Probe kStone{"UpgradeStonePlace", "UpgradeZoneGlow", "StoneUnlockBurst"};
 const Probe kShrine{"ShrinePlace", "ShrineRealModel", "ShrineUnlockBurst"};
 const Probe kAlly{"DangerFighterPlace", "AlliedFighter", "DangerFighterUnlockBurst"};
 const Probe kTribe{"TribeHousePlace", "TribeHouseRealModel", ""};
-const std::vector<Probe> kAreas{{"SnakeIslandUnlocker", "SnakeIslandEnv", ""}, {"SafariUnlocker", "SafariEnv", ""},
-                                {"DungeonUnlocker", "DungeonEnv", ""},         {"VillageUnlocker", "VillageEnv", ""},
+const std::vector<Probe> kAreas{{"SnakeIslandUnlocker", "SnakeIslandEnv", ""},
+                                {"SafariUnlocker", "SafariEnv", ""},
+                                {"DungeonUnlocker", "DungeonEnv", ""},
+                                {"VillageUnlocker", "VillageEnv", ""},
                                 {"MonkeyLandUnlocker", "MonkeyLandEnv", ""}};
 
 std::vector<Probe> CrocPlaces() {
@@ -74,6 +76,7 @@ std::vector<Probe> CrocPlaces() {
     return p;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Scenes, LoadingOpen,
     ::testing::Values(
@@ -110,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"unlockAmounts9", 1500}}),
                  {kAlly, kTribe, kAreas[0], kAreas[1], kAreas[2], kAreas[3], kAreas[4]}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
     wire = [](plat::Scene& s) {
@@ -119,10 +123,10 @@ TEST_F(UnlockSceneTest, APaidSlotStoresItsFlagInTheFirstFrameWithoutAMission) {
         s.Find("TribeHousePlace")->GetComponent<TribeUnlockerCroc>()->taskbarManagerCroc = &bar;
     };
     Open(kCrocScene, {{"PowerAmountCroc", 10},
-                 {"unlockAmounts7", 900},
-                 {"unlockAmounts4", 299},
-                 {"unlockAmounts0", 50},
-                 {"ArrowTargetIndexCroc", 2}});  // the guide has brought the stone
+                      {"unlockAmounts7", 900},
+                      {"unlockAmounts4", 299},
+                      {"unlockAmounts0", 50},
+                      {"ArrowTargetIndexCroc", 2}});  // the guide has brought the stone
     EXPECT_TRUE(IsOn("DungeonUnlocker")) << "not before the first frame";
     Step();
     EXPECT_FALSE(IsOn("DungeonUnlocker"));
@@ -172,14 +176,16 @@ TEST_P(ShrineOpens, SwitchesWhatTheTutorialHeldBack) {
         shrine->stepTexts = {&s.CreateObject("TestStepText0"), &s.CreateObject("TestStepText1")};
         if (auto* gm = s.FindObjectOfType<GameManagerWithProfile>()) gm->tutorial = tutorial;
     };
-    const char* shrineKey = c.scene.index == kBearScene.index ? "ShrineAmountBear"
+    const char* shrineKey = c.scene.index == kBearScene.index   ? "ShrineAmountBear"
                             : c.scene.index == kLionScene.index ? "unlockAmounts2Lion"
-                                                           : "unlockAmounts2";
+                                                                : "unlockAmounts2";
     const int price = c.scene.index == kBearScene.index ? 50 : 100;
     const char* flag = c.scene.index == kLionScene.index ? "ShrineUnlockedLion" : "ShrineUnlockedCroc";
     Keys saved{{c.scene.powerKey, 10}, {c.scene.extensionKey, c.level}};
-    saved.push_back(c.opening ? std::pair<std::string, int>{shrineKey, price - 1} : std::pair<std::string, int>{flag, 1});
-    if (c.scene.index == kCrocScene.index) saved.push_back({"ArrowTargetIndexCroc", 9});  // the guide brought the shrine
+    saved.push_back(c.opening ? std::pair<std::string, int>{shrineKey, price - 1}
+                              : std::pair<std::string, int>{flag, 1});
+    if (c.scene.index == kCrocScene.index)
+        saved.push_back({"ArrowTargetIndexCroc", 9});  // the guide brought the shrine
     if (c.opening) AddLionGuideStep(saved, c.scene, "ShrinePlace");
     Open(c.scene, saved);
     if (c.opening) Enter("ShrinePlace");
@@ -192,6 +198,7 @@ TEST_P(ShrineOpens, SwitchesWhatTheTutorialHeldBack) {
     EXPECT_EQ(Played("PlaceOpened"), c.opening ? 1 : 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, ShrineOpens,
     ::testing::Values(
@@ -230,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShrineCase{"LionLoadedWithEveryExtension", kLionScene, false, 3, false,
                    {{"ShrineZoneGlow", false}, {"ShrineRealModel", true}}}),
     testkit::ParamName());
+// clang-format on
 
 // Once the shrine is open its HUD buttons open their panels: the shop button the gem shop in every
 // scene, the bear's upgrade button the upgrade shop.
@@ -252,6 +260,7 @@ TEST_P(ShrineButtons, OpenTheirPanels) {
     EXPECT_TRUE(IsActive(c.panel));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachAnimal, ShrineButtons,
     ::testing::Values(PanelButtonCase{"LionShop", kLionScene, "HUD/ShopButton", "HUD/GemShop"},
@@ -259,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelButtonCase{"BearShop", kBearScene, "HUD/ShopButton", "HUD/GemShop"},
                       PanelButtonCase{"BearUpgrade", kBearScene, "HUD/UpgradeButton", "HUD/UpgradeShop"}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(UnlockSceneTest, TheOpenStonePointsTheGuideAtTheUpgradeZone) {
     wire = [](plat::Scene& s) {
@@ -313,6 +323,7 @@ TEST_P(AreaOpens, AdvancesItsMissionAndShowsItself) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Croc, AreaOpens,
     ::testing::Values(
@@ -330,6 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"TribeHouseAfterItsMission", "TribeHousePlace", "TribeHouseGate", "unlockAmounts4", 300, 10, true, "",
                     false}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(UnlockSceneTest, TheSafarisStonesJoinItsOpenBorder) {
     Open(kCrocScene, {{"PowerAmountCroc", 10}, {"SafariUnlockedCroc", 1}});

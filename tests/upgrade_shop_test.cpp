@@ -156,6 +156,7 @@ TEST_P(StrengthWithPower, TakesTheWholeTotalOrShowsOnlyTheNoPowerMessage) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Animals, StrengthWithPower,
                          ::testing::Values(PowerCase{kLionScene, 50, true}, PowerCase{kLionScene, 49, false},
                                            PowerCase{kBearScene, 50, true}, PowerCase{kBearScene, 49, false},
@@ -163,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Animals, StrengthWithPower,
                          [](const auto& info) {
                              return std::string(info.param.scene.animal) + (info.param.bought ? "Exact" : "OneShort");
                          });
+// clang-format on
 
 struct HookCase {
     AnimalScene scene;
@@ -188,12 +190,14 @@ TEST_P(StrengthHooks, AdvanceTheGuideAndTheMissionsAtLevelsTwoAndThree) {
     EXPECT_EQ(guide.calls, c.guide);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Animals, StrengthHooks,
     ::testing::Values(HookCase{kLionScene, {"ProgressInTask2", "ProgressInTask12"}, {"ShowCloseHandTut"}},
                       HookCase{kCrocScene, {"ProgressInTask2", "ProgressInTask15"}, {"ShowCloseHandTut"}},
                       HookCase{kBearScene, {}, {}}),
     AnimalName());
+// clang-format on
 
 TEST_F(Shop, TheTopStrengthLevelHidesTheGroupAndShowsNoNextSet) {
     OpenShop(kLionScene);
@@ -224,7 +228,8 @@ class Tickets : public Shop, public ::testing::WithParamInterface<AnimalScene> {
 
 TEST_P(Tickets, PayOnlyWhileATicketIsHeld) {
     OpenShop(GetParam());
-    const std::string ticket = GetParam().index == kCrocScene.index ? "UpgradeEnergyWithTicketIsClicked" : "UpgradeEnergyWithTicket";
+    const std::string ticket = GetParam().index == kCrocScene.index ? "UpgradeEnergyWithTicketIsClicked"
+                                                                    : "UpgradeEnergyWithTicket";
     // A stale ticket button with no ticket held gives nothing.
     Sensor().CallByName(ticket);
     EXPECT_EQ(Pc().energyLevel, 1);

@@ -184,11 +184,14 @@ TEST_F(AnimalSceneTest, TheSubScenesCrocodileBitesAVillagerToDeathForPower) {
     player.transform().SetPosition(villager.transform().position() + Vec3(0, 0, -4));
     Step(2);
     bool fought = false;
-    ASSERT_TRUE(StepUntil([&] {
-        HoldJoystickToward(player.transform().position(), villager.transform().position());
-        fought = fought || pc.isFighting;
-        return health.isDead;
-    }, 60 * 20)) << "the bite kills";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            HoldJoystickToward(player.transform().position(), villager.transform().position());
+            fought = fought || pc.isFighting;
+            return health.isDead;
+        },
+        60 * 20))
+        << "the bite kills";
     Release();
     EXPECT_TRUE(fought);
     pc.healthAmount = 0.5f;
@@ -365,6 +368,7 @@ TEST_P(VulturePreview, EachDigitKeySetsItsAnimationFlags) {
     for (const char* off : c.off) EXPECT_FALSE(animator.GetBool(off)) << off;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, VulturePreview,
                          ::testing::Values(PreviewCase{"1", "walk", {"run", "idle"}}, PreviewCase{"2", "run", {"walk"}},
                                            PreviewCase{"3", "takeoff", {"run"}}, PreviewCase{"4", "fly", {"takeoff", "glide"}},
@@ -372,6 +376,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, VulturePreview,
                                            PreviewCase{"7", "idle", {"landing", "eat"}}, PreviewCase{"8", "jump", {"idle"}},
                                            PreviewCase{"9", "eat", {"idle"}}, PreviewCase{"0", "die", {"eat", "idle"}}),
                          [](const auto& info) { return std::string("Key") + info.param.key; });
+// clang-format on
 
 }  // namespace
 }  // namespace testkit

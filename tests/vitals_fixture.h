@@ -22,7 +22,7 @@ namespace testkit {
 
 // The steps that upgrades ask of the mission bars, the milestone bar, the guides and the crocodile's
 // hit receiver; a recorder answering them stands in for each.
-inline const std::vector<std::string> kUpgradeSteps = {"ProgressInTask2",  "ProgressInTask7", "ProgressInTask12",
+inline const std::vector<std::string> kUpgradeSteps = {"ProgressInTask2",  "ProgressInTask7",  "ProgressInTask12",
                                                        "ProgressInTask15", "ProgressInTask18", "IncreaseLine",
                                                        "ShowCloseHandTut", "SetMinHeight"};
 

@@ -55,7 +55,7 @@ TEST_F(VitalsPart, HealingAddsTenPointsUpToTheMaximum) {
     H().Heal();
     EXPECT_EQ(TextOf("Hud/HealthNumberText"), "100");
     EXPECT_FLOAT_EQ(FillOf("Hud/RedLine"), H().healthAmount);  // healing cuts the trailing bar short
-    Hit(-15);  // 115 of 120
+    Hit(-15);                                                  // 115 of 120
     H().Heal();
     EXPECT_EQ(H().healthAmount, 1.0f);
     EXPECT_EQ(TextOf("Hud/HealthNumberText"), "120");

@@ -14,11 +14,8 @@ namespace {
 
 // Table cases print as their names.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Wallet : public HuntTest {
 protected:
@@ -135,9 +132,9 @@ struct DeliveryCase {
     int kind;
     int capacity;
     int power;
-    int mission;            // the mission bar's current mission
-    const char* advanced;   // the advance it gets; "" none
-    const char* offer;      // the offer panel shown after the delivery
+    int mission;           // the mission bar's current mission
+    const char* advanced;  // the advance it gets; "" none
+    const char* offer;     // the offer panel shown after the delivery
 };
 
 class Delivery : public Wallet, public ::testing::WithParamInterface<DeliveryCase> {};
@@ -160,7 +157,8 @@ TEST_P(Delivery, RaisesTheCountByTheCapacityAndCountsThePowerTickByTick) {
     EXPECT_TRUE(gm().ledger.collectingPower);
     EXPECT_TRUE(IsActive("HUD/PowerIcons/PowerIcon1"));  // the icons fly from the den
     EXPECT_TRUE(IsActive(std::string("HUD/") + c.offer));
-    const std::vector<std::string> advanced = *c.advanced ? std::vector<std::string>{c.advanced} : std::vector<std::string>{};
+    const std::vector<std::string> advanced = *c.advanced ? std::vector<std::string>{c.advanced}
+                                                          : std::vector<std::string>{};
     EXPECT_EQ(Missions().calls, advanced);
     StepSeconds(1.5);
     EXPECT_EQ(Power() - before, c.power);
@@ -168,6 +166,7 @@ TEST_P(Delivery, RaisesTheCountByTheCapacityAndCountsThePowerTickByTick) {
     EXPECT_FALSE(gm().ledger.collectingPower);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Delivery,
     ::testing::Values(
@@ -179,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryCase{"CrocZebraFromADeer", kCroc, "DeerCorpse", 0, 1, 25, 1, "ProgressInTask1", "MultipleMeatConZebra"},
         DeliveryCase{"CrocBuffalo", kCroc, "BuffaloCorpse", 2, 2, 45, 17, "ProgressInTask17", "MultipleMeatConBuffalo"}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Wallet, ADeliveryDuringTheTutorialShowsNoOfferAndAdvancesNoMission) {
     Build(kLion, WithMissions(1));
@@ -193,10 +193,10 @@ TEST_F(Wallet, ADeliveryDuringTheTutorialShowsNoOfferAndAdvancesNoMission) {
 
 struct GuideCase {
     const char* name;
-    int zebras;                       // the zebra count before the meal
+    int zebras;  // the zebra count before the meal
     bool lakeIsSeen;
     bool zebrasTutsIsDone;
-    std::vector<std::string> calls;   // the guide's steps, the meal's then the delivery's
+    std::vector<std::string> calls;  // the guide's steps, the meal's then the delivery's
 };
 
 class TutorialGuide : public Wallet, public ::testing::WithParamInterface<GuideCase> {};
@@ -219,6 +219,7 @@ TEST_P(TutorialGuide, TheLionsMealsAndDeliveriesPointTheGuideOn) {
     EXPECT_EQ(Get<StandInGuide>("Guide").lastMeatTut, c.zebrasTutsIsDone);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, TutorialGuide,
     ::testing::Values(GuideCase{"FirstZebra", 0, false, false, {"TargetIsHaven1", "TargetIsPrey"}},
@@ -227,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuideCase{"ThirdZebra", 2, false, false, {"TargetIsHaven3"}},
                       GuideCase{"AfterTheCubsMeals", 2, false, true, {"TargetIsHaven3", "TargetIsMeatPlaceAgain"}}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Wallet, APieceNamedForNoKindSinksButCountsAndPaysNothing) {
     Build(kLion);
@@ -312,11 +314,13 @@ TEST_P(PowerCount, TicksOncePerFrameAndSavesAtTheEnd) {
     EXPECT_EQ(gm().powerAmountText->text(), std::to_string(before + c.paid));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, PowerCount,
                          ::testing::Values(CountCase{"Zebra", 25, 25, 25}, CountCase{"Fifty", 50, 50, 50},
                                            CountCase{"OddAboveFiftyPaysOneMore", 51, 26, 52},
                                            CountCase{"Bonus300", 300, 150, 300}),
                          testkit::ParamName());
+// clang-format on
 
 // ---- The seven-fold offer ----
 
@@ -419,12 +423,14 @@ TEST_P(GemPack, CostsItsGemsAndFillsEveryCountOrShowsTheMessage) {
     EXPECT_EQ(IsActive("HUD/NoGemPanel"), c.each == 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Packs, GemPack,
     ::testing::Values(GemPackCase{"B", "BuyMeatTypeBButton", 6, 0, 30, "addingMeatBcroc"},
                       GemPackCase{"BShortOfGems", "BuyMeatTypeBButton", 5, 5, 0, "addingMeatAcroc"},
                       GemPackCase{"A", "BuyMeatTypeAButton", 3, 0, 15, "addingMeatAcroc"}),
     testkit::ParamName());
+// clang-format on
 
 TEST_F(Wallet, TheGuideSetsTheFirstKindAndThePowerAndKeepsTheDenStockBelow) {
     StartGame();
@@ -432,7 +438,8 @@ TEST_F(Wallet, TheGuideSetsTheFirstKindAndThePowerAndKeepsTheDenStockBelow) {
     Build(kLion, [&](plat::Scene& s) {
         auto& stock = s.CreateObject("ZebraMeatCatcher").AddComponent<StandInStock>();
         stock.stock = 5;
-        s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensor>()->zebraMeatCatcher = &stock;
+        s.Find("PlayerAndCamera/Player/PlayerSecondSensor")->GetComponent<PlayerSecondSensor>()->zebraMeatCatcher =
+            &stock;
     });
     sensor().SetMeatAndPowerForArrow(3, 80);
     EXPECT_EQ(sensor().meatCounts, (std::array<int, 3>{3, 2, 0}));

@@ -70,7 +70,8 @@ public:
     float radius = 4.0f, speed = 1.0f, phase = 0.0f;
     void Update() override {
         phase += speed * static_cast<float>(time().deltaTime);
-        transform().SetPositionAndRotation(centre + plat::Vec3(radius * std::cos(phase), 0.5f, radius * std::sin(phase)),
+        transform().SetPositionAndRotation(centre +
+                                               plat::Vec3(radius * std::cos(phase), 0.5f, radius * std::sin(phase)),
                                            plat::Euler(0, phase * 57.3f, 0));
     }
 };
@@ -171,9 +172,12 @@ public:
         auto near = [this, watched, seconds] { return !watched || steps % 3 != 0 || seconds < 0; };
         for (int i = 0; i < n; ++i) {
             ++steps;
-            if (i % 3 == 0) co_await plat::WaitSeconds(seconds * 0.1);
-            else if (i % 3 == 1) co_await plat::WaitUntil(near);
-            else co_await plat::WaitFrame{};
+            if (i % 3 == 0)
+                co_await plat::WaitSeconds(seconds * 0.1);
+            else if (i % 3 == 1)
+                co_await plat::WaitUntil(near);
+            else
+                co_await plat::WaitFrame{};
         }
         if (n > 1) co_await plat::WaitRoutine(StartRoutine(Walk(partner, n - 1, seconds)));
     }
@@ -204,7 +208,8 @@ TEST_F(EngineAllocations, RoutinesTweensAndDelayedCallsReuseTheirStorage) {
         }
     });
     std::vector<Busy*> busy = scene().FindObjectsOfType<Busy>();
-    for (size_t i = 0; i < busy.size(); ++i) busy[i]->partner = plat::Handle<plat::GameObject>(&busy[(i + 1) % busy.size()]->gameObject());
+    for (size_t i = 0; i < busy.size(); ++i)
+        busy[i]->partner = plat::Handle<plat::GameObject>(&busy[(i + 1) % busy.size()]->gameObject());
     Step(600);
     Enable(true);
     counting_new::Start(0);
