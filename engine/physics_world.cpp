@@ -505,12 +505,6 @@ void PhysicsWorld::ColliderMoved(ColliderState& s, bool poseTaken) {
 }
 
 void PhysicsWorld::ColliderWritten(ColliderState& s) {
-    // A solid collider without a body stands in the dynamics world too, and Bullet's order of pairs
-    // there follows every update of its bounds: it follows each write at once, as it always has.
-    if (s.fixed) {
-        ColliderMoved(s);
-        return;
-    }
     if (s.written) return;
     s.written = true;
     writtenColliders_.push_back(&s);
@@ -679,9 +673,8 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
 void PhysicsWorld::BodyMoved(BodyState& b) {
     // A dynamic body keeps its own pose while the step writes poses back (its parent's included).
     if (writingBack_ && !b.kinematic) return;
-    // A body in the dynamics world follows each write at once (Bullet's order of pairs follows every
-    // update of its bounds); one outside it (a kinematic body without solids) is taken in at upkeep.
-    if (!b.inDynamics && !inUpkeep_) {
+    // Its new pose is taken in once, at upkeep (however often code writes it in between).
+    if (!inUpkeep_) {
         if (!b.written) {
             b.written = true;
             writtenBodies_.push_back(&b);

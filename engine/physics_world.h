@@ -87,7 +87,7 @@ struct BodyState {
     std::unique_ptr<btSphereShape> placeholder;
     std::vector<ColliderState*> colliders;  // in going-on order
     bool inDynamics = false;
-    bool written = false;  // written while outside the dynamics world, not yet taken in
+    bool written = false;  // written since the world last took its pose
     bool hasSolid = false;
     bool kinematic = false;
     int layer = 0;
@@ -118,9 +118,9 @@ public:
     // poseTaken: its pose was taken from its transform already (by upkeep, which takes every pose first).
     void ColliderMoved(physics_detail::ColliderState& s, bool poseTaken = false);
     void ColliderReshaped(physics_detail::ColliderState& s);
-    // Code wrote the pose of a collider's object (or a parent's). The world takes the new poses of the
-    // colliders in the query world only once, in Upkeep: before its step, before any query and before
-    // any change that reads them.
+    // Code wrote the pose of a collider's object (or a parent's). The world takes the new poses of
+    // colliders and bodies (in both worlds) only once, in Upkeep: before its step, after the step's
+    // write-back, before any query and before any change that reads them.
     void ColliderWritten(physics_detail::ColliderState& s);
     void Upkeep();
 

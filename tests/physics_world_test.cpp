@@ -1,6 +1,6 @@
-// One broad phase for every collider: each stands in it once, alone, as a fixed object or as part of its
-// body. Contacts between every kind of carrier, and queries right after a write, see each collider as
-// its own.
+// Every kind of collider's carrier in the physics world (a fixed object, a collider alone on its body,
+// a body's boxes, the ground, a mesh on a body) gives each collider's contact events as its own, through
+// layer changes and switching; queries right after a write see the new pose, whatever carries it.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                         if (step == 1) o.GetComponent<plat::Rigidbody>()->SetVelocity(Vec3(6, 0, 0));
                         if (step == 80) o.GetComponent<plat::Rigidbody>()->SetVelocity(Vec3(-6, 0, 0));
                     },
-                    
+
                     "21:Mover.TriggerEnter(Other) 21:Other.TriggerEnter(Mover) 46:Mover.TriggerExit(Other) "
                     "46:Other.TriggerExit(Mover) 113:Mover.TriggerEnter(Other) 113:Other.TriggerEnter(Mover) "
                     "138:Mover.TriggerExit(Other) 138:Other.TriggerExit(Mover) stays=96"},
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                         const Vec3 at = o.transform().position();
                         o.transform().SetPosition(Vec3(at.x, 0.8f + 0.02f * static_cast<float>(step % 20), at.z));
                     },
-                    
+
                     "0:Mover.TriggerEnter(Other) 0:Other.TriggerEnter(Mover) 1:Mover.TriggerExit(Other) "
                     "1:Other.TriggerExit(Mover) 60:Mover.TriggerEnter(Other) 60:Other.TriggerEnter(Mover) "
                     "63:Mover.TriggerExit(Other) 63:Other.TriggerExit(Mover) 100:Mover.TriggerEnter(Other) "
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                         if (step == 40) o.scene().Find("Lid")->SetLayer(kQuietLayer);
                         if (step == 100) o.scene().Find("Lid")->SetLayer(0);
                     },
-                    
+
                     "0:Floor.CollisionEnter(Crate) 0:Crate.CollisionEnter(Floor) 29:Mover.TriggerEnter(Crate) "
                     "29:Crate.TriggerEnter(Mover) 30:Mover.TriggerEnter(Lid) 30:Lid.TriggerEnter(Mover) "
                     "30:Crate.TriggerEnter(Mover) 40:Mover.TriggerExit(Lid) 40:Lid.TriggerExit(Mover) "
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                         if (step == 50) o.GetComponent<plat::SphereCollider>()->SetEnabled(false);
                         if (step == 55) o.GetComponent<plat::SphereCollider>()->SetEnabled(true);
                     },
-                    
+
                     "4:Mover.TriggerEnter(Other) 4:Other.TriggerEnter(Mover) 30:Mover.TriggerExit(Other) "
                     "30:Other.TriggerExit(Mover) 40:Mover.TriggerEnter(Other) 40:Other.TriggerEnter(Mover) "
                     "55:Mover.TriggerEnter(Other) 55:Other.TriggerEnter(Mover) 77:Mover.TriggerExit(Other) "
