@@ -624,6 +624,15 @@ void PhysicsWorld::RemoveFromDynamics(BodyState& b) {
 void PhysicsWorld::AddToDynamics(BodyState& b) {
     if (b.inDynamics || (b.kinematic && !b.hasSolid)) return;
     if (b.kinematic) {
+        // Its pose, which it did not follow while outside (every way in takes written poses first).
+        const btTransform pose = ObjectPose(b.owner.gameObject());
+        if (Finite(pose)) {
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
+        } else {
+            scene_.game().log().Warning(physics_detail::Describe(b.owner) +
+                                        " was moved to a non-finite position; ignored");
+        }
         dynamicsWorld_->addRigidBody(b.body.get(), btBroadphaseProxy::KinematicFilter,
                                      btBroadphaseProxy::AllFilter ^
                                          (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
@@ -673,6 +682,9 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
 void PhysicsWorld::BodyMoved(BodyState& b) {
     // A dynamic body keeps its own pose while the step writes poses back (its parent's included).
     if (writingBack_ && !b.kinematic) return;
+    // A kinematic body outside the dynamics world (it carries no solid) is read by nothing there; it
+    // takes its pose when it goes in.
+    if (b.kinematic && !b.inDynamics) return;
     // Its new pose is taken in once, at upkeep (however often code writes it in between).
     if (!inUpkeep_) {
         if (!b.written) {

@@ -261,4 +261,28 @@ TEST_F(PhysicsWorldQueries, AQueryRightAfterAWriteSeesTheNewPose) {
     EXPECT_EQ(both[1]->gameObject().name(), "Lid");
 }
 
+// A kinematic body that carries only a trigger stays out of the dynamics; moved about and then given a
+// solid box, it goes in where its object stands: a crate dropped on it lands on it.
+TEST_F(PhysicsWorldQueries, AKinematicBodyThatGainsASolidGoesInWhereItStands) {
+    Play([&](Scene& s) {
+        PhysicsTest::Box(Place(s, "Floor", Vec3(0, -0.5f, 0)), Vec3(60, 1, 60), false);
+        auto& paddle = Place(s, "Paddle", Vec3(0, 3, 0));
+        Ball(paddle, 0.5f, true);
+        PhysicsTest::Box(paddle, Vec3(2, 0.2f, 2), false).SetEnabled(false);
+        Body(paddle, true);
+    });
+    auto& paddle = Get("Paddle");
+    for (int i = 1; i <= 20; ++i) {
+        paddle.transform().SetPosition(Vec3(0.5f * i, 3, 0));
+        PhysicsSteps(1);
+    }
+    paddle.GetComponent<plat::BoxCollider>()->SetEnabled(true);
+    auto& crate = Place(scene(), "Crate", Vec3(10, 4, 0));
+    PhysicsTest::Box(crate, Vec3(0.5f), false);
+    Body(crate, false);
+    scene().Spawn(crate);
+    PhysicsSteps(120);
+    EXPECT_NEAR(crate.transform().position().y, 3.35f, 0.05f);
+}
+
 }  // namespace
