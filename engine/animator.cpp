@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/tree.h"
 #include "platform/game.h"
 
 namespace plat {
@@ -239,7 +240,8 @@ void Animator::FireRange(const AnimState& st, double from, double to, bool inclu
         double at;
         size_t index;
     };
-    std::vector<Due> due;
+    BorrowedList<Due> borrowed;  // an event's call may advance another animator
+    std::vector<Due>& due = borrowed.get();
     for (size_t i = 0; i < st.events.size(); ++i) {
         const double e = st.events[i].time;
         if (!st.loop) {
@@ -251,7 +253,9 @@ void Animator::FireRange(const AnimState& st, double from, double to, bool inclu
             if (includeFrom ? at >= lo : at > lo) due.push_back({at, i});
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    // By time, ties in the clip's order: an insertion sort (a few events; it needs no storage).
+    for (size_t i = 1; i < due.size(); ++i)
+        for (size_t j = i; j > 0 && due[j].at < due[j - 1].at; --j) std::swap(due[j], due[j - 1]);
     for (const Due& d : due) {
         if (destroyed() || !isActiveAndEnabled()) return;
         const AnimEvent& ev = st.events[d.index];

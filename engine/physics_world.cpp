@@ -3,6 +3,7 @@
 
 #include "engine/height_grid.h"
 #include "engine/overlap.h"
+#include "engine/tree.h"
 
 #include <algorithm>
 #include <bit>
@@ -49,7 +50,7 @@ bool Near(const btTransform& a, const btTransform& b, btScalar worldSize) {
 }
 
 // Whether an object's ancestry is still the one recorded; records it afresh if not.
-bool SameLineage(std::vector<const GameObject*>& lineage, const GameObject& o) {
+bool SameLineage(pool::Vector<const GameObject*>& lineage, const GameObject& o) {
     size_t i = 0;
     const GameObject* p = &o;
     for (; p && i < lineage.size(); p = p->parent(), ++i)
@@ -575,7 +576,9 @@ BodyState* PhysicsWorld::BodyOn(Rigidbody& rb) {
     if (b.kinematic) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     bodies_.push_back(&b);
     // Colliders already on below this body now belong to it.
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
+    BorrowedList<Collider*> below;
+    rb.gameObject().GetComponentsInChildren(below.get());
+    for (Collider* c : below.get()) {
         ColliderState& s = *c->engineState();
         if (s.world != this || s.body == &b || physics_detail::ResolveBody(*c) != &rb) continue;
         Detach(s);
@@ -593,7 +596,7 @@ void PhysicsWorld::BodyOff(BodyState& b, bool quiet) {
         std::replace(writtenBodies_.begin(), writtenBodies_.end(), &b, static_cast<BodyState*>(nullptr));
     }
     if (!quiet) Upkeep();
-    std::vector<ColliderState*> colliders;
+    pool::Vector<ColliderState*> colliders;
     colliders.swap(b.colliders);
     for (ColliderState* c : colliders) c->body = nullptr;
     RemoveFromDynamics(b);

@@ -18,6 +18,7 @@
 #include "engine/volume.h"
 #include "platform/ground.h"
 #include "platform/physics.h"
+#include "platform/pool.h"
 #include "platform/scene.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "the engine is built against single-precision Bullet");
@@ -37,6 +38,9 @@ struct ColliderState {
     ~ColliderState();
     ColliderState(const ColliderState&) = delete;
     ColliderState& operator=(const ColliderState&) = delete;
+    // Made and freed with colliders all through play: the storage is reused.
+    static void* operator new(std::size_t n) { return pool::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::Free(p, n); }
 
     Collider& owner;
     PhysicsWorld* world = nullptr;  // set while the collider is on
@@ -67,9 +71,9 @@ struct ColliderState {
     int queryLayer = -1;                       // the layer list it is on while in the query world
     std::unique_ptr<btCollisionObject> fixed;  // a solid collider without a body
 
-    std::vector<int> partners;  // ids of the colliders it pairs with
+    pool::Vector<int> partners;  // ids of the colliders it pairs with
     // The object and its ancestors when the body was last looked up: the body can only change with them.
-    std::vector<const GameObject*> lineage;
+    pool::Vector<const GameObject*> lineage;
 };
 
 // A rigid body's part in the world; it lives as long as its component.
@@ -78,6 +82,8 @@ struct BodyState {
     ~BodyState();
     BodyState(const BodyState&) = delete;
     BodyState& operator=(const BodyState&) = delete;
+    static void* operator new(std::size_t n) { return pool::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::Free(p, n); }
 
     Rigidbody& owner;
     PhysicsWorld* world = nullptr;  // set while the body is on
@@ -85,7 +91,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
-    std::vector<ColliderState*> colliders;  // in going-on order
+    pool::Vector<ColliderState*> colliders;  // in going-on order
     bool inDynamics = false;
     bool written = false;  // written since the world last took its pose
     bool hasSolid = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/pool.h"
 #include "platform/scene.h"
 
 namespace plat {
@@ -145,7 +146,7 @@ private:
     void FireRange(const AnimState& st, double from, double to, bool includeFrom);
     void Validate();
 
-    std::vector<Value> values_;
+    pool::Vector<Value> values_;  // storage reused as animators come and go
     int state_ = -1;
     double normalizedTime_ = 0;
     bool fireAtStart_ = false;

@@ -4,9 +4,12 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+
+#include "platform/pool.h"
 
 namespace plat {
 
@@ -18,7 +21,7 @@ struct LifeState {
 // Base of everything a handle or an owner can point at: owns the record whose expiry empties handles.
 class Lifetime {
 public:
-    Lifetime() : life_(std::make_shared<LifeState>()) {}
+    Lifetime() : life_(std::allocate_shared<LifeState>(pool::Allocator<LifeState>{})) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
     virtual ~Lifetime() = default;
@@ -28,6 +31,13 @@ public:
     void EndLife() { life_->ended.store(true, std::memory_order_relaxed); }
     // A child moved out of a destroyed tree before it was freed lives on.
     void ResumeLife() { life_->ended.store(false, std::memory_order_relaxed); }
+
+    // Objects, components and systems are made and freed again all through play (prey that come
+    // back, meat, icons, effects): their storage is reused.
+    static void* operator new(std::size_t n) { return pool::Allocate(n); }
+    static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+    static void operator delete(void* p, std::size_t n) noexcept { pool::Free(p, n); }
+    static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
 
 private:
     std::shared_ptr<LifeState> life_;

@@ -239,6 +239,10 @@ constexpr unsigned CallMaskOf() {
 
 class GameObject : public Lifetime {
 public:
+    // Its lists take reused storage, as the object itself does.
+    using ChildList = pool::Vector<GameObject*>;
+    using ComponentList = pool::Vector<std::unique_ptr<Component>>;
+
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -265,7 +269,7 @@ public:
     Game& game() const;
 
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     // Finds a descendant by name, or by a path of names separated by '/'.
     GameObject* FindChild(std::string_view nameOrPath) const;
     std::string Path() const;
@@ -299,6 +303,12 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into a list the caller keeps for reuse (emptied first).
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
@@ -313,7 +323,7 @@ public:
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Calls a by-name method on every component of this object that has it (clip events, messages).
     // Returns how many components received it.
@@ -350,8 +360,8 @@ private:
     bool removing_ = false;          // its scene is unloading and it goes
     uint64_t order_ = 0;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     Transform transform_{*this};
 };
 

@@ -7,6 +7,7 @@
 // sanitizer sees each one and still finds a use after it was given back.
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace plat::pool {
 
@@ -80,5 +81,8 @@ struct Allocator {
         return true;
     }
 };
+
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
 
 }  // namespace plat::pool
