@@ -1,6 +1,7 @@
 // Every kind of collider's carrier in the physics world (a fixed object, a collider alone on its body,
 // a body's boxes, the ground, a mesh on a body) gives each collider's contact events as its own, through
 // layer changes and switching; queries right after a write see the new pose, whatever carries it.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -259,6 +260,127 @@ TEST_F(PhysicsWorldQueries, AQueryRightAfterAWriteSeesTheNewPose) {
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0]->gameObject().name(), "Crate");
     EXPECT_EQ(both[1]->gameObject().name(), "Lid");
+}
+
+// Right after a write, a ray and an overlap find each kind of carrier's solids and triggers where they
+// now stand (and no longer where they stood): a trigger alone, a trigger and a solid box on a dynamic
+// body, a mesh on a kinematic body, a trigger on a fixed solid's child.
+TEST_F(PhysicsWorldQueries, EveryCarrierIsFoundAtItsNewPlaceRightAfterAWrite) {
+    Play([&](Scene& s) {
+        Ball(Place(s, "LoneZone", Vec3(0, 0, 0)), 0.5f, true);
+        auto& crate = Place(s, "Crate", Vec3(3, 0, 0));
+        Kit::Box(crate, Vec3(1), false);
+        Ball(Place(s, "CrateZone", Vec3(3, 0, 0), &crate), 0.5f, true);
+        Body(crate, false, false);
+        auto& ramp = Place(s, "Ramp", Vec3(6, 0, 0));
+        ramp.AddComponent<plat::MeshCollider>().SetMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2, 0, 2, 1});
+        Body(ramp, true);
+        auto& post = Place(s, "Post", Vec3(9, 0, 0));
+        Kit::Box(post, Vec3(1), false);
+        Ball(Place(s, "PostZone", Vec3(9, 0, 0), &post), 0.5f, true);
+    });
+    PhysicsSteps(2);
+    struct Look {
+        const char* moved;  // the object written
+        const char* found;  // the collider's object a downward ray meets first
+        bool trigger;
+    };
+    for (const Look& l :
+         {Look{"LoneZone", "LoneZone", true}, Look{"Crate", "Crate", false}, Look{"Crate", "CrateZone", true},
+          Look{"Ramp", "Ramp", false}, Look{"Post", "Post", false}, Look{"Post", "PostZone", true}}) {
+        SCOPED_TRACE(std::string(l.moved) + " " + l.found);
+        GameObject& o = Get(l.moved);
+        const Vec3 was = o.transform().position();
+        const Vec3 to = was + Vec3(0, 0, 30);
+        o.transform().SetPosition(to);
+        const auto triggers = l.trigger ? plat::QueryTriggers::Collide : plat::QueryTriggers::Ignore;
+        // Triggers are looked for from inside the solid (a ray from inside a box or ball skips it).
+        plat::RaycastHit hit;
+        ASSERT_TRUE(plat::Physics::Raycast(scene(), to + Vec3(0, 5, 0), Vec3(0, -1, 0), 10, hit, ~0u, triggers));
+        if (!l.trigger) {
+            EXPECT_EQ(&hit.collider->gameObject(), &Get(l.found));
+        }
+        auto found = plat::Physics::OverlapSphere(scene(), to, 0.1f, ~0u, triggers);
+        const bool seen =
+            std::any_of(found.begin(), found.end(), [&](auto* c) { return &c->gameObject() == &Get(l.found); });
+        EXPECT_TRUE(seen);
+        found = plat::Physics::OverlapSphere(scene(), was, 0.1f, ~0u, plat::QueryTriggers::Collide);
+        EXPECT_TRUE(found.empty());
+        EXPECT_FALSE(plat::Physics::Raycast(scene(), was + Vec3(0, 5, 0), Vec3(0, -1, 0), 10, hit, ~0u,
+                                            plat::QueryTriggers::Collide));
+        o.transform().SetPosition(was);
+        PhysicsSteps(1);
+    }
+}
+
+// A body turned to another layer is asked for by that layer from the next step, and its colliders meet
+// what that layer meets: a crate on a floor, turned to a quiet layer, falls through it, and turned back
+// before it is through, rests on it again.
+TEST_F(PhysicsWorldQueries, ABodysLayerChangeIsSeenByQueriesAndContacts) {
+    Play([&](Scene& s) {
+        s.SetLayersCollide(kQuietLayer, 0, false);
+        CrateOnFloor(s);
+        Record(*s.Find("Crate"));
+    });
+    PhysicsSteps(40);  // it settles (and is still awake)
+    GameObject& crate = Get("Crate");
+    const float resting = crate.transform().position().y;
+    EXPECT_NEAR(resting, 0.5f, 0.02f);
+    crate.SetLayer(kQuietLayer);
+    Get("Lid").SetLayer(kQuietLayer);
+    const unsigned quiet = 1u << kQuietLayer, usual = 1u;
+    Events();
+    PhysicsSteps(1);
+    EXPECT_EQ(Events(), "Crate.CollisionExit(Floor)");
+    EXPECT_EQ(plat::Physics::OverlapSphere(scene(), crate.transform().position(), 0.1f, quiet).size(), 1u);
+    EXPECT_TRUE(plat::Physics::OverlapSphere(scene(), crate.transform().position(), 0.1f, usual).empty());
+    PhysicsSteps(10);
+    EXPECT_LT(crate.transform().position().y, resting - 0.05f);
+    EXPECT_EQ(Events(), "");
+    crate.SetLayer(0);
+    Get("Lid").SetLayer(0);
+    PhysicsSteps(1);
+    EXPECT_EQ(plat::Physics::OverlapSphere(scene(), crate.transform().position(), 0.1f, usual).size(), 1u);
+    PhysicsSteps(120);
+    EXPECT_GT(crate.transform().position().y, 0.3f);  // pushed back up out of the floor, not through it
+    EXPECT_NE(Events().find("Crate.CollisionEnter(Floor)"), std::string::npos);
+}
+
+// A trigger never pushes and is never pushed: a kinematic zone swept through a resting crate leaves it
+// where it rests, bit for bit; a dynamic body that carries only a trigger falls through the floor; a
+// dynamic crate's child trigger passing into a wall does not stop it.
+TEST_F(PhysicsWorldQueries, ATriggerNeitherPushesNorIsPushed) {
+    Play([&](Scene& s) {
+        CrateOnFloor(s);
+        auto& sweep = Place(s, "Sweep", Vec3(-4, 0.5f, 0));
+        Kit::Box(sweep, Vec3(1.5f), true);
+        Body(sweep, true);
+        auto& ghost = Place(s, "Ghost", Vec3(10, 1, 0));
+        Ball(ghost, 0.5f, true);
+        Body(ghost, false);
+        // A slider afloat with a long nose: the nose reaches the wall after 1 m, its own box after 4.
+        auto& slider = Place(s, "Slider", Vec3(-10, 3, 5));
+        Kit::Box(slider, Vec3(1), false);
+        Kit::Box(Place(s, "Nose", Vec3(-8, 3, 5), &slider), Vec3(3, 1, 1), true);
+        Body(slider, false, false);
+        Kit::Box(Place(s, "Wall", Vec3(-5, 3, 5)), Vec3(1, 3, 3), false);
+        Record(*s.Find("Nose"));
+    });
+    PhysicsSteps(200);  // the crate settles and sleeps
+    GameObject& crate = Get("Crate");
+    const Vec3 at = crate.transform().position();
+    const plat::Quat turn = crate.transform().rotation();
+    Get<plat::Rigidbody>("Slider").SetVelocity(Vec3(2, 0, 0));
+    for (int i = 0; i <= 80; ++i) {
+        Get("Sweep").transform().SetPosition(Vec3(-4 + 0.1f * i, 0.5f, 0));
+        PhysicsSteps(1);
+    }
+    EXPECT_EQ(crate.transform().position(), at);
+    EXPECT_EQ(crate.transform().rotation(), turn);
+    EXPECT_LT(Get("Ghost").transform().position().y, -2.0f);
+    // Its nose went into the wall and the slider kept its speed (the wall stops only its own box).
+    EXPECT_NE(Events().find("Nose.TriggerEnter(Wall)"), std::string::npos);
+    EXPECT_NEAR(Get<plat::Rigidbody>("Slider").velocity().x, 2.0f, 1e-3f);
 }
 
 // A kinematic body that carries only a trigger stays out of the dynamics; moved about and then given a
