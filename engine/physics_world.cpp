@@ -370,6 +370,7 @@ void PhysicsWorld::Detach(ColliderState& s) {
 
 void PhysicsWorld::Place(ColliderState& s, BodyState* b, bool rebuild) {
     s.body = b;
+    s.bodyOnOwnObject = b && &b->owner.gameObject() == &s.owner.gameObject();
     if (!b) {
         AddFixed(s);
         return;
@@ -464,7 +465,8 @@ void PhysicsWorld::DropPairs(ColliderState& s) {
 void PhysicsWorld::ColliderMoved(ColliderState& s, bool poseTaken) {
     Collider& c = s.owner;
     // A new parent may mean another body (bodies that come and go claim and release colliders themselves).
-    if (!SameLineage(s.lineage, c.gameObject())) {
+    // A body on the collider's own object is its body whatever its parents are: their chain is not walked.
+    if (!(s.body && s.bodyOnOwnObject) && !SameLineage(s.lineage, c.gameObject())) {
         BodyState* body = LiveBodyFor(c);
         if (body != s.body) {
             Detach(s);

@@ -48,6 +48,7 @@ struct ColliderState {
     uint64_t seq = 0;               // order of going on, the last tie-break of event order
     uint32_t generation = 0;        // counts the times it was switched off
     BodyState* body = nullptr;
+    bool bodyOnOwnObject = false;  // the body is on the collider's own object (set with the body)
     bool trigger = false;
     bool written = false;  // its object was written since the world last took its pose
     int layer = 0;

@@ -383,6 +383,46 @@ TEST_F(PhysicsWorldQueries, ATriggerNeitherPushesNorIsPushed) {
     EXPECT_NEAR(Get<plat::Rigidbody>("Slider").velocity().x, 2.0f, 1e-3f);
 }
 
+// A collider moved under another body belongs to that body from then on: it moves with it and its
+// contacts reach the body's object; a collider with a body on its own object keeps that body whatever
+// it is moved under.
+TEST_F(PhysicsWorldQueries, AColliderMovedUnderAnotherBodyBelongsToIt) {
+    Play([&](Scene& s) {
+        auto& a = Place(s, "CartA", Vec3(0, 1, 0));
+        Kit::Box(a, Vec3(1), false);
+        Body(a, true);
+        Ball(Place(s, "Flag", Vec3(0, 2, 0), &a), 0.3f, true);
+        auto& b = Place(s, "CartB", Vec3(10, 1, 0));
+        Kit::Box(b, Vec3(1), false);
+        Body(b, true);
+        Kit::Box(Place(s, "Gate", Vec3(10, 3, 0)), Vec3(2, 1, 2), true);
+        auto& ball = Place(s, "Ball", Vec3(0, 8, 5));
+        Ball(ball, 0.5f, false);
+        Body(ball, false);
+        Record(*s.Find("Gate"));
+        Record(b);
+        Record(a);
+    });
+    PhysicsSteps(5);
+    EXPECT_EQ(Events(), "");
+    Get("Flag").transform().SetParent(&Get("CartB"), false);
+    Get("Flag").transform().SetLocalPosition(Vec3(0, 1.8f, 0));
+    Get("Ball").transform().SetParent(&Get("CartB"), true);
+    PhysicsSteps(1);
+    const std::string entered = Events();
+    EXPECT_NE(entered.find("Gate.TriggerEnter(Flag)"), std::string::npos) << entered;
+    EXPECT_NE(entered.find("CartB.TriggerEnter(Gate)"), std::string::npos) << entered;
+    EXPECT_EQ(entered.find("CartA."), std::string::npos) << entered;
+    Get("CartB").transform().SetPosition(Vec3(20, 1, 0));
+    PhysicsSteps(1);
+    const std::string left = Events();
+    EXPECT_NE(left.find("Gate.TriggerExit(Flag)"), std::string::npos) << left;
+    EXPECT_NE(left.find("CartB.TriggerExit(Gate)"), std::string::npos) << left;
+    // The ball falls on under its own body (on the kinematic cart's it would hang where it was put).
+    PhysicsSteps(30);
+    EXPECT_LT(Get("Ball").transform().position().y, 6.5f);
+}
+
 // A kinematic body that carries only a trigger stays out of the dynamics; moved about and then given a
 // solid box, it goes in where its object stands: a crate dropped on it lands on it.
 TEST_F(PhysicsWorldQueries, AKinematicBodyThatGainsASolidGoesInWhereItStands) {
