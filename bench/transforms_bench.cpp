@@ -7,6 +7,7 @@
 #include "bench/bench_game.h"
 
 #include "platform/game.h"
+#include "platform/physics.h"
 
 namespace {
 
@@ -65,6 +66,39 @@ void BM_WorldPoseWriteThenRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldPoseWriteThenRead);
+
+// A write at the root of an animal-like tree: forty bones three levels deep, each carrying game
+// components, with engine parts (three triggers, listed once for the next step) on the root and on one
+// leg only. The write's notice reaches the three; the rest of the tree has nothing that follows writes.
+struct BoneLook : plat::Component {};
+struct BoneSway : plat::Component {};
+
+void BM_WriteNoticeOfAnAnimalTree(benchmark::State& state) {
+    plat::GameObject* root = nullptr;
+    auto game = bench::MakeGame(
+        [&](plat::Scene& s) {
+            root = &s.CreateObject("Animal");
+            root->AddComponent<plat::SphereCollider>().SetTrigger(true);
+            std::vector<plat::GameObject*> level{root};
+            for (int depth = 0; depth < 3; ++depth) {
+                std::vector<plat::GameObject*> next;
+                for (plat::GameObject* parent : level)
+                    for (int i = 0; i < (depth == 0 ? 4 : 3); ++i) {
+                        auto& bone = s.CreateObject("Bone", parent);
+                        bone.AddComponent<BoneLook>();
+                        bone.AddComponent<BoneSway>();
+                        next.push_back(&bone);
+                    }
+                level = next;
+            }
+            level.front()->AddComponent<plat::BoxCollider>().SetTrigger(true);
+            level.front()->parent()->AddComponent<plat::BoxCollider>().SetTrigger(true);
+        },
+        2);
+    float x = 0;
+    for (auto _ : state) root->transform().SetLocalPosition(plat::Vec3(x += 0.01f, 0, 0));
+}
+BENCHMARK(BM_WriteNoticeOfAnAnimalTree);
 
 }  // namespace
 

@@ -11,8 +11,9 @@ namespace plat {
 
 // ---- Transform ----
 
-static void NotifyWritten(GameObject& o) {
-    if (o.alive())
+void Transform::NotifyWritten(GameObject& o) {
+    if (o.followersBelow_ == 0) return;
+    if (o.followers_ != 0 && o.alive())
         for (auto& c : o.components())
             if ((c->callMask() & kFollowsWrites) && !c->destroyed()) c->EngineTransformWritten();
     for (auto* ch : o.children()) NotifyWritten(*ch);
@@ -377,6 +378,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned mask) {
     ref.order_ = (order_ << 16) | components_.size();
     ref.callMask_ = mask;
     components_.push_back(std::move(c));
+    if (mask & kFollowsWrites) CountFollower(1);
     scene_->MakeUpChanged();
     if (destroyed_) {
         // Added to a destroyed object (say, inside its destroy call): it goes with the object, uncalled.
@@ -395,15 +397,22 @@ void GameObject::AttachChild(GameObject* child) {
     child->parent_ = this;
     child->transform_.MarkStale();
     children_.push_back(child);
+    for (GameObject* o = this; o; o = o->parent_) o->followersBelow_ += child->followersBelow_;
     if (child->destroyed_ != destroyed_ && !child->destroyRequested_) scene_->RefreshDestroyed(*child);
 }
 
 void GameObject::DetachChild(GameObject* child) {
     scene_->NamesChanged();
     std::erase(children_, child);
+    for (GameObject* o = this; o; o = o->parent_) o->followersBelow_ -= child->followersBelow_;
     child->parent_ = nullptr;
     child->transform_.MarkStale();
     if (child->destroyed_ && !child->destroyRequested_) scene_->RefreshDestroyed(*child);
+}
+
+void GameObject::CountFollower(int change) {
+    followers_ += change;
+    for (GameObject* o = this; o; o = o->parent_) o->followersBelow_ += change;
 }
 
 int GameObject::SendMessage(const std::string& name, const Arg& arg, bool warnIfNone) {

@@ -352,6 +352,7 @@ void Scene::RunDestroys() {
         DropFromCallLists(gone);
         for (Component* c : goneAlone) {
             game_.routines().StopHost(c);
+            if (c->callMask_ & kFollowsWrites) c->object_->CountFollower(-1);
             std::erase_if(c->object_->components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
             MakeUpChanged();
         }

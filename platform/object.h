@@ -77,6 +77,8 @@ public:
 private:
     friend class GameObject;
     void Written();
+    // Tells the engine parts on the object and below that follow writes.
+    static void NotifyWritten(GameObject& o);
     // The world pose is kept until this transform or a parent is written: a stale transform has only
     // stale ones below it, so marking stops at the first one already stale.
     void MarkStale();
@@ -346,6 +348,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> c, unsigned mask);
     void AttachChild(GameObject* child);
     void DetachChild(GameObject* child);
+    // Counts a component that follows writes coming (+1) or going (-1), here and up the tree.
+    void CountFollower(int change);
 
     Scene* scene_;
     std::string name_;
@@ -357,6 +361,10 @@ private:
     bool destroyRequested_ = false;  // Destroy was called on this object
     bool destroyed_ = false;         // it or a parent was destroyed (kept in step with the tree)
     bool keptRoot_ = false;          // kept across loads while it is a root
+    // Components that follow written poses, on this object and in its whole subtree: a write's
+    // notice passes over the parts of the tree that have none.
+    int followers_ = 0;
+    int followersBelow_ = 0;
     bool removing_ = false;          // its scene is unloading and it goes
     uint64_t order_ = 0;
     GameObject* parent_ = nullptr;
