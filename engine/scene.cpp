@@ -80,8 +80,12 @@ void Scene::BringToLife(GameObject& obj) {
     frame_cost::Scope cost(frame_cost::kMaking);
     obj.alive_ = true;
     obj.engineActive_ = true;
-    for (size_t i = 0; i < obj.components_.size(); ++i)
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        // A class's table of calls by name is built as its first object comes to life, not on the
+        // first call by name in the middle of play.
+        (void)obj.components_[i]->Methods();
         if (!obj.components_[i]->destroyed_) obj.components_[i]->EngineLive();
+    }
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         if (!obj.activeInHierarchy() || obj.destroyed_) break;
         Component& c = *obj.components_[i];

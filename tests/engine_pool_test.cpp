@@ -3,11 +3,13 @@
 // twice or never shows (the sanitized build checks the storage itself).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/inline_function.h"
@@ -125,6 +127,55 @@ TEST(Pool, BlocksAreReusedByClassAndNeverShared) {
     plat::pool::Free(big, 3000);
     EXPECT_EQ(plat::pool::Allocate(2900), big);
     plat::pool::Free(big, 2900);
+}
+
+// New blocks are carved out of slabs: across the end of a slab and across classes every block is
+// aligned, wholly usable and shares no byte with another live block. Thousands of small blocks take a
+// handful of slabs, and blocks given back are handed out again before another slab is taken. Each
+// part runs on a thread of its own, whose free lists start empty.
+TEST(Pool, SlabsHandOutEachByteOnceAndFewSlabsServeManyBlocks) {
+    std::thread([] {
+        struct Block {
+            unsigned char* p;
+            size_t n;
+        };
+        std::vector<Block> live;
+        const size_t taken = plat::pool::SlabsTaken();
+        // Enough blocks of each size to run through several slabs of its class.
+        for (size_t n : {1u, 16u, 48u, 250u, 1024u, 1025u, 4000u, 16384u})
+            for (size_t i = 0; i < 40000 / n + 6; ++i) {
+                auto* p = static_cast<unsigned char*>(plat::pool::Allocate(n));
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+                std::memset(p, static_cast<int>(live.size() % 251), n);
+                live.push_back({p, n});
+            }
+        for (size_t i = 0; i < live.size(); ++i) {
+            const Block& b = live[i];
+            EXPECT_EQ(b.p[0], i % 251);
+            EXPECT_EQ(b.p[b.n - 1], i % 251);
+        }
+        std::vector<Block> byAddress = live;
+        std::sort(byAddress.begin(), byAddress.end(), [](const Block& a, const Block& b) { return a.p < b.p; });
+        for (size_t i = 1; i < byAddress.size(); ++i)
+            EXPECT_LE(byAddress[i - 1].p + byAddress[i - 1].n, byAddress[i].p);
+        if (plat::pool::kPooled) {
+            // 2,000 blocks of a class not used yet take a few slabs, not 2,000 allocations.
+            const size_t before = plat::pool::SlabsTaken();
+            std::vector<void*> small;
+            for (int i = 0; i < 2000; ++i) small.push_back(plat::pool::Allocate(64));
+            EXPECT_LE(plat::pool::SlabsTaken() - before, 6u);
+            for (void* p : small) plat::pool::Free(p, 64);
+            for (auto& b : live) plat::pool::Free(b.p, b.n);
+            const size_t after = plat::pool::SlabsTaken();
+            for (auto& b : live) b.p = static_cast<unsigned char*>(plat::pool::Allocate(b.n));
+            for (void*& p : small) p = plat::pool::Allocate(64);
+            EXPECT_EQ(plat::pool::SlabsTaken(), after);
+            for (void* p : small) plat::pool::Free(p, 64);
+        } else {
+            EXPECT_EQ(plat::pool::SlabsTaken(), taken);  // the sanitized build takes none
+        }
+        for (auto& b : live) plat::pool::Free(b.p, b.n);
+    }).join();
 }
 
 }  // namespace
