@@ -43,7 +43,7 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
     return plat::Magnitude(d);
 }
 
-bool ActiveInScene(plat::Scene& scene, const std::string& path) {
+bool ActiveInScene(plat::Scene& scene, std::string_view path) {
     plat::GameObject* o = scene.Find(path);
     return o && o->activeInHierarchy();
 }
@@ -76,10 +76,10 @@ constexpr const char* kPayButtonSuffix = "PayButton";
 constexpr const char* kPlayButtonSuffix = "PlayButton";
 
 // The first active child of `parent` whose name starts with `prefix`.
-plat::GameObject* ActiveChild(plat::GameObject* parent, const std::string& prefix) {
+plat::GameObject* ActiveChild(plat::GameObject* parent, std::string_view prefix) {
     if (!parent || !parent->activeInHierarchy()) return nullptr;
     for (plat::GameObject* c : parent->children())
-        if (c->activeInHierarchy() && c->name().rfind(prefix, 0) == 0) return c;
+        if (c->name().starts_with(prefix) && c->activeInHierarchy()) return c;
     return nullptr;
 }
 
@@ -150,11 +150,11 @@ void Autopilot::Steer(const Vec3& to, float stopWithin, bool slowNear) {
     input.PointerMove(anchor_ + dir * reach);
 }
 
-bool Autopilot::Click(const std::string& path) {
+bool Autopilot::Click(std::string_view path) {
     if (!ActiveInScene(*scene_, path)) return false;
     if (game_.time().frameCount < clickCooldownUntil_) return true;
     LetGo();
-    scene_->System<plat::EventSystem>().QueueClick(path);
+    scene_->System<plat::EventSystem>().QueueClick(std::string(path));
     clickCooldownUntil_ = game_.time().frameCount + 30;
     return true;
 }
@@ -189,9 +189,9 @@ bool Autopilot::TryButtons() {
     // A rewarded offer of more meat after a delivery is always taken.
     if (plat::GameObject* hud = scene_->Find("HUD"))
         for (plat::GameObject* offer : hud->children()) {
-            if (!offer->activeInHierarchy() || offer->name().rfind("MultipleMeatCon", 0) != 0) continue;
+            if (!offer->name().starts_with("MultipleMeatCon") || !offer->activeInHierarchy()) continue;
             for (plat::GameObject* button : offer->children())
-                if (button->activeInHierarchy() && button->name().rfind("MultipleMeatRewardButton", 0) == 0 &&
+                if (button->name().starts_with("MultipleMeatRewardButton") && button->activeInHierarchy() &&
                     Click(button->Path())) {
                     intent_ = "taking the meat offer";
                     return true;

@@ -5,6 +5,7 @@
 // through the joystick, button clicks and taps. Its steps are tried in order of urgency; the first
 // that has something to do acts for the frame.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,7 @@ private:
     // circled.
     void Steer(const plat::Vec3& to, float stopWithin, bool slowNear = false);
     void LetGo();
-    bool Click(const std::string& path);
+    bool Click(std::string_view path);
     // Walks to a target under a pursuit's give-up clock; false when the target is left alone.
     bool Approach(Pursuit& pursuit, plat::GameObject& target, const char* intent, float stopWithin = 0);
     bool TryButtons();
