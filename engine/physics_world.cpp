@@ -5,6 +5,8 @@
 #include "engine/overlap.h"
 #include "engine/tree.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -115,55 +117,208 @@ static std::optional<bool> ExactOverlap(const ColliderState& x, const ColliderSt
     return false;
 }
 
-// Pairs in the query world: only what may give contact events is formed at all.
+// Pairs in the broad phase: what the dynamics handles, and what may give contact events.
 struct PhysicsWorld::Filter : btOverlapFilterCallback {
     explicit Filter(PhysicsWorld& w) : world(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        const ColliderState* a = world.Slot(o0->getUserIndex());
-        const ColliderState* b = world.Slot(o1->getUserIndex());
-        return a && b && world.MayPair(*a, *b);
+        // (A new object's proxy is not yet its object's while the broad phase forms its first pairs.)
+        return world.DynamicsPair(p0, p1) || world.ContactsPair(world.CarrierOf(o0), world.CarrierOf(o1));
     }
     PhysicsWorld& world;
 };
 
-// Pairs in the dynamics world: the usual group test, then the scene's layer-pair table.
-struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
-    explicit LayerFilter(const Scene& s) : scene(s) {}
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-            return false;
-        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return scene.LayersCollide(o0->getUserIndex(), o1->getUserIndex());
+// The pairs the dynamics handles, kept as the broad phase forms and drops them, in the order they were
+// formed (a dropped pair's place takes the last one), so that the step walks these few and never the
+// pairs of the loose colliders.
+struct PhysicsWorld::DynamicsPairs : btOverlappingPairCallback {
+    explicit DynamicsPairs(PhysicsWorld& w) : world(w) {
+        list.reserve(256);
+        places.assign(1024, Place{});
     }
-    const Scene& scene;
+    struct Entry {
+        btBroadphaseProxy* a;
+        btBroadphaseProxy* b;
+    };
+    struct Place {
+        uint64_t key = 0;  // 0: empty (a proxy's unique id is above 0)
+        uint32_t index = 0;
+    };
+    static uint64_t KeyOf(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        const auto x = static_cast<uint64_t>(a->getUid()), y = static_cast<uint64_t>(b->getUid());
+        return x < y ? x << 32 | y : y << 32 | x;
+    }
+    size_t Home(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (places.size() - 1);
+    }
+    // The place holding the key, or the empty place where it would go.
+    size_t Seek(uint64_t key) const {
+        const size_t mask = places.size() - 1;
+        size_t i = Home(key);
+        while (places[i].key != 0 && places[i].key != key) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<Place> old(places.size() * 2);
+        old.swap(places);
+        for (const Place& p : old)
+            if (p.key) places[Seek(p.key)] = p;
+    }
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        if (!world.DynamicsPair(a, b)) return nullptr;
+        if ((list.size() + 1) * 2 > places.size()) Grow();
+        const uint64_t key = KeyOf(a, b);
+        const size_t i = Seek(key);
+        if (places[i].key == key) return nullptr;
+        places[i] = Place{key, static_cast<uint32_t>(list.size())};
+        list.push_back(Entry{a, b});
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override {
+        const uint64_t key = KeyOf(a, b);
+        size_t i = Seek(key);
+        if (places[i].key != key) return nullptr;
+        const uint32_t index = places[i].index;
+        if (index + 1 != list.size()) {
+            list[index] = list.back();
+            places[Seek(KeyOf(list[index].a, list[index].b))].index = index;
+        }
+        list.pop_back();
+        // Close the gap: later keys of the same run move back unless their home lies after the gap.
+        const size_t mask = places.size() - 1;
+        for (size_t j = (i + 1) & mask; places[j].key != 0; j = (j + 1) & mask) {
+            const size_t home = Home(places[j].key);
+            const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (between) continue;
+            places[i] = places[j];
+            i = j;
+        }
+        places[i] = Place{};
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+    PhysicsWorld& world;
+    std::vector<Entry> list;
+    std::vector<Place> places;
 };
+
+// The dynamics works only on the pairs it handles; the others are the contact pass's alone.
+struct PhysicsWorld::Dispatcher : btCollisionDispatcher {
+    Dispatcher(PhysicsWorld& w, btCollisionConfiguration* config) : btCollisionDispatcher(config), world(w) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return world.DynamicsPair(a->getBroadphaseHandle(), b->getBroadphaseHandle()) &&
+               btCollisionDispatcher::needsCollision(a, b);
+    }
+    // The step's narrow phase: the dynamics' own pairs, not every pair of the broad phase.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher*) override {
+        for (const DynamicsPairs::Entry& e : world.dynamicsPairs_->list)
+            if (btBroadphasePair* pair = cache->findPair(e.a, e.b)) (*getNearCallback())(*pair, *this, info);
+    }
+    PhysicsWorld& world;
+};
+
+// The dynamics' islands are joined over its own pairs only (Bullet's pass walks every pair of the
+// broad phase); the objects are numbered as Bullet numbers them.
+struct PhysicsWorld::Islands : btSimulationIslandManager {
+    explicit Islands(const DynamicsPairs& p) : pairs(p) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher*) override {
+        int index = 0;
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(btScalar(1));
+        }
+        initUnionFind(index);
+        for (const DynamicsPairs::Entry& e : pairs.list) {
+            const auto* a = static_cast<const btCollisionObject*>(e.a->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(e.b->m_clientObject);
+            if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
+                getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+        }
+    }
+    const DynamicsPairs& pairs;
+};
+
+// The one Bullet world, with the island pass above in place of its own.
+struct PhysicsWorld::Dynamics : btDiscreteDynamicsWorld {
+    Dynamics(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+             Islands& islands)
+        : btDiscreteDynamicsWorld(d, b, s, c) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands;
+        m_ownsIslandManager = false;
+    }
+};
+
+namespace {
+// What an object of the world carries, in its third index; its state is its user pointer.
+constexpr int kCarriesBody = -1, kCarriesFixed = 1, kCarriesLoose = 2;
+}  // namespace
+
+PhysicsWorld::Carrier PhysicsWorld::CarrierOf(const btCollisionObject* o) const {
+    Carrier c;
+    switch (o->getUserIndex3()) {
+        case kCarriesLoose: c.loose = true; [[fallthrough]];
+        case kCarriesFixed: c.single = static_cast<ColliderState*>(o->getUserPointer()); break;
+        case kCarriesBody: c.body = static_cast<BodyState*>(o->getUserPointer()); break;
+        default: break;
+    }
+    return c;
+}
+
+bool PhysicsWorld::DynamicsPair(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) const {
+    if (!p0 || !p1 || p0->m_collisionFilterGroup == btBroadphaseProxy::SensorTrigger ||
+        p1->m_collisionFilterGroup == btBroadphaseProxy::SensorTrigger)
+        return false;
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    return scene_.LayersCollide(static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex(),
+                                static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex());
+}
+
+bool PhysicsWorld::ContactsPair(const Carrier& x, const Carrier& y) const {
+    if (x.single && y.single) return MayPair(*x.single, *y.single);
+    if (x.body && y.body) {
+        if (x.body == y.body) return false;
+        for (const ColliderState* a : x.body->colliders)
+            for (const ColliderState* b : y.body->colliders)
+                if (a->inCompound && b->inCompound && MayPair(*a, *b)) return true;
+        return false;
+    }
+    // One collider against a body's compound. The layers of the compound's colliders are judged per
+    // pair (a fixed or loose object never joins a body's island, so an extra pair costs only a test).
+    const Carrier& one = x.single ? x : y;
+    const BodyState* body = x.single ? y.body : x.body;
+    if (!one.single || !body || !body->hasSolid || one.single->body == body) return false;
+    return one.loose || !body->kinematic;
+}
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     filter_ = std::make_unique<Filter>(*this);
-    layerFilter_ = std::make_unique<LayerFilter>(scene);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    queryDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    queryBroadphase_ = std::make_unique<btDbvtBroadphase>();
-    queryBroadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    queryWorld_ = std::make_unique<btCollisionWorld>(queryDispatcher_.get(), queryBroadphase_.get(), config_.get());
-    queryWorld_->setForceUpdateAllAabbs(false);
-
-    dynamicsDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    dynamicsBroadphase_ = std::make_unique<btDbvtBroadphase>();
-    dynamicsBroadphase_->getOverlappingPairCache()->setOverlapFilterCallback(layerFilter_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(*this, config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    dynamicsPairs_ = std::make_unique<DynamicsPairs>(*this);
+    broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(dynamicsPairs_.get());
+    islands_ = std::make_unique<Islands>(*dynamicsPairs_);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamicsWorld_ = std::make_unique<btDiscreteDynamicsWorld>(dynamicsDispatcher_.get(), dynamicsBroadphase_.get(),
-                                                               solver_.get(), config_.get());
-    dynamicsWorld_->setGravity(btVector3(0, kGravity, 0));
+    world_ = std::make_unique<Dynamics>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), *islands_);
+    world_->setGravity(btVector3(0, kGravity, 0));
     // Bounds are refreshed for moving bodies only; fixed colliders are refreshed when code moves them.
-    dynamicsWorld_->setForceUpdateAllAabbs(false);
+    world_->setForceUpdateAllAabbs(false);
 
     // Room for a scene's pairs, events and written parts, made with the world rather than in its steps.
     pairs_.Reserve(1024);
+    stamps_.Reserve(2048);
     current_.reserve(1024);
     liveTriggers_.reserve(1024);
     liveCollisions_.reserve(256);
@@ -232,7 +387,7 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
     s.shapeValid = false;
     const Collider& c = s.owner;
     s.shapeScale = glm::abs(c.transform().lossyScale());
-    ++s.version;
+    s.version = ++versions_;
     s.volume = physics_detail::VolumeOf(c);
     s.pose = btTransform(ToBt(s.volume.rotation), ToBt(s.volume.position));
     const physics_detail::Volume& v = s.volume;
@@ -293,35 +448,49 @@ void PhysicsWorld::BuildShape(ColliderState& s) {
 }
 
 void PhysicsWorld::TakePose(ColliderState& s) {
-    ++s.version;
+    s.version = ++versions_;
     const Transform& t = s.owner.transform();
     s.volume.position = t.TransformPoint(s.owner.center());
     s.volume.rotation = t.rotation();
     s.pose = btTransform(ToBt(s.volume.rotation), ToBt(s.volume.position));
 }
 
+void PhysicsWorld::SetBounds(ColliderState& s, bool moved) {
+    s.shape->getAabb(s.pose, s.aabbMin, s.aabbMax);
+    if (!moved) return;
+    // A moved collider's bounds keep Bullet's contact margin, as a moved object's bounds in its world do.
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    s.aabbMin -= margin;
+    s.aabbMax += margin;
+}
+
 void PhysicsWorld::AddQuery(ColliderState& s) {
     if (s.inQuery || !s.shapeValid || !Finite(s.pose)) return;
     s.query.setCollisionShape(s.shape.get());
     s.query.setWorldTransform(s.pose);
-    s.query.setUserIndex(s.id);
+    s.query.setUserIndex(s.layer);
+    s.query.setUserIndex2(s.id);
+    s.query.setUserIndex3(kCarriesLoose);
+    s.query.setUserPointer(&s);
     int flags = s.query.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.query.setCollisionFlags(flags);
-    queryWorld_->addCollisionObject(&s.query, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     s.inQuery = true;
+    s.queryOrder = ++queryOrders_;
+    SetBounds(s, false);
     s.queryLayer = s.layer & 31;
     auto& list = (s.trigger ? triggersByLayer_ : solidByLayer_)[s.queryLayer];
     if (list.capacity() == 0) list.reserve(256);
     list.push_back(&s);
+    Recarry(s);
 }
 
 void PhysicsWorld::RemoveQuery(ColliderState& s) {
     if (!s.inQuery) return;
-    queryWorld_->removeCollisionObject(&s.query);
     s.inQuery = false;
     std::erase((s.trigger ? triggersByLayer_ : solidByLayer_)[s.queryLayer], &s);
     s.queryLayer = -1;
+    Recarry(s);
 }
 
 void PhysicsWorld::RefreshQuery(ColliderState& s) {
@@ -330,24 +499,52 @@ void PhysicsWorld::RefreshQuery(ColliderState& s) {
     AddQuery(s);
 }
 
+void PhysicsWorld::Recarry(ColliderState& s) {
+    const bool loose = s.inQuery && !s.fixed && !s.inCompound;
+    if (loose == s.loose) return;
+    s.loose = loose;
+    // A loose collider stands in the broad phase only, not among the world's objects: the dynamics'
+    // passes over its objects never meet it, and its bounds follow its pose in upkeep.
+    if (!loose) {
+        btBroadphaseProxy* proxy = s.query.getBroadphaseHandle();
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+        broadphase_->destroyProxy(proxy, dispatcher_.get());
+        s.query.setBroadphaseHandle(nullptr);
+        return;
+    }
+    btVector3 lo, hi;
+    s.shape->getAabb(s.pose, lo, hi);
+    // With the contact margin, as every carrier's bounds.
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    s.query.setBroadphaseHandle(broadphase_->createProxy(lo - margin, hi + margin, s.shape->getShapeType(), &s.query,
+                                                         btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter,
+                                                         dispatcher_.get()));
+}
+
 void PhysicsWorld::AddFixed(ColliderState& s) {
     if (s.fixed || s.trigger || !s.shapeValid || !Finite(s.pose)) return;
     s.fixed = std::make_unique<btCollisionObject>();
     s.fixed->setCollisionShape(s.shape.get());
     s.fixed->setWorldTransform(s.pose);
     s.fixed->setUserIndex(s.layer);
+    s.fixed->setUserIndex2(s.id);
+    s.fixed->setUserIndex3(kCarriesFixed);
+    s.fixed->setUserPointer(&s);
     s.fixed->setFriction(kFriction);
     s.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     s.fixed->setActivationState(ISLAND_SLEEPING);
-    dynamicsWorld_->addCollisionObject(s.fixed.get(), btBroadphaseProxy::StaticFilter,
-                                       btBroadphaseProxy::AllFilter ^
-                                           (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+    world_->addCollisionObject(s.fixed.get(), btBroadphaseProxy::StaticFilter,
+                               btBroadphaseProxy::AllFilter ^
+                                   (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+    world_->updateSingleAabb(s.fixed.get());
+    Recarry(s);
 }
 
 void PhysicsWorld::RemoveFixed(ColliderState& s) {
     if (!s.fixed) return;
-    dynamicsWorld_->removeCollisionObject(s.fixed.get());
+    world_->removeCollisionObject(s.fixed.get());
     s.fixed.reset();
+    Recarry(s);
 }
 
 BodyState* PhysicsWorld::LiveBodyFor(const Collider& c) {
@@ -364,7 +561,9 @@ void PhysicsWorld::Detach(ColliderState& s) {
     if (BodyState* b = s.body) {
         std::erase(b->colliders, &s);
         s.body = nullptr;
+        s.inCompound = false;
         RebuildBody(*b);
+        Recarry(s);
     }
 }
 
@@ -400,6 +599,7 @@ void PhysicsWorld::ColliderOn(Collider& c) {
     SameLineage(s.lineage, c.gameObject());
     s.trigger = c.isTrigger();
     s.layer = c.gameObject().layer();
+    s.query.setUserIndex2(s.id);
     BuildShape(s);
     if (!Finite(s.pose))
         scene_.game().log().Warning(physics_detail::Describe(c) + " stands at a non-finite position; it takes no part");
@@ -412,7 +612,7 @@ void PhysicsWorld::UseGroundGrid(bool on) {
     useGrid_ = on;
     // The pairs' kept answers were found the other way: every one is found again.
     for (ColliderState* s : slots_)
-        if (s) ++s->version;
+        if (s) s->version = ++versions_;
 }
 
 const Ground* PhysicsWorld::GridGround() const {
@@ -438,6 +638,7 @@ void PhysicsWorld::ColliderOff(ColliderState& s, bool quiet) {
     if (BodyState* b = s.body) {
         std::erase(b->colliders, &s);
         s.body = nullptr;
+        s.inCompound = false;
         // Quietly (the scene is going away) the body only lets go of the shape; it reads no transforms.
         if (quiet) {
             if (b->compound && s.shape) b->compound->removeChildShape(s.shape.get());
@@ -488,16 +689,17 @@ void PhysicsWorld::ColliderMoved(ColliderState& s, bool poseTaken) {
         return;
     }
     if (!s.inQuery) {
-        AddQuery(s);
         if (!s.body) AddFixed(s);
+        AddQuery(s);
     }
     if (s.inQuery) {
         s.query.setWorldTransform(s.pose);
-        queryWorld_->updateSingleAabb(&s.query);
+        SetBounds(s, true);
+        if (s.loose) world_->updateSingleAabb(&s.query);
     }
     if (s.fixed) {
         s.fixed->setWorldTransform(s.pose);
-        dynamicsWorld_->updateSingleAabb(s.fixed.get());
+        world_->updateSingleAabb(s.fixed.get());
     }
     if (s.body && !s.trigger && s.shapeValid && c.kind() != ColliderKind::Mesh) {
         const btTransform bodyPose = ObjectPose(s.body->owner.gameObject());
@@ -575,6 +777,9 @@ BodyState* PhysicsWorld::BodyOn(Rigidbody& rb) {
     b.body->setInterpolationWorldTransform(pose);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.body->setUserIndex(b.layer);
+    b.body->setUserIndex2(-1);
+    b.body->setUserIndex3(kCarriesBody);
+    b.body->setUserPointer(&b);
     if (b.kinematic) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     bodies_.push_back(&b);
     // Colliders already on below this body now belong to it.
@@ -600,7 +805,7 @@ void PhysicsWorld::BodyOff(BodyState& b, bool quiet) {
     if (!quiet) Upkeep();
     pool::Vector<ColliderState*> colliders;
     colliders.swap(b.colliders);
-    for (ColliderState* c : colliders) c->body = nullptr;
+    for (ColliderState* c : colliders) c->body = nullptr, c->inCompound = false;
     RemoveFromDynamics(b);
     std::erase(bodies_, &b);
     b.body.reset();
@@ -617,12 +822,13 @@ void PhysicsWorld::BodyOff(BodyState& b, bool quiet) {
         }
         Place(*c, LiveBodyFor(c->owner));
         RefreshQuery(*c);
+        Recarry(*c);
     }
 }
 
 void PhysicsWorld::RemoveFromDynamics(BodyState& b) {
     if (!b.inDynamics) return;
-    dynamicsWorld_->removeRigidBody(b.body.get());
+    world_->removeRigidBody(b.body.get());
     b.inDynamics = false;
 }
 
@@ -638,16 +844,18 @@ void PhysicsWorld::AddToDynamics(BodyState& b) {
             scene_.game().log().Warning(physics_detail::Describe(b.owner) +
                                         " was moved to a non-finite position; ignored");
         }
-        dynamicsWorld_->addRigidBody(b.body.get(), btBroadphaseProxy::KinematicFilter,
-                                     btBroadphaseProxy::AllFilter ^
-                                         (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+        world_->addRigidBody(b.body.get(), btBroadphaseProxy::KinematicFilter,
+                             btBroadphaseProxy::AllFilter ^
+                                 (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
         b.body->forceActivationState(DISABLE_DEACTIVATION);
     } else if (b.hasSolid) {
-        dynamicsWorld_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     } else {
-        dynamicsWorld_->addRigidBody(b.body.get(), 0, 0);  // moves, touches nothing
+        world_->addRigidBody(b.body.get(), 0, 0);  // moves, touches nothing
     }
     b.inDynamics = true;
+    b.relist = false;
+    world_->updateSingleAabb(b.body.get());  // with the contact margin, as every carrier's bounds
 }
 
 void PhysicsWorld::RebuildBody(BodyState& b) {
@@ -657,6 +865,7 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     auto compound = std::make_unique<btCompoundShape>(false);
     const btTransform toLocal = ObjectPose(b.owner.gameObject()).inverse();
     for (ColliderState* c : b.colliders) {
+        c->inCompound = false;
         if (c->trigger || !c->shapeValid || !Finite(c->pose)) continue;
         if (c->owner.kind() == ColliderKind::Mesh) {
             if (!b.kinematic && !c->warnedMeshOnBody)
@@ -667,6 +876,7 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
         }
         c->localToBody = toLocal * c->pose;
         compound->addChildShape(c->localToBody, c->shape.get());
+        c->inCompound = true;
     }
     b.hasSolid = compound->getNumChildShapes() > 0;
     btCollisionShape* shape = b.hasSolid ? static_cast<btCollisionShape*>(compound.get()) : b.placeholder.get();
@@ -682,6 +892,7 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     }
     b.body->updateInertiaTensor();
     AddToDynamics(b);
+    for (ColliderState* c : b.colliders) Recarry(*c);
 }
 
 void PhysicsWorld::BodyMoved(BodyState& b) {
@@ -705,7 +916,7 @@ void PhysicsWorld::BodyMoved(BodyState& b) {
     }
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    if (b.inDynamics) dynamicsWorld_->updateSingleAabb(b.body.get());
+    if (b.inDynamics) world_->updateSingleAabb(b.body.get());
     if (!b.kinematic) b.body->activate(true);
 }
 
@@ -744,22 +955,58 @@ void PhysicsWorld::BodyMassChanged(BodyState& b) {
 void PhysicsWorld::ScanLayers() {
     for (ColliderState* s : slots_) {
         if (!s || s->owner.gameObject().layer() == s->layer) continue;
+        const int was = s->layer;
         s->layer = s->owner.gameObject().layer();
-        RefreshQuery(*s);
+        // The fixed object first, so that the collider does not stand alone in between.
         if (s->fixed) {
-            RemoveFixed(*s);
+            world_->removeCollisionObject(s->fixed.get());
+            s->fixed.reset();
             AddFixed(*s);
         }
+        RefreshQuery(*s);
+        // Pairs of two bodies are judged by their colliders' layers: one that is not its body's (or was
+        // not) has the body's pairs judged afresh.
+        if (BodyState* b = s->body; b && s->inCompound) {
+            const int bodyLayer = b->owner.gameObject().layer();
+            if (was != b->layer || s->layer != bodyLayer) b->relist = true;
+        }
+        // A sleeping body may now meet nothing under it, or something it did not meet: it wakes.
+        if (s->body && !s->body->kinematic) s->body->body->activate(true);
     }
     for (BodyState* b : bodies_) {
-        if (b->owner.gameObject().layer() == b->layer) continue;
+        if (b->owner.gameObject().layer() == b->layer) {
+            if (b->relist) Relist(*b);
+            continue;
+        }
         b->layer = b->owner.gameObject().layer();
         b->body->setUserIndex(b->layer);
+        b->relist = false;
         if (b->inDynamics) {
             RemoveFromDynamics(*b);
             AddToDynamics(*b);
         }
+        if (!b->kinematic) b->body->activate(true);
     }
+}
+
+void PhysicsWorld::Relist(BodyState& b) {
+    b.relist = false;
+    const btBroadphaseProxy* self = b.inDynamics ? b.body->getBroadphaseHandle() : nullptr;
+    if (!self) return;
+    // The pairs with the bodies whose bounds meet its own are offered again (a pair already there
+    // stays as it is), so the body stays where it is in the dynamics.
+    struct Offer : btBroadphaseAabbCallback {
+        Offer(PhysicsWorld& w, btBroadphaseProxy* p, btOverlappingPairCache& c) : world(w), self(p), cache(c) {}
+        bool process(const btBroadphaseProxy* other) override {
+            if (other != self && world.CarrierOf(static_cast<const btCollisionObject*>(other->m_clientObject)).body)
+                cache.addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+            return true;
+        }
+        PhysicsWorld& world;
+        btBroadphaseProxy* self;
+        btOverlappingPairCache& cache;
+    } offer(*this, const_cast<btBroadphaseProxy*>(self), *broadphase_->getOverlappingPairCache());
+    broadphase_->aabbTest(self->m_aabbMin, self->m_aabbMax, offer);
 }
 
 void PhysicsWorld::StepBodies(float dt) {
@@ -795,7 +1042,7 @@ void PhysicsWorld::StepBodies(float dt) {
         }
         b->force = b->acceleration = b->torque = b->angularAcceleration = Vec3(0.0f);
     }
-    dynamicsWorld_->stepSimulation(dt, 0, dt);
+    world_->stepSimulation(dt, 0, dt);
     for (BodyState* b : bodies_) {
         if (b->kinematic) continue;
         btRigidBody& r = *b->body;
@@ -840,65 +1087,89 @@ void PhysicsWorld::WriteBack() {
         }
         const Vec3 p = FromBt(pose.getOrigin());
         const Quat q = FromBt(pose.getRotation());
-        if (p == t.position() && q == t.rotation()) continue;
-        t.SetPositionAndRotation(p, q);
+        if (!(p == t.position() && q == t.rotation())) t.SetPositionAndRotation(p, q);
+        // Its bounds follow at once: the contact pass and queries after the step see where it is.
+        if (b->inDynamics) world_->updateSingleAabb(&r);
     }
     writingBack_ = false;
 }
 
-namespace {
-// A broad-phase pair keeps the last answer of its test, stamped with the versions of its two sides'
-// volumes (in the pair's own order of sides): while neither side changed, the answer stands and the
-// test is not made again. The stamp lives in the pair's spare word, which the query world does not use.
-constexpr uintptr_t kStamped = uintptr_t(1) << 63, kTouching = uintptr_t(1) << 62, kVersionBits = 0x7fffffff;
-static_assert(sizeof(uintptr_t) == 8, "a pair's stamp needs a 64-bit word");
-uintptr_t Stamp(const ColliderState& first, const ColliderState& second) {
-    return kStamped | (uintptr_t(first.version & kVersionBits) << 31) | uintptr_t(second.version & kVersionBits);
-}
-}  // namespace
-
 void PhysicsWorld::FindOverlaps(std::vector<Pair>& out) {
-    queryBroadphase_->calculateOverlappingPairs(queryDispatcher_.get());
-    btOverlappingPairCache* cache = queryBroadphase_->getOverlappingPairCache();
+    // The broad phase forms a carrier's pairs as soon as its bounds are set (its dynamics step's pass
+    // only lets go of those that ended), so its pairs are read as they stand: a second pass per step
+    // would make every collider that moves once a step look settled, and move it between its trees
+    // at each move.
+    if (step_ % 256 == 0) stamps_.LetGoBefore(step_ - 256);
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
     const int n = cache->getNumOverlappingPairs();
     if (n == 0) return;
     btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
     physics_detail::AnyContact result;
     const Ground* grid = GridGround();
     for (int i = 0; i < n; ++i) {
-        const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
-        const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
-        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-        ColliderState* a = Slot(o0->getUserIndex());
-        ColliderState* b = Slot(o1->getUserIndex());
-        if (!a || !b || &a->query != o0 || &b->query != o1 || !MayPair(*a, *b)) continue;
-        const bool collision = !a->trigger && !b->trigger;
-        const uintptr_t stamp = Stamp(*a, *b);
-        const uintptr_t answer = reinterpret_cast<uintptr_t>(pairs[i].m_internalInfo1);
-        if ((answer & ~kTouching) == stamp) {
-            if (!(answer & kTouching)) continue;
-        } else {
-            const bool touching = Touching(*a, *b, collision, grid, result);
-            pairs[i].m_internalInfo1 = reinterpret_cast<void*>(stamp | (touching ? kTouching : 0));
-            if (!touching) continue;
+        const Carrier x = CarrierOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+        const Carrier y = CarrierOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+        if (x.single && y.single) {
+            Consider(x.single, y.single, grid, result, out, &pairs[i].m_internalInfo1);
+        } else if (x.single || y.single) {
+            ColliderState* one = x.single ? x.single : y.single;
+            const BodyState* body = x.single ? y.body : x.body;
+            if (!one || !body) continue;
+            for (ColliderState* c : body->colliders)
+                if (c->inCompound) Consider(one, c, grid, result, out);
+        } else if (x.body && y.body) {
+            for (ColliderState* a : x.body->colliders)
+                if (a->inCompound)
+                    for (ColliderState* b : y.body->colliders)
+                        if (b->inCompound) Consider(a, b, grid, result, out);
         }
-        if (Earlier(*b, *a)) std::swap(a, b);
-        Pair p;
-        p.a = a->id;
-        p.b = b->id;
-        p.collision = collision;
-        out.push_back(p);
     }
+}
+
+// A candidate pair keeps the last answer of its test, stamped with its two sides' versions (new at
+// every change of a volume or pose): while neither side changed, the answer stands and the test is
+// not made again. A pair of two lone carriers keeps it in the broad-phase pair's spare word (a new pair
+// starts with none); a pair with a side on a body's compound, in the table.
+void PhysicsWorld::Consider(ColliderState* a, ColliderState* b, const Ground* grid, physics_detail::AnyContact& result,
+                            std::vector<Pair>& out, void** word) {
+    if (!a->inQuery || !b->inQuery || !MayPair(*a, *b)) return;
+    if (b->queryOrder < a->queryOrder) std::swap(a, b);  // the side that took part first is tested first
+    const bool collision = !a->trigger && !b->trigger;
+    const uint64_t stamp = uint64_t(a->version) << 32 | b->version;
+    bool touching;
+    if (word) {
+        // The word holds the stamp with the answer in its lowest bit (versions start above 0, so a
+        // stamp is never the empty word).
+        constexpr uint64_t kTouching = 1;
+        const uint64_t kept = reinterpret_cast<uintptr_t>(*word);
+        if ((kept & ~kTouching) == (stamp << 1 & ~kTouching) && kept != 0) {
+            touching = kept & kTouching;
+        } else {
+            touching = Touching(*a, *b, collision, grid, result);
+            *word = reinterpret_cast<void*>(static_cast<uintptr_t>(stamp << 1 | (touching ? kTouching : 0)));
+        }
+    } else {
+        StampTable::Entry& kept = stamps_.At(Key(a->id, b->id), step_);
+        if (kept.stamp != stamp) {
+            kept.stamp = stamp;
+            kept.touching = Touching(*a, *b, collision, grid, result);
+        }
+        touching = kept.touching;
+    }
+    if (!touching) return;
+    if (Earlier(*b, *a)) std::swap(a, b);
+    Pair p;
+    p.a = a->id;
+    p.b = b->id;
+    p.collision = collision;
+    out.push_back(p);
 }
 
 bool PhysicsWorld::Touching(ColliderState& a, ColliderState& b, bool collision, const Ground* grid,
                             physics_detail::AnyContact& result) {
     const float reach = collision ? kTouchDistance : 0.0f;
     const btVector3 grow(reach, reach, reach);
-    const btBroadphaseProxy* p0 = a.query.getBroadphaseHandle();
-    const btBroadphaseProxy* p1 = b.query.getBroadphaseHandle();
-    if (!TestAabbAgainstAabb2(p0->m_aabbMin - grow, p0->m_aabbMax + grow, p1->m_aabbMin, p1->m_aabbMax)) return false;
+    if (!TestAabbAgainstAabb2(a.aabbMin - grow, a.aabbMax + grow, b.aabbMin, b.aabbMax)) return false;
     // Solid pairs are judged as the dynamics judges them, so that what pushes bodies apart and
     // what reports their touching agree; only a sphere on a mesh is decided exactly there too.
     const bool sphereOnMesh = (a.owner.kind() == ColliderKind::Sphere && b.owner.kind() == ColliderKind::Mesh) ||
@@ -908,7 +1179,7 @@ bool PhysicsWorld::Touching(ColliderState& a, ColliderState& b, bool collision, 
     if (exact) return *exact;
     result.hit = false;
     result.m_closestDistanceThreshold = reach;
-    queryWorld_->contactPairTest(&a.query, &b.query, result);
+    world_->contactPairTest(&a.query, &b.query, result);
     return result.hit;
 }
 
@@ -1072,6 +1343,51 @@ void PhysicsWorld::PairTable::Erase(uint64_t key) {
     keys_[i] = 0;
 }
 
+// ---- The kept answers' table ----
+
+void PhysicsWorld::StampTable::Reserve(size_t pairs) {
+    size_t size = 64;
+    while (size < 2 * pairs) size *= 2;
+    if (size <= entries_.size()) return;
+    std::vector<Entry> old(size);
+    old.swap(entries_);
+    spare_.assign(size, Entry{});
+    count_ = 0;
+    for (const Entry& e : old)
+        if (e.key) Put(e);
+}
+
+void PhysicsWorld::StampTable::Put(const Entry& e) {
+    const size_t mask = entries_.size() - 1;
+    size_t i = static_cast<size_t>((e.key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (entries_[i].key != 0) i = (i + 1) & mask;
+    entries_[i] = e;
+    ++count_;
+}
+
+PhysicsWorld::StampTable::Entry& PhysicsWorld::StampTable::At(uint64_t key, int64_t step) {
+    if ((count_ + 1) * 2 > entries_.size()) Reserve(count_ + 1);
+    const size_t mask = entries_.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    for (; entries_[i].key != 0; i = (i + 1) & mask)
+        if (entries_[i].key == key) {
+            entries_[i].seen = step;
+            return entries_[i];
+        }
+    entries_[i] = Entry{key, 0, false, step};
+    ++count_;
+    return entries_[i];
+}
+
+void PhysicsWorld::StampTable::LetGoBefore(int64_t step) {
+    // The entries still in use move to the spare table, which then takes the place of this one.
+    std::fill(spare_.begin(), spare_.end(), Entry{});
+    entries_.swap(spare_);
+    count_ = 0;
+    for (const Entry& e : spare_)
+        if (e.key && e.seen >= step) Put(e);
+}
+
 void PhysicsWorld::Deliver(const Event& e, Phase phase) {
     static const char* kTriggerNames[] = {"OnTriggerStay", "OnTriggerExit", "OnTriggerEnter"};
     static const char* kCollisionNames[] = {"OnCollisionStay", "OnCollisionExit", "OnCollisionEnter"};
@@ -1125,13 +1441,40 @@ void PhysicsWorld::Deliver(const Event& e, Phase phase) {
 
 namespace {
 
+// A query's broad-phase walk meets carriers (a body's compound, a fixed object, a lone collider):
+// each collider a carrier stands for is handed to `test`.
+template <class Test>
+void ForEachColliderOf(const PhysicsWorld& world, const btBroadphaseProxy* proxy, Test&& test) {
+    const PhysicsWorld::Carrier c = world.CarrierOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (c.single)
+        test(*c.single);
+    else if (c.body)
+        for (ColliderState* s : c.body->colliders)
+            if (s->inCompound) test(*s);
+}
+
 struct RayResult : btCollisionWorld::RayResultCallback {
-    RayResult(const PhysicsWorld& w, const Vec3& o, unsigned m, bool t) : world(w), origin(o), mask(m), triggers(t) {}
+    RayResult(const PhysicsWorld& w, const Vec3& o, const btVector3& from, const btVector3& to, unsigned m, bool t)
+        : world(w),
+          origin(o),
+          fromPose(btQuaternion::getIdentity(), from),
+          toPose(btQuaternion::getIdentity(), to),
+          mask(m),
+          triggers(t) {}
+    bool Wants(const ColliderState& s) const {
+        if (&s == skip || !s.inQuery || !((mask >> s.layer) & 1u) || (s.trigger && !triggers)) return false;
+        return s.owner.kind() == ColliderKind::Mesh || !physics_detail::Contains(s.volume, origin);
+    }
+    // Each collider is tested with its own object, so the answer is the collider's own.
+    void Test(ColliderState& s) {
+        if (m_closestHitFraction == btScalar(0) || !Wants(s)) return;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &s.query, s.query.getCollisionShape(),
+                                        s.query.getWorldTransform(), *this);
+    }
+    // The broad phase's walk meets carriers: their colliders are tested here, the carrier never.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const ColliderState* s = world.Slot(o->getUserIndex());
-        if (!s || &s->query != o || s == skip || !((mask >> s->layer) & 1u) || (s->trigger && !triggers)) return false;
-        return s->owner.kind() == ColliderKind::Mesh || !physics_detail::Contains(s->volume, origin);
+        ForEachColliderOf(world, proxy, [self = const_cast<RayResult*>(this)](ColliderState& s) { self->Test(s); });
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
@@ -1142,6 +1485,7 @@ struct RayResult : btCollisionWorld::RayResultCallback {
     }
     const PhysicsWorld& world;
     Vec3 origin;
+    btTransform fromPose, toPose;
     unsigned mask;
     bool triggers;
     const ColliderState* skip = nullptr;  // answered apart (the ground, from its grid)
@@ -1149,22 +1493,27 @@ struct RayResult : btCollisionWorld::RayResultCallback {
 };
 
 struct SphereResult : btCollisionWorld::ContactResultCallback {
-    SphereResult(const PhysicsWorld& w, const btCollisionObject* p, unsigned m, bool t)
-        : world(w), probe(p), mask(m), triggers(t) {}
+    SphereResult(const PhysicsWorld& w, btCollisionWorld& cw, btCollisionObject* p, unsigned m, bool t)
+        : world(w), collisionWorld(cw), probe(p), mask(m), triggers(t) {}
+    void Test(ColliderState& s) {
+        if (!s.inQuery || !((mask >> s.layer) & 1u) || (s.trigger && !triggers)) return;
+        collisionWorld.contactPairTest(probe, &s.query, *this);
+    }
+    // As for rays: the carriers' colliders are tested here, each with its own object.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const ColliderState* s = world.Slot(o->getUserIndex());
-        return s && &s->query == o && ((mask >> s->layer) & 1u) && (!s->trigger || triggers);
+        ForEachColliderOf(world, proxy, [self = const_cast<SphereResult*>(this)](ColliderState& s) { self->Test(s); });
+        return false;
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject()
                                                                        : w0->getCollisionObject();
-        if (ColliderState* s = world.Slot(o->getUserIndex())) found.push_back(s);
+        if (ColliderState* s = world.Slot(o->getUserIndex2())) found.push_back(s);
         return 0;
     }
     const PhysicsWorld& world;
-    const btCollisionObject* probe;
+    btCollisionWorld& collisionWorld;
+    btCollisionObject* probe;
     unsigned mask;
     bool triggers;
     std::vector<ColliderState*> found;
@@ -1193,7 +1542,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     const float reach = std::min(maxDistance, kMaxRayLength);
     const Vec3 dir = direction / length;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-    RayResult result(*this, origin, layerMask, triggers == QueryTriggers::Collide);
+    RayResult result(*this, origin, from, to, layerMask, triggers == QueryTriggers::Collide);
     result.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
                      btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     // The ground answers from its grid, unless the ray crosses too many of its cells.
@@ -1216,20 +1565,13 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         candidates += solidByLayer_[layer].size() + (result.triggers ? triggersByLayer_[layer].size() : 0);
     }
     if (candidates <= kFewCandidates) {
-        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
         const btVector3 slack(1e-4f, 1e-4f, 1e-4f);
         auto test = [&](const std::vector<ColliderState*>& list) {
             for (ColliderState* c : list) {
                 if (result.m_closestHitFraction == btScalar(0)) return;
-                const btBroadphaseProxy* proxy = c->query.getBroadphaseHandle();
                 btScalar lambda = 1;
                 btVector3 normal;
-                if (!proxy ||
-                    !btRayAabb(from, to, proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, lambda, normal) ||
-                    !result.needsCollision(c->query.getBroadphaseHandle()))
-                    continue;
-                btCollisionWorld::rayTestSingle(fromPose, toPose, &c->query, c->query.getCollisionShape(),
-                                                c->query.getWorldTransform(), result);
+                if (btRayAabb(from, to, c->aabbMin - slack, c->aabbMax + slack, lambda, normal)) result.Test(*c);
             }
         };
         for (unsigned m = layerMask; m; m &= m - 1) {
@@ -1238,13 +1580,13 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
             if (result.triggers) test(triggersByLayer_[layer]);
         }
     } else {
-        queryWorld_->rayTest(from, to, result);
+        world_->rayTest(from, to, result);
     }
     const ColliderState* s = nullptr;
     Vec3 normal(0.0f);
     float fraction = 1.0f;
     if (result.hasHit()) {
-        s = Slot(result.m_collisionObject->getUserIndex());
+        s = Slot(result.m_collisionObject->getUserIndex2());
         normal = FromBt(result.normal);
         fraction = result.m_closestHitFraction;
     }
@@ -1274,8 +1616,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    SphereResult result(*this, &probe, layerMask, triggers == QueryTriggers::Collide);
-    queryWorld_->contactTest(&probe, result);
+    SphereResult result(*this, *world_, &probe, layerMask, triggers == QueryTriggers::Collide);
+    world_->contactTest(&probe, result);
     std::sort(result.found.begin(), result.found.end(), [](auto* x, auto* y) { return Earlier(*x, *y); });
     result.found.erase(std::unique(result.found.begin(), result.found.end()), result.found.end());
     for (ColliderState* s : result.found) out.push_back(&s->owner);

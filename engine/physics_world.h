@@ -1,11 +1,12 @@
 #pragma once
 // The physics world of one scene, on Bullet. Engine-private: game code sees platform/physics.h only.
 //
-// Two Bullet worlds share the colliders' shapes. The query world holds one object per collider that is
-// on (triggers included); it answers rays and overlap queries and, through its broad phase and an
-// exact narrow-phase test per candidate pair, gives the overlapping pairs from which contact events
-// are made. The dynamics world holds what moves and blocks: a compound body per rigid body (made of
-// its solid colliders) and one fixed object per solid collider without a body.
+// One Bullet world holds every collider once, in one broad phase. A rigid body with solid colliders is
+// one compound body made of them; a solid collider without a body is one fixed object; any other
+// collider (a trigger, a mesh on a body) stands alone, an object that the dynamics never touches. The
+// broad phase's pairs of these carriers give the candidate pairs of colliders: an exact test per pair
+// decides the overlapping ones, from which contact events are made; rays and overlap queries walk the
+// same broad phase and test the colliders of each carrier they meet.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -50,7 +51,9 @@ struct ColliderState {
     BodyState* body = nullptr;
     bool bodyOnOwnObject = false;  // the body is on the collider's own object (set with the body)
     bool trigger = false;
-    bool written = false;  // its object was written since the world last took its pose
+    bool written = false;     // its object was written since the world last took its pose
+    bool inCompound = false;  // one of its body's compound's shapes
+    bool loose = false;       // its own object stands in the world (neither on a compound nor fixed)
     int layer = 0;
 
     // The volume, sized from the collider's fields and its object's scale.
@@ -64,12 +67,16 @@ struct ColliderState {
     bool warnedMeshOnBody = false;
 
     Volume volume;                                  // its sizes, and the world pose below
-    uint32_t version = 0;                           // counts the changes of its volume or pose
+    uint32_t version = 0;                           // stamp of its volume and pose, new at every change
     btTransform pose = btTransform::getIdentity();  // world pose of the volume
     btTransform localToBody = btTransform::getIdentity();
+    // Its own object: its shape at its pose, for rays and contact tests; in the world only while loose.
     btCollisionObject query;
-    bool inQuery = false;
-    int queryLayer = -1;                       // the layer list it is on while in the query world
+    bool inQuery = false;     // takes part in contacts and queries (a usable shape at a finite pose)
+    int queryLayer = -1;      // the layer list it is on while it takes part
+    uint64_t queryOrder = 0;  // when it last began to take part: the earlier side is tested first
+    // Its bounds as contacts and queries see them: the shape's, and a margin once it has moved.
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
     std::unique_ptr<btCollisionObject> fixed;  // a solid collider without a body
 
     pool::Vector<int> partners;  // ids of the colliders it pairs with
@@ -95,6 +102,7 @@ struct BodyState {
     pool::Vector<ColliderState*> colliders;  // in going-on order
     bool inDynamics = false;
     bool written = false;  // written since the world last took its pose
+    bool relist = false;   // its pairs with other bodies are judged afresh (a collider's layer changed)
     bool hasSolid = false;
     bool kinematic = false;
     int layer = 0;
@@ -126,8 +134,8 @@ public:
     void ColliderMoved(physics_detail::ColliderState& s, bool poseTaken = false);
     void ColliderReshaped(physics_detail::ColliderState& s);
     // Code wrote the pose of a collider's object (or a parent's). The world takes the new poses of
-    // colliders and bodies (in both worlds) only once, in Upkeep: before its step, after the step's
-    // write-back, before any query and before any change that reads them.
+    // colliders and bodies only once, in Upkeep: before its step, after the step's write-back, before
+    // any query and before any change that reads them.
     void ColliderWritten(physics_detail::ColliderState& s);
     void Upkeep();
 
@@ -166,6 +174,17 @@ public:
         return id >= 0 && id < static_cast<int>(slots_.size()) ? slots_[id] : nullptr;
     }
     bool MayPair(const physics_detail::ColliderState& a, const physics_detail::ColliderState& b) const;
+    // What an object of the world carries: one collider (fixed or loose) or a body's compound.
+    struct Carrier {
+        physics_detail::ColliderState* single = nullptr;
+        physics_detail::BodyState* body = nullptr;
+        bool loose = false;
+    };
+    Carrier CarrierOf(const btCollisionObject* o) const;
+    // Whether the dynamics handles the pair (loose objects never; then groups and the bodies' layers).
+    bool DynamicsPair(const btBroadphaseProxy* a, const btBroadphaseProxy* b) const;
+    // Whether two carriers may hold a pair of colliders that gives contact events.
+    bool ContactsPair(const Carrier& a, const Carrier& b) const;
 
 private:
     struct Pair {
@@ -213,15 +232,44 @@ private:
     };
     enum class Phase { Stay, Exit, Enter };
     struct Filter;
-    struct LayerFilter;
+    struct DynamicsPairs;
+    struct Dispatcher;
+    struct Islands;
+    struct Dynamics;
+    // The last answer of each candidate pair's test, stamped with its sides' versions; while neither
+    // side changed, the answer stands. Entries not looked up for a while are let go.
+    class StampTable {
+    public:
+        struct Entry {
+            uint64_t key = 0;    // 0: empty (a key always has a partner id above 0)
+            uint64_t stamp = 0;  // the sides' versions when last tested (0: never)
+            bool touching = false;
+            int64_t seen = 0;  // the step it was last looked up
+        };
+        void Reserve(size_t pairs);
+        // The entry of a key (made if new, never tested), marked as looked up at this step.
+        Entry& At(uint64_t key, int64_t step);
+        // Lets go of the entries not looked up since the step.
+        void LetGoBefore(int64_t step);
+
+    private:
+        void Put(const Entry& e);
+        std::vector<Entry> entries_, spare_;
+        size_t count_ = 0;
+    };
 
     static uint64_t Key(int a, int b);
     void SweepLive(std::vector<LiveRef>& live);
     Event MakeEvent(const Pair& p, uint32_t record) const;
     void BuildShape(physics_detail::ColliderState& s);
-    static void TakePose(physics_detail::ColliderState& s);
     void AddQuery(physics_detail::ColliderState& s);
     void RemoveQuery(physics_detail::ColliderState& s);
+    // Puts the collider's own object in the world, or takes it out, as its carrier requires.
+    void Recarry(physics_detail::ColliderState& s);
+    void SetBounds(physics_detail::ColliderState& s, bool moved);
+    void TakePose(physics_detail::ColliderState& s);
+    void Consider(physics_detail::ColliderState* a, physics_detail::ColliderState* b, const Ground* grid,
+                  physics_detail::AnyContact& result, std::vector<Pair>& out, void** word = nullptr);
     void AddFixed(physics_detail::ColliderState& s);
     void RemoveFixed(physics_detail::ColliderState& s);
     void RefreshQuery(physics_detail::ColliderState& s);
@@ -233,6 +281,8 @@ private:
     void AddToDynamics(physics_detail::BodyState& b);
     void DropPairs(physics_detail::ColliderState& s);
     void ScanLayers();
+    // Offers the body's pairs with other bodies to the broad phase's filter again.
+    void Relist(physics_detail::BodyState& b);
     void StepBodies(float dt);
     void WriteBack();
     void FindOverlaps(std::vector<Pair>& out);
@@ -242,23 +292,25 @@ private:
     bool StillOn(const physics_detail::ColliderState* s, uint32_t generation) const;
 
     Scene& scene_;
-    // The broad-phase filters outlive the Bullet worlds that call them.
+    // The broad-phase filter outlives the Bullet world that calls it.
     std::unique_ptr<Filter> filter_;
-    std::unique_ptr<LayerFilter> layerFilter_;
+    // The dynamics' own pairs and its island pass, which the world and its broad phase call.
+    std::unique_ptr<DynamicsPairs> dynamicsPairs_;
+    std::unique_ptr<Islands> islands_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> queryDispatcher_, dynamicsDispatcher_;
-    std::unique_ptr<btDbvtBroadphase> queryBroadphase_, dynamicsBroadphase_;
-    std::unique_ptr<btCollisionWorld> queryWorld_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamicsWorld_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
     std::vector<physics_detail::ColliderState*> slots_;
-    // The query world's colliders by layer, solid ones and triggers apart: a ray that only a few of
+    // The colliders that take part, by layer, solid ones and triggers apart: a ray that only a few of
     // them can answer tests those few instead of walking the broad phase.
     std::vector<physics_detail::ColliderState*> solidByLayer_[32], triggersByLayer_[32];
     std::vector<int> freeSlots_;
     std::vector<physics_detail::BodyState*> bodies_;
     PairTable pairs_;
+    StampTable stamps_;
     // The live pairs in the order their events go out: triggers, then collisions, each by the step
     // they began, then by their sides' order. New pairs join at the end, so the lists stay sorted.
     std::vector<LiveRef> liveTriggers_, liveCollisions_;
@@ -272,6 +324,8 @@ private:
     std::vector<physics_detail::BodyState*> writtenBodies_;
     bool inUpkeep_ = false;
     uint64_t seq_ = 0;
+    uint64_t queryOrders_ = 0;
+    uint32_t versions_ = 0;
     int64_t step_ = 0;
     size_t rebuilds_ = 0;
     size_t bodiesStepped_ = 0;

@@ -99,6 +99,24 @@ TEST_F(PhysicsSleepTest, ASleepingBodyWakesWhenHitAndWhenWritten) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
 }
 
+// A sleeping crate turned to a layer that does not meet the floor wakes and falls through it; it does
+// not hang where it slept.
+TEST_F(PhysicsSleepTest, ASleepingBodyTurnedToALayerThatMissesItsFloorFalls) {
+    constexpr int kQuietLayer = 9;
+    Play([&](Scene& s) {
+        s.SetLayersCollide(kQuietLayer, 0, false);
+        Crates(s);
+    });
+    auto& crate = Get<plat::Rigidbody>("Crate0");
+    ASSERT_TRUE(StepUntil([&] { return crate.IsSleeping(); }, 60 * 20));
+    const float y = crate.transform().position().y;
+    crate.gameObject().SetLayer(kQuietLayer);
+    PhysicsSteps(1);
+    EXPECT_FALSE(crate.IsSleeping());
+    PhysicsSteps(30);
+    EXPECT_LT(crate.transform().position().y, y - 0.5f);
+}
+
 // Passing over sleepers changes nothing: the same scene played with every body worked out each step
 // gives the same events and the same poses, bit for bit, through settling, a hit, a write and a wake.
 TEST_F(PhysicsSleepTest, PassingOverSleepersGivesTheEventsAndPosesOfBodiesWorkedOutAwake) {
