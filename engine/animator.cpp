@@ -72,20 +72,21 @@ void Animator::Validate() {
     validated_ = true;
     validatedFor_ = controller.get();
     if (!controller) return;
-    const std::string who = "Animator on " + gameObject().name() + ": ";
+    // The line's head is built only for a line written (an animator comes to life with every spawn).
+    auto who = [this] { return "Animator on " + gameObject().name() + ": "; };
     const auto& c = *controller;
     if (!c.initialState.empty() && StateIndex(c.initialState) < 0)
-        log().Error(who + "initial state \"" + c.initialState + "\" does not exist; using the first state");
+        log().Error(who() + "initial state \"" + c.initialState + "\" does not exist; using the first state");
     for (const auto& s : c.states)
         if (!(s.length > 0) || !std::isfinite(s.length))
-            log().Error(who + "state \"" + s.name + "\" has a clip length that is not positive; it does not advance");
+            log().Error(who() + "state \"" + s.name + "\" has a clip length that is not positive; it does not advance");
     for (const auto& t : c.transitions) {
         if (!t.from.empty() && StateIndex(t.from) < 0)
-            log().Error(who + "transition from unknown state \"" + t.from + "\" is ignored");
-        if (StateIndex(t.to) < 0) log().Error(who + "transition to unknown state \"" + t.to + "\" is ignored");
+            log().Error(who() + "transition from unknown state \"" + t.from + "\" is ignored");
+        if (StateIndex(t.to) < 0) log().Error(who() + "transition to unknown state \"" + t.to + "\" is ignored");
         for (const auto& cond : t.conditions)
             if (ParamIndex(cond.parameter) < 0)
-                log().Error(who + "transition " + (t.from.empty() ? "Any" : t.from) + " -> " + t.to +
+                log().Error(who() + "transition " + (t.from.empty() ? "Any" : t.from) + " -> " + t.to +
                             " tests unknown parameter \"" + cond.parameter + "\"; it is never taken");
     }
 }

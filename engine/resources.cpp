@@ -134,16 +134,26 @@ int Resources::AddFolder(const std::string& folder) {
 
 std::vector<const ResourceRecord*> Resources::LoadAll(std::string_view name, std::string_view type) const {
     std::vector<const ResourceRecord*> out;
-    for (auto& r : records_)
-        if (r->type() == type && UnderName(r->name(), name)) out.push_back(r.get());
+    LoadAll(name, type, out);
     return out;
 }
 
 std::vector<const ResourceRecord*> Resources::LoadAll(std::string_view type) const {
     std::vector<const ResourceRecord*> out;
+    LoadAll(type, out);
+    return out;
+}
+
+void Resources::LoadAll(std::string_view name, std::string_view type, std::vector<const ResourceRecord*>& out) const {
+    out.clear();
+    for (auto& r : records_)
+        if (r->type() == type && UnderName(r->name(), name)) out.push_back(r.get());
+}
+
+void Resources::LoadAll(std::string_view type, std::vector<const ResourceRecord*>& out) const {
+    out.clear();
     for (auto& r : records_)
         if (r->type() == type) out.push_back(r.get());
-    return out;
 }
 
 }  // namespace plat

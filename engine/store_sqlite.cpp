@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -29,6 +30,12 @@ using Value = std::variant<int, float, std::string>;
 static_assert(std::is_same_v<std::variant_alternative_t<kInt, Value>, int> &&
               std::is_same_v<std::variant_alternative_t<kFloat, Value>, float> &&
               std::is_same_v<std::variant_alternative_t<kString, Value>, std::string>);
+// A key's current value, and whether it was written since the last flush.
+struct Entry {
+    Value value;
+    bool written = false;
+};
+using Values = std::map<std::string, Entry, std::less<>>;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -75,8 +82,8 @@ int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 // Reads every row of the store into values. A row this code cannot read is left alone in the file and
 // told once, naming its key; the key counts as stored and reads as the default, like a value of
 // another type.
-int LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& values,
-             std::set<std::string, std::less<>>& unreadable, Log& log, const std::string& path) {
+int LoadRows(sqlite3* db, Values& values, std::set<std::string, std::less<>>& unreadable, Log& log,
+             const std::string& path) {
     int rc;
     Statement stmt = Prepare(db, kSelectAll, rc);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -88,11 +95,11 @@ int LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& values,
         const int storage = sqlite3_column_type(row, 2);
         const sqlite3_int64 number = sqlite3_column_int64(row, 2);
         if (type == kInt && storage == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
-            values[std::move(key)] = static_cast<int>(number);
+            values[std::move(key)].value = static_cast<int>(number);
         } else if (type == kFloat && storage == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
-            values[std::move(key)] = std::bit_cast<float>(static_cast<uint32_t>(number));
+            values[std::move(key)].value = std::bit_cast<float>(static_cast<uint32_t>(number));
         } else if (type == kString && storage == SQLITE_TEXT) {
-            values[std::move(key)] = ColumnString(row, 2);
+            values[std::move(key)].value = ColumnString(row, 2);
         } else {
             log.Warning("Store: the value of \"" + key + "\" in " + path + " cannot be read; it reads as the default");
             unreadable.insert(std::move(key));
@@ -159,13 +166,16 @@ struct KeyValueStore::Impl {
     std::string path;
     Connection db;
     Statement put, remove, removeAll;
-    std::map<std::string, Value, std::less<>> values;  // the current value of every key
-    std::set<std::string> dirty;                       // keys written or deleted since the last flush
-    std::set<std::string, std::less<>> unreadable;     // keys whose stored value cannot be read
-    bool cleared = false;                              // DeleteAll since the last flush
-    std::function<void()> flushed;                     // told after every durable flush
+    Values values;                                  // the current value of every key
+    std::vector<Values::iterator> written;          // the keys written since the last flush
+    std::set<std::string, std::less<>> removed;     // the keys deleted since the last flush
+    std::set<std::string, std::less<>> unreadable;  // keys whose stored value cannot be read
+    bool cleared = false;                           // DeleteAll since the last flush
+    std::function<void()> flushed;                  // told after every durable flush
 
-    Impl(Log& log, std::string path) : log(log), path(std::move(path)) {}
+    // A write to a key the store holds builds no key and takes no storage: the keys to save are
+    // marked where their values live.
+    Impl(Log& log, std::string path) : log(log), path(std::move(path)) { written.reserve(64); }
 
     // Opens file (":memory:" when empty), checks it is a readable store and loads it.
     Outcome Attach(const std::string& file, std::string& why) {
@@ -186,6 +196,7 @@ struct KeyValueStore::Impl {
             remove.reset();
             removeAll.reset();
             db.reset();
+            written.clear();
             values.clear();
             unreadable.clear();
         }
@@ -221,17 +232,44 @@ struct KeyValueStore::Impl {
         return rc;
     }
 
-    void Write(const std::string& key, Value value) {
-        unreadable.erase(key);
-        values[key] = std::move(value);
-        dirty.insert(key);
+    template <typename T>
+    void Write(std::string_view key, const T& value) {
+        if (auto u = unreadable.find(key); u != unreadable.end()) unreadable.erase(u);
+        if (auto r = removed.find(key); r != removed.end()) removed.erase(r);
+        auto it = values.find(key);
+        if (it == values.end()) it = values.emplace(std::string(key), Entry{}).first;
+        if (T* held = std::get_if<T>(&it->second.value))
+            *held = value;  // a string keeps its storage
+        else
+            it->second.value = value;
+        if (!it->second.written) {
+            it->second.written = true;
+            written.push_back(it);
+        }
     }
+
+    void Delete(std::string_view key) {
+        // A key that is not there is either not in the file or already marked.
+        bool held = false;
+        if (auto it = values.find(key); it != values.end()) {
+            if (it->second.written) written.erase(std::find(written.begin(), written.end(), it));
+            values.erase(it);
+            held = true;
+        }
+        if (auto u = unreadable.find(key); u != unreadable.end()) {
+            unreadable.erase(u);
+            held = true;
+        }
+        if (held) removed.emplace(key);
+    }
+
+    size_t Changes() const { return written.size() + removed.size(); }
 
     template <typename T>
     T Get(std::string_view key, const T& def) const {
         auto it = values.find(key);
         if (it == values.end()) return def;
-        const T* value = std::get_if<T>(&it->second);
+        const T* value = std::get_if<T>(&it->second.value);
         return value ? *value : def;
     }
 
@@ -241,7 +279,7 @@ struct KeyValueStore::Impl {
         sqlite3_stmt* stmt = it == values.end() ? remove.get() : put.get();
         sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (it != values.end()) {
-            const Value& value = it->second;
+            const Value& value = it->second.value;
             sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
             if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int64(stmt, 3, *i);
             if (const float* f = std::get_if<float>(&value)) {
@@ -258,10 +296,10 @@ struct KeyValueStore::Impl {
     }
 
     void Flush() {
-        if (dirty.empty() && !cleared) return;
+        if (Changes() == 0 && !cleared) return;
         sqlite3* c = db.get();
         if (!c) {
-            log.Error("Store: no database to save " + std::to_string(dirty.size()) + " changes to");
+            log.Error("Store: no database to save " + std::to_string(Changes()) + " changes to");
             return;
         }
         int rc = sqlite3_exec(c, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -270,17 +308,20 @@ struct KeyValueStore::Impl {
             sqlite3_reset(removeAll.get());
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        for (auto it = dirty.begin(); rc == SQLITE_OK && it != dirty.end(); ++it) rc = Store(*it);
+        for (auto it = written.begin(); rc == SQLITE_OK && it != written.end(); ++it) rc = Store((*it)->first);
+        for (auto it = removed.begin(); rc == SQLITE_OK && it != removed.end(); ++it) rc = Store(*it);
         if (rc == SQLITE_OK) rc = sqlite3_exec(c, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             const std::string why = sqlite3_errmsg(c);
             if (!sqlite3_get_autocommit(c)) sqlite3_exec(c, "ROLLBACK", nullptr, nullptr, nullptr);
-            log.Error("Store: saving " + std::to_string(dirty.size()) + " changes to " +
+            log.Error("Store: saving " + std::to_string(Changes()) + " changes to " +
                       (path.empty() ? std::string("memory") : path) + " failed (" + why +
                       "); they are kept for the next flush");
             return;
         }
-        dirty.clear();
+        for (Values::iterator it : written) it->second.written = false;
+        written.clear();
+        removed.clear();
         cleared = false;
         if (flushed) flushed();
     }
@@ -363,21 +404,19 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return impl_->values.count(key) > 0 || impl_->unreadable.count(key) > 0;
 }
 
-void KeyValueStore::DeleteKey(const std::string& key) {
-    // A key that is not there is either not in the file or already marked.
-    if (impl_->values.erase(key) + impl_->unreadable.erase(key) > 0) impl_->dirty.insert(key);
-}
+void KeyValueStore::DeleteKey(const std::string& key) { impl_->Delete(key); }
 
 void KeyValueStore::DeleteAll() {
+    impl_->written.clear();
+    impl_->removed.clear();
     impl_->values.clear();
     impl_->unreadable.clear();
-    impl_->dirty.clear();
     impl_->cleared = true;
 }
 
 void KeyValueStore::Flush() { impl_->Flush(); }
 
-bool KeyValueStore::HasUnflushedChanges() const { return !impl_->dirty.empty() || impl_->cleared; }
+bool KeyValueStore::HasUnflushedChanges() const { return impl_->Changes() > 0 || impl_->cleared; }
 
 void KeyValueStore::OnFlushed(std::function<void()> hook) { impl_->flushed = std::move(hook); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "family/prey_controller.h"
+#include "platform/pool.h"
 #include "platform/random.h"
 
 namespace {
@@ -17,8 +18,9 @@ HerdManager::HerdManager(const HerdKind& k)
     : kind(k), maxNumberOfPreys(k.startTarget), minNumberOfPreys(k.startThreshold) {}
 
 void HerdManager::ForEachMember(void (PreyController::*step)()) {
-    // A step may not change the list, but copy anyway: the list is scene data others may touch.
-    const auto now = members;
+    // A step may not change the list, but copy anyway: the list is scene data others may touch. The
+    // copy's storage is reused.
+    const plat::pool::Vector<plat::Handle<PreyController>> now(members.begin(), members.end());
     for (const auto& m : now)
         if (m) (m.get()->*step)();
 }

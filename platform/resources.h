@@ -96,6 +96,9 @@ public:
     std::vector<const ResourceRecord*> LoadAll(std::string_view name, std::string_view type) const;
     // Every record of this type.
     std::vector<const ResourceRecord*> LoadAll(std::string_view type) const;
+    // The same into a list the caller keeps for reuse (emptied first).
+    void LoadAll(std::string_view name, std::string_view type, std::vector<const ResourceRecord*>& out) const;
+    void LoadAll(std::string_view type, std::vector<const ResourceRecord*>& out) const;
 
 private:
     Game& game_;

@@ -9,6 +9,8 @@ namespace Quorvel {
 
 namespace {
 
+const std::string kNoUnit;  // the unit id without settings
+
 struct FullscreenEvents : plat::GameSystem {
     plat::Event<> before, after;
 };
@@ -35,7 +37,9 @@ bool RewardCallback::Pay() const {
 // ---- FullscreenAdType ----
 
 FullscreenAdType::FullscreenAdType(plat::Game& game, AdType kind)
-    : game_(game), mediation_(plat::ServicesOf(game).mediation()), kind_(kind), life_(std::make_shared<char>(0)) {}
+    : game_(game), mediation_(plat::ServicesOf(game).mediation()), kind_(kind), life_(std::make_shared<char>(0)) {
+    game.Get<FullscreenEvents>();  // made with the ad types, not at the first show in play
+}
 
 FullscreenAdType::~FullscreenAdType() { StopRetries(); }
 
@@ -146,9 +150,9 @@ Interstitial::Interstitial(plat::Game& game) : FullscreenAdType(game, AdType::In
         LoadInterstitialAd();
 }
 
-std::string Interstitial::_adUnitID() const {
+const std::string& Interstitial::_adUnitID() const {
     AdSettings* ads = AdSettingsOf(game_);
-    return ads ? ads->interstitialAdUnitId() : std::string();
+    return ads ? ads->interstitialAdUnitId() : kNoUnit;
 }
 
 float Interstitial::_interval() const {
@@ -225,9 +229,9 @@ Rewarded::Rewarded(plat::Game& game) : FullscreenAdType(game, AdType::Rewarded) 
         LoadRewardedAd();
 }
 
-std::string Rewarded::_adUnitID() const {
+const std::string& Rewarded::_adUnitID() const {
     AdSettings* ads = AdSettingsOf(game_);
-    return ads ? ads->rewardedAdUnitId() : std::string();
+    return ads ? ads->rewardedAdUnitId() : kNoUnit;
 }
 
 bool Rewarded::IsReady() { return mediation_.IsRewardedReady(_adUnitID()); }

@@ -68,7 +68,8 @@ protected:
     void RequestBid(const std::string& slotId);
     virtual void Load() = 0;
     // The unit id the settings select now for this kind (it follows level changes).
-    virtual std::string _adUnitID() const = 0;
+    // The unit's id as the settings hold it (empty without settings).
+    virtual const std::string& _adUnitID() const = 0;
 
     plat::Game& game_;
     plat::AdMediation& mediation_;
@@ -105,7 +106,7 @@ protected:
     void Load() override { LoadInterstitialAd(); }
     void ShowOnService(const std::string& adUnitId) override { mediation_.ShowInterstitial(adUnitId); }
 
-    std::string _adUnitID() const override;
+    const std::string& _adUnitID() const override;
 
 private:
     float _interval() const;
@@ -136,7 +137,7 @@ protected:
     void Load() override { LoadRewardedAd(); }
     void ShowOnService(const std::string& adUnitId) override { mediation_.ShowRewarded(adUnitId); }
 
-    std::string _adUnitID() const override;
+    const std::string& _adUnitID() const override;
 
 private:
     RewardCallback _onRewarded;

@@ -16,16 +16,18 @@ struct SettingsState : plat::GameSystem {
     int days = -1;
     // The log level of the record found last, kept when it is looked up (-1: none found yet).
     std::atomic<int32_t> level{-1};
+    std::vector<const plat::ResourceRecord*> found;  // the last lookup's records (storage reused)
 };
 
 AmbrelSettings* Lookup(plat::Game& game, bool quiet) {
     auto& resources = game.Get<plat::Resources>();
-    auto found = resources.LoadAll(AmbrelSettings::kResourceName, AmbrelSettings::kTypeName);
+    auto& state = game.Get<SettingsState>();
+    std::vector<const plat::ResourceRecord*>& found = state.found;
+    resources.LoadAll(AmbrelSettings::kResourceName, AmbrelSettings::kTypeName, found);
     if (found.empty()) {
         if (!quiet) game.log().Info("NOT found, search all");
-        found = resources.LoadAll(AmbrelSettings::kTypeName);
+        resources.LoadAll(AmbrelSettings::kTypeName, found);
     }
-    auto& state = game.Get<SettingsState>();
     if (found.size() == 1) {
         state.instance = &found.front()->As<AmbrelSettings>();
         state.level = static_cast<int32_t>(state.instance->logLevel);

@@ -111,9 +111,9 @@ public:
     void Initialize(plat::Game& game);
 
     // The id of the kind's current level; empty before Initialize.
-    std::string interstitialAdUnitId() const { return IdAt(interstitialAdUnitIDs, interstitialAdUnitLevel); }
-    std::string rewardedAdUnitId() const { return IdAt(rewardedAdUnitIDs, rewardedAdUnitLevel); }
-    std::string bannerAdUnitId() const { return IdAt(bannerAdUnitIDs, bannerAdUnitLevel); }
+    const std::string& interstitialAdUnitId() const { return IdAt(interstitialAdUnitIDs, interstitialAdUnitLevel); }
+    const std::string& rewardedAdUnitId() const { return IdAt(rewardedAdUnitIDs, rewardedAdUnitLevel); }
+    const std::string& bannerAdUnitId() const { return IdAt(bannerAdUnitIDs, bannerAdUnitLevel); }
     bool hasInterstitial() const { return !interstitialAdUnitId().empty(); }
     bool hasRewarded() const { return !rewardedAdUnitId().empty(); }
     bool hasBanner() const { return !bannerAdUnitId().empty(); }
@@ -131,9 +131,10 @@ public:
     static AdSettings FromResource(const plat::ResourceValue& fields);
 
 private:
-    static std::string IdAt(const std::map<AdUnitLevel, std::string>& ids, AdUnitLevel level) {
+    static const std::string& IdAt(const std::map<AdUnitLevel, std::string>& ids, AdUnitLevel level) {
+        static const std::string none;
         auto it = ids.find(level);
-        return it == ids.end() ? std::string() : it->second;
+        return it == ids.end() ? none : it->second;
     }
 };
 

@@ -308,6 +308,44 @@ TEST_F(StoreDurability, DeletionsReachTheFileAtTheFlush) {
     EXPECT_EQ(Flushed()->GetInt("d"), 4);
 }
 
+// Writes and deletions of keys between two flushes, interleaved every way: the file holds what the last
+// of them left, and a key written after a flush is saved by the next one.
+TEST_F(StoreDurability, TheFileHoldsWhatTheLastWriteOrDeletionOfEachKeyLeft) {
+    const std::string heldLong = "a key long enough to keep its characters on the heap";
+    auto store = Open();
+    store->SetInt("kept", 1);
+    store->SetInt(heldLong, 1);
+    store->SetInt("deleted at last", 1);
+    store->Flush();
+
+    store->DeleteKey(heldLong);
+    store->SetString(heldLong, "back again");  // deleted, then written
+    store->SetInt("written, then deleted", 3);
+    store->DeleteKey("written, then deleted");
+    store->SetInt("written twice", 1);
+    store->SetFloat("written twice", 2.5f);
+    store->SetInt("deleted at last", 2);
+    store->DeleteKey("deleted at last");  // written, then deleted, of a key the file holds
+    store->SetInt("kept", 1);
+    store->DeleteKey("kept");
+    store->SetInt("kept", 7);
+    EXPECT_EQ(Flushed()->GetInt("kept"), 1);
+    store->Flush();
+    EXPECT_FALSE(store->HasUnflushedChanges());
+    auto flushed = Flushed();
+    EXPECT_EQ(flushed->GetInt("kept"), 7);
+    EXPECT_EQ(flushed->GetString(heldLong), "back again");
+    EXPECT_FALSE(flushed->HasKey("written, then deleted"));
+    EXPECT_FALSE(flushed->HasKey("deleted at last"));
+    EXPECT_EQ(flushed->GetFloat("written twice"), 2.5f);
+
+    store->SetString(heldLong, "and once more");
+    EXPECT_TRUE(store->HasUnflushedChanges());
+    store->Flush();
+    EXPECT_EQ(Flushed()->GetString(heldLong), "and once more");
+    EXPECT_EQ(Flushed()->GetInt("kept"), 7);
+}
+
 TEST_F(StoreDurability, KilledWriterLosesItsUnflushedWritesTogether) {
     const pid_t pid = StartWriter("unflushed", Path());
     ASSERT_GT(pid, 0) << "the writer did not start";

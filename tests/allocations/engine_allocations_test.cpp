@@ -47,22 +47,22 @@ counting_new::Counts PlayAutopilot(int scene, double seconds, uint64_t warmFrame
 class SteadyPlay : public ::testing::TestWithParam<int> {};
 
 // A minute of play after twenty seconds. The engine's own work allocates only where a list grows to a
-// size it never had (a collider with more partners than ever, more live pairs than ever), some
-// fifteen times in the minute; never frame after frame (it was about one allocation in two frames).
-// Routines, waits, delayed calls, tweens, objects, components and their engine parts reuse storage
-// given back; what is left of game code and the making of objects (about one allocation in seven
-// frames, from about one in two) is storage at a new high-water mark (more objects alive at once than
-// ever before: herds refilled while corpses still lie, fighters and places that come with progress),
-// the records the game keeps (the store's keys, the services' journal), and class tables built on
-// their first use. Those come in bursts: most frames allocate nothing at all.
+// size it never had (a collider with more partners than ever, more live pairs than ever, a longer call
+// list), some ten times in the minute. Routines, waits, delayed calls, tweens, objects, components and
+// their engine parts reuse storage given back, and new blocks come out of slabs; store writes, ad
+// settings lookups and herd steps take none. What is left (about 70 allocations in the minute for the
+// lion and 115 for the crocodile, in some 25 of 3,600 frames) is the records the game keeps (the
+// services' journal and the ad stand-ins' unit sets, played clips, haptic impacts, new store keys),
+// part lists of each new corpse, the first search for a type in a scene, and a class's table when its
+// first object comes to life in play. Those come in bursts: most frames allocate nothing at all.
 TEST_P(SteadyPlay, TheEnginesOwnWorkMakesNoStorageFrameAfterFrame) {
     constexpr uint64_t kWarm = 1200, kFrames = 3600;
     const counting_new::Counts counts = PlayAutopilot(GetParam(), (kWarm + kFrames) / 60.0, kWarm);
     uint64_t own = 0;
     for (Kind k : kEnginesOwn) own += counts.byKind[k];
-    EXPECT_LE(own, kFrames / 120);
-    EXPECT_LE(counts.total(), kFrames / 4);
-    EXPECT_LE(counts.framesWith, kFrames / 20);
+    EXPECT_LE(own, kFrames / 180);
+    EXPECT_LE(counts.total(), kFrames / 15);
+    EXPECT_LE(counts.framesWith, kFrames / 60);
     RecordProperty("game", static_cast<int>(counts.byKind[kGameCode]));
     RecordProperty("making", static_cast<int>(counts.byKind[kMaking]));
     RecordProperty("frames_with", static_cast<int>(counts.framesWith));
