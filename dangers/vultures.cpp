@@ -68,8 +68,8 @@ void VultureController::Awake() { animator = GetComponent<plat::Animator>(); }
 
 void VultureController::Start() {
     meat = meatType1;
-    ragBodies = GetComponentsInChildren<plat::Rigidbody>();
-    ragColliders = GetComponentsInChildren<plat::Collider>();
+    GetComponentsInChildren<plat::Rigidbody>(ragBodies);
+    GetComponentsInChildren<plat::Collider>(ragColliders);
     ToggleVultureRagdoll(false, &transform());
 }
 

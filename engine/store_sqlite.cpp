@@ -394,17 +394,17 @@ std::string KeyValueStore::GetString(std::string_view key, const std::string& de
     return impl_->Get(key, def);
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) { impl_->Write(key, value); }
+void KeyValueStore::SetInt(std::string_view key, int value) { impl_->Write(key, value); }
 
-void KeyValueStore::SetFloat(const std::string& key, float value) { impl_->Write(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) { impl_->Write(key, value); }
 
-void KeyValueStore::SetString(const std::string& key, const std::string& value) { impl_->Write(key, value); }
+void KeyValueStore::SetString(std::string_view key, const std::string& value) { impl_->Write(key, value); }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
     return impl_->values.count(key) > 0 || impl_->unreadable.count(key) > 0;
 }
 
-void KeyValueStore::DeleteKey(const std::string& key) { impl_->Delete(key); }
+void KeyValueStore::DeleteKey(std::string_view key) { impl_->Delete(key); }
 
 void KeyValueStore::DeleteAll() {
     impl_->written.clear();

@@ -10,8 +10,8 @@ RagdollCore::RagdollCore(const RagdollTraits& traits)
 
 void RagdollCore::Start() {
     rolling = true;
-    ragBodies = GetComponentsInChildren<plat::Rigidbody>();
-    ragColliders = GetComponentsInChildren<plat::Collider>();
+    GetComponentsInChildren<plat::Rigidbody>(ragBodies);
+    GetComponentsInChildren<plat::Collider>(ragColliders);
     Toggle(false, &transform(), false);
 }
 

@@ -145,8 +145,8 @@ public:
     float torquePower;
     float stopTorqueTime;
 
-    std::vector<plat::Rigidbody*> ragBodies;
-    std::vector<plat::Collider*> ragColliders;
+    plat::pool::Vector<plat::Rigidbody*> ragBodies;  // pooled: each new corpse fills its lists in play
+    plat::pool::Vector<plat::Collider*> ragColliders;
     bool rolling = false;
 
     void Start() override;

@@ -185,6 +185,8 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T, class A>
+    void GetComponentsInChildren(std::vector<T*, A>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     template <class T>
@@ -306,8 +308,8 @@ public:
         return out;
     }
     // The same into a list the caller keeps for reuse (emptied first).
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T, class A>
+    void GetComponentsInChildren(std::vector<T*, A>& out, bool includeInactive = false) const {
         out.clear();
         CollectInChildren<T>(out, includeInactive);
     }
@@ -338,8 +340,8 @@ private:
     friend class Scene;
     friend class Game;
     friend class Component;
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T, class A>
+    void CollectInChildren(std::vector<T*, A>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
@@ -384,6 +386,10 @@ T* Component::GetComponentInChildren(bool inc) const {
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return object_->GetComponentsInChildren<T>(inc);
+}
+template <class T, class A>
+void Component::GetComponentsInChildren(std::vector<T*, A>& out, bool inc) const {
+    object_->GetComponentsInChildren<T>(out, inc);
 }
 template <class T>
 T* Component::GetComponentInParent() const {

@@ -39,12 +39,12 @@ public:
     std::string GetString(std::string_view key, const std::string& def = "") const;
 
     // A write replaces whatever the key held, of any type.
-    void SetInt(const std::string& key, int value);
-    void SetFloat(const std::string& key, float value);
-    void SetString(const std::string& key, const std::string& value);
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, const std::string& value);
 
     bool HasKey(std::string_view key) const;
-    void DeleteKey(const std::string& key);
+    void DeleteKey(std::string_view key);
     void DeleteAll();
 
     // Makes all writes since the last flush durable in one transaction. On failure the log gets an error
